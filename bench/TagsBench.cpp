@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::vector<std::string>& corpus() {
@@ -113,6 +115,7 @@ BENCHMARK(BM_Read<readTagLib>)->Name("TagLib_v1_v2_mpeg")->MinTime(3.0);
 // Keeps the per-file times so that the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
@@ -121,6 +124,34 @@ public:
     }
     std::map<std::string, double> perFile;
 };
+
+// Before timing: both readers must give the same title, artist, album and sample rate.
+void crossCheck() {
+    std::size_t differ = 0;
+    for (const std::string& path : corpus()) {
+        const sv::MP3FileData d = sv::MP3FileReader::read(path);
+        const bool v2 = d.id3v2.HasID3v2Tag();
+        const std::string ours[] = {v2 ? d.id3v2.Title() : d.id3v1.Title(),
+                                    v2 ? d.id3v2.Artist() : d.id3v1.Artist(),
+                                    v2 ? d.id3v2.Album() : d.id3v1.Album(),
+                                    d.mpeg.SampleRateText};
+        TagLib::MPEG::File file(path.c_str(), true, TagLib::AudioProperties::Average);
+        const TagLib::Tag* t = file.tag();
+        const std::string theirs[] = {
+            t ? t->title().to8Bit(true) : "", t ? t->artist().to8Bit(true) : "",
+            t ? t->album().to8Bit(true) : "",
+            file.audioProperties() ? std::to_string(file.audioProperties()->sampleRate()) + " Hz" : ""};
+        for (int i = 0; i < 4; ++i) {
+            if (ours[i] != theirs[i]) {
+                if (++differ <= 10)
+                    std::cout << "differs: " << path << ": \"" << ours[i] << "\" vs \"" << theirs[i]
+                              << "\"\n";
+            }
+        }
+    }
+    std::cout << "cross-check: " << corpus().size() << " files, " << differ
+              << " values differ from TagLib\n";
+}
 
 }  // namespace
 
@@ -146,6 +177,7 @@ int main(int argc, char** argv) {
             ;
     }
     std::cout << "corpus: " << corpus().size() << " files in " << root << "\n";
+    crossCheck();
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
