@@ -39,7 +39,7 @@ const std::array<std::string, GenreTable::kCount>& names() {
         "Freestyle",
         "Duet", "Punk Rock", "Drum Solo", "", "Euro - House", "Dance Hall", "Goa",
         "Drum & Bass",
-        "Club - House", "Hardcore", "Terror", "Indie", "Brit Pop", "Negerpunk", "Polsk Punk",
+        "Club - House", "Hardcore", "Terror", "Indie", "Brit Pop", "Afro-Punk", "Polsk Punk",
         "Beat",
         "Christian Gangsta Rap", "Heavy Metal", "Black Metal", "Crossover",
         "Contemporary Christian", "Christian Rock", "Merengue", "Salsa",
