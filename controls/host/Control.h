@@ -34,7 +34,8 @@ public:
     virtual void initProperties() {}
     virtual void readProperties(const PropertyBag& bag) { Q_UNUSED(bag); }
     virtual void writeProperties(PropertyBag& bag) const { Q_UNUSED(bag); }
-    virtual void ambientChanged(const QString& name) { Q_UNUSED(name); }
+    // A changed ambient value (system colours, display-as-default, tooltip): repaint by default.
+    virtual void ambientChanged(const QString& name) { Q_UNUSED(name); update(); }
     virtual void terminate() {}
 
     // Run-time errors raised inside members (invalid index, invalid value). The member

@@ -99,6 +99,24 @@ void FormHost::setEnabled(const QString& name, bool enabled) {
         c->setEnabled(enabled);
 }
 
+void FormHost::setVisible(const QString& name, bool visible) {
+    if (Control* c = control(name)) c->setVisible(visible);
+}
+
+void FormHost::move(const QString& name, int leftTwips, int topTwips) {
+    Control* c = control(name);
+    if (!c) return;
+    c->move(Twips::toPixels(leftTwips), Twips::toPixels(topTwips));
+    site(name)->setPosition(c->x(), c->y());
+}
+
+void FormHost::setToolTipText(const QString& name, const QString& text) {
+    if (SimpleSite* s = site(name)) {
+        s->setToolTipText(text);
+        if (Control* c = control(name)) c->ambientChanged(QStringLiteral("ToolTipText"));
+    }
+}
+
 void FormHost::setDefaultButton(const QString& name) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const bool isDefault = it.key() == name.toLower();

@@ -37,8 +37,12 @@ public:
     PropertyBag save(const QString& name) const;
     FormData saveAll() const;
 
-    // Extender Enabled: the control's own Enabled member where it has one.
+    // Extender values. Enabled goes to the control's own Enabled member where it has one;
+    // positions are in twips.
     void setEnabled(const QString& name, bool enabled);
+    void setVisible(const QString& name, bool visible);
+    void move(const QString& name, int leftTwips, int topTwips);
+    void setToolTipText(const QString& name, const QString& text);
     void setDefaultButton(const QString& name);
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
 

@@ -172,6 +172,15 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     EXPECT_FALSE(LateBound::get(button, "Enabled").toBool());
     EXPECT_EQ(host.site("CmdClose")->changes().last(), "ENAB");
 
+    // Extender position, visibility and tooltip.
+    host.move("Frame1", 300, 450);
+    EXPECT_EQ(host.control("Frame1")->pos(), QPoint(20, 30));
+    EXPECT_EQ(host.site("Frame1")->extenderLeft(), 20);
+    host.setVisible("Frame1", false);
+    EXPECT_FALSE(host.control("Frame1")->isVisible());
+    host.setToolTipText("TxtID", "The song number");
+    EXPECT_EQ(host.control("TxtID")->focusProxy()->toolTip(), "The song number");
+
     const FormData saved = host.saveAll();
     ASSERT_EQ(saved.controls.size(), 4);
     EXPECT_EQ(saved.controls[1].bag.readString("tx"), "Close");

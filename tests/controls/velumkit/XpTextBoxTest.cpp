@@ -180,6 +180,19 @@ TEST(XpTextBox, SwitchingToMultiLineShowsTheStoredText) {
     EXPECT_EQ(box->MultiLine(), 1);
 }
 
+TEST(XpTextBox, MaxLengthHoldsInBothBoxes) {
+    auto box = placed<XpTextBox>(140, 60);
+    box->setText(QString());
+    box->setMaxLength(3);
+    type(*box, "abcdef");
+    EXPECT_EQ(box->innerText(), "abc");
+    box->setMultiLine(1);
+    box->setText("123456");
+    EXPECT_EQ(box->innerText(), "123");
+    EXPECT_THROW(LateBound::set(box.get(), "MaxLength", -1), Error);
+    EXPECT_EQ(box->MaxLength(), 3);
+}
+
 TEST(XpTextBox, TheBorderFollowsTheEnabledState) {
     auto box = placed<XpTextBox>(140, 22);
     EXPECT_EQ(rgbAt(box->grab().toImage(), 0, 10), SystemColors::bgr(0, 84, 227));
