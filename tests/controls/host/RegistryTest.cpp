@@ -200,6 +200,8 @@ TEST_F(RegistryTest, BadFormDataIsRefusedWithAClearError) {
         R"({"controls": [{"name": "A", "class": "Velumkit.xpFrame"}, {"name": "a", "class": "Velumkit.xpFrame"}]})",
         R"({"controls": [{"name": "A", "class": "Velumkit.xpFrame", "container": "Nowhere"}]})",
         R"({"controls": [{"name": "A", "class": "Nobody.Nothing"}]})",
+        R"({"controls": [{"name": "A", "class": "Velumkit.xpCommandButton", "width": 1e12, "height": 300}]})",
+        R"({"controls": [{"name": "A", "class": "Velumkit.xpCommandButton", "width": -15, "height": 300}]})",
     };
     ControlRegistry registry;
     for (const QByteArray& json : cases) {
