@@ -9,6 +9,10 @@
 // "setName(index, value)"), signals for events (arguments passed by reference are pointers).
 // Dispatch identifiers are declared with Q_CLASSINFO("DispIds", "Name=id;...") and
 // Q_CLASSINFO("EventIds", ...).
+//
+// A control library links its own copy of this class, so a host must not qobject_cast a
+// control it got from the registry: it keeps the Control* it was given, or tests
+// inherits("sv::Control").
 
 #include "controls/host/ControlSite.h"
 #include "controls/host/PropertyBag.h"

@@ -36,6 +36,8 @@ Control* FormHost::add(const ControlDeclaration& d) {
     site->setToolTipText(d.toolTip);
     if (form_) site->setAmbientFont(form_->font());
     if (colors_) site->setSystemColors(colors_);
+    if (onMessage_) site->setMessageHandler(onMessage_);
+    site->setAudible(true);
     const QRect px(Twips::toPixels(d.twips.x()), Twips::toPixels(d.twips.y()), Twips::toPixels(d.twips.width()),
                    Twips::toPixels(d.twips.height()));
     site->setPosition(px.x(), px.y());

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -45,6 +46,8 @@ public:
     void setToolTipText(const QString& name, const QString& text);
     void setDefaultButton(const QString& name);
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
+    // Where the controls' messages go (set before load); without one they are only recorded.
+    void setMessageHandler(std::function<void(const SimpleSite::Message&)> handler) { onMessage_ = std::move(handler); }
 
 private:
     struct Entry {
@@ -57,6 +60,7 @@ private:
     QHash<QString, Entry> entries_;  // lower-case name
     QStringList order_;
     std::shared_ptr<const SystemColors> colors_;
+    std::function<void(const SimpleSite::Message&)> onMessage_;
 };
 
 }  // namespace sv

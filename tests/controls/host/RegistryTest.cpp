@@ -7,6 +7,7 @@
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "controls/host/Picture.h"
 #include "core/Error.h"
 
 #include <QApplication>
@@ -137,6 +138,8 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     colors->setRgb(SystemColors::ButtonFace, SystemColors::bgr(200, 100, 0));
     FormHost host(&window, registry);
     host.setSystemColors(colors);
+    QStringList shown;
+    host.setMessageHandler([&](const SimpleSite::Message& m) { shown << m.title; });
     host.load(form);
     window.show();
 
@@ -180,6 +183,11 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     EXPECT_FALSE(host.control("Frame1")->isVisible());
     host.setToolTipText("TxtID", "The song number");
     EXPECT_EQ(host.control("TxtID")->focusProxy()->toolTip(), "The song number");
+
+    // A control's message reaches the window's handler.
+    LateBound::set(button, "IcoSemaforo", 1);
+    LateBound::set(button, "PictureOver", Picture(QImage(2, 2, QImage::Format_RGB32), Picture::Bitmap).toVariant());
+    EXPECT_EQ(shown, QStringList({"Errore ..."}));
 
     const FormData saved = host.saveAll();
     ASSERT_EQ(saved.controls.size(), 4);

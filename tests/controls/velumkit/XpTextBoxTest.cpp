@@ -145,10 +145,14 @@ TEST(XpTextBox, NumericBoxesShowZeroForNothingAndFormatWhenLeft) {
     box->setText("abc");
     box->setMaxLength(10);
     EXPECT_EQ(box->Text().toString(), QStringLiteral("€ 0.00"));
-    // Plain text boxes keep Null as empty text.
+    // Null through the late-bound path: "0" here, the empty text in a plain box.
+    LateBound::set(box.get(), "Text", QVariant());
+    EXPECT_EQ(LateBound::get(box.get(), "Text").toString(), "0");
+    LateBound::set(box.get(), "Text", 0);  // setting the number 0 shows "0"
+    EXPECT_EQ(LateBound::get(box.get(), "text").toString(), "0");
     box->setInputType(0);
-    box->setText(QVariant());
-    EXPECT_EQ(box->Text().toString(), "");
+    LateBound::set(box.get(), "Text", QVariant());
+    EXPECT_EQ(LateBound::get(box.get(), "Text").toString(), "");
 }
 
 TEST(XpTextBox, FocusSelectsTheWholeTextWhenAsked) {
