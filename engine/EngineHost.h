@@ -4,6 +4,7 @@
 // texts, the engine's questions, and event pumping with a stop request. The engine never
 // owns or deletes the window; tests implement this with a recorder.
 
+#include <QByteArray>
 #include <QString>
 
 namespace sv {
@@ -36,6 +37,9 @@ public:
     virtual void pumpEvents() = 0;
     // True once the user asked the run to stop; checked before every script line.
     virtual bool stopRequested() = 0;
+    // Called before every script line, after the events ran and before the stop check: a
+    // debugging host shows the line and may wait here (pumping events) until it goes on.
+    virtual void beforeLine(int slot, const QByteArray& line) {}
 
     // A result field (text box named as the dialect's field table names it).
     virtual QString fieldText(const QString& field) const = 0;

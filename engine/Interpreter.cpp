@@ -114,6 +114,7 @@ bool Interpreter::executeSection(const SectionMarkers& markers) {
 void Interpreter::dispatch() {
     if (aborted_) return;
     host_.pumpEvents();
+    host_.beforeLine(state_.scriptPos, state_.currentLine());
     if (host_.stopRequested()) {
         aborted_ = true;
         applyStops(kStopAll);

@@ -176,6 +176,7 @@ TEST_F(DispatcherTest, StopRequestIsHonouredBeforeEveryLine) {
     setPage("");
     host.stopAfterPumps = 3;
     runSection({"#PUT#=a#01", "#PUT#=b#02", "#PUT#=c#03", "#PUT#=d#04"});
+    EXPECT_EQ(host.linesSeen, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(var(1), "a");
     EXPECT_EQ(var(2), "b");
     EXPECT_EQ(var(3), "");

@@ -52,7 +52,9 @@ public:
         answers.pop_front();
         return a;
     }
+    std::vector<int> linesSeen;
     void pumpEvents() override { ++pumps; }
+    void beforeLine(int slot, const QByteArray&) override { linesSeen.push_back(slot); }
     bool stopRequested() override { return stopAfterPumps >= 0 && pumps >= stopAfterPumps; }
     QString fieldText(const QString& field) const override { return fields.value(field); }
     void setFieldText(const QString& field, const QString& text) override {

@@ -56,6 +56,30 @@ TEST_F(FlowInstructionsTest, IfWithoutOperatorOrEnd) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(FlowInstructionsTest, NestedBlocksEndAtTheFirstEndIf) {
+    var(1) = "a";
+    var(2) = "b";
+    runSection({"#IF#=#01#==#01#", "#IF#=#01#==#02#", "#PUT#=inner#03", "#ENDIF#",
+                "#PUT#=between#04", "#ENDIF#", "#PUT#=after#05"});
+    EXPECT_EQ(var(3), "");
+    EXPECT_EQ(var(4), "between");  // the outer body ended with the inner one
+    EXPECT_EQ(var(5), "after");
+    var(3) = var(4) = "";
+    runSection({"#IF#=#01#==#02#", "#IF#=#01#==#01#", "#PUT#=x#03", "#ENDIF#",
+                "#PUT#=rest#04", "#ENDIF#"});
+    EXPECT_EQ(var(3), "");
+    EXPECT_EQ(var(4), "rest");  // the skip stopped at the first "#ENDIF#"
+    // A loop inside a loop: the inner end ends the outer one; its rest runs once.
+    var(6) = var(7) = "0";
+    var(8) = "2";
+    runSection({"#REPEAT#", "#COMPUTEVAR#=#06#=1", "#REPEAT#", "#COMPUTEVAR#=#07#=1",
+                "#WHILE#=#07#<>#08#", "#PUT#=once#09", "#WHILE#=#01#==#02#"});
+    EXPECT_EQ(var(6), "1");
+    EXPECT_EQ(var(7), "2");
+    EXPECT_EQ(var(9), "once");
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(FlowInstructionsTest, RepeatAndWhile) {
     var(1) = "0";
     var(2) = "3";

@@ -91,6 +91,12 @@ TEST(ScriptTextTest, FindIgnoresAsciiCaseOnly) {
     // UTF-8 "É" (C3 89) and "é" (C3 A9) are not folded into each other.
     EXPECT_EQ(ScriptText::find("\xC3\x89", "\xC3\xA9"), 0);
     EXPECT_EQ(ScriptText::findExact("aAa", "A"), 2);
+    // Long words take the other path, with the same answers.
+    const QByteArray word = "Word" + QByteArray(70, 'x');
+    const QByteArray hay = "..." + word.toLower() + "..." + word;
+    EXPECT_EQ(ScriptText::find(hay, word), 4);
+    EXPECT_EQ(ScriptText::find(hay, word, 5), 4 + word.size() + 3);
+    EXPECT_EQ(ScriptText::find(hay, word + "y"), 0);
 }
 
 TEST(ScriptTextTest, MidClampsColumnsAndLengths) {
