@@ -52,6 +52,8 @@ void Connection::open(const QString& path) {
     }
     // WAL lets the six connections read while one writes; a read-only file keeps its mode.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // With WAL, NORMAL keeps the file consistent at every commit and spares a sync per row.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     db_ = db;
     path_ = path;
 }
