@@ -1,0 +1,49 @@
+#pragma once
+// A song file opened once for raw reading (or reading and writing), with reads at absolute
+// offsets. The first 4096 bytes are read once and served from memory, so the tag search, the
+// frame walk and the MPEG header reader that all look at the file's start share one read.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+class BinaryFile {
+public:
+    enum class Mode { Read, ReadWrite };
+
+    // Opens the file; a failure raises sv::Error with a file-system number and description
+    // ("File not found", "Permission denied", ...) and the given error source.
+    BinaryFile(const std::string& path, Mode mode, std::string errorSource);
+    ~BinaryFile();
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    std::int64_t length() const { return length_; }
+
+    // Reads up to n bytes at offset into dst and returns how many were there (fewer at the end
+    // of the file, 0 past it). A read failure raises sv::Error.
+    std::size_t readAt(std::int64_t offset, void* dst, std::size_t n);
+
+    // Writes n bytes at offset; a failure or a short write raises sv::Error.
+    void writeAt(std::int64_t offset, const void* src, std::size_t n);
+
+    // The first min(4096, length) bytes of the file.
+    const std::vector<std::uint8_t>& head();
+
+    static constexpr std::size_t kHeadSize = 4096;
+
+private:
+    [[noreturn]] void raise(int err) const;
+
+    int fd_ = -1;
+    std::int64_t length_ = 0;
+    std::string path_;
+    std::string source_;
+    std::vector<std::uint8_t> head_;
+    bool headRead_ = false;
+};
+
+}  // namespace sv

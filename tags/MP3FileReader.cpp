@@ -1,0 +1,19 @@
+#include "tags/MP3FileReader.h"
+
+#include "core/Error.h"
+#include "tags/BinaryFile.h"
+#include "tags/ReadFunctions.h"
+
+namespace sv {
+
+MP3FileData MP3FileReader::read(const std::string& path) {
+    static const std::string source = errorSource("MP3FileReader");
+    BinaryFile file(path, BinaryFile::Mode::Read, source);
+    MP3FileData data;
+    data.id3v2.readFrom(file, path);
+    data.mpegFound = READ_MP3_HEADER(file, data.mpeg);
+    data.id3v1.readFrom(file, path);
+    return data;
+}
+
+}  // namespace sv

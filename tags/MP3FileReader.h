@@ -1,0 +1,29 @@
+#pragma once
+// Everything the folder import and the song edit window read from one song file: the ID3v1
+// record, the ID3v2 tag and the MPEG header texts, from one open of the file and a few bounded
+// reads (the file's first 4096 bytes, the rest of a longer tag, 4096 bytes where the audio
+// begins, the last 128 bytes).
+
+#include "tags/MpegInfo.h"
+#include "tags/cMP3ID3v1.h"
+#include "tags/cMP3ID3v2.h"
+
+#include <string>
+
+namespace sv {
+
+struct MP3FileData {
+    cMP3ID3v1 id3v1;
+    cMP3ID3v2 id3v2;
+    MpegInfo mpeg;
+    bool mpegFound = false;  // false: no frame header, show "Not a MP3 file..."
+};
+
+class MP3FileReader {
+public:
+    // A file that cannot be opened or read raises its failure with the source
+    // "Sonavelle.MP3FileReader".
+    static MP3FileData read(const std::string& path);
+};
+
+}  // namespace sv

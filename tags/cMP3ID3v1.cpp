@@ -1,0 +1,110 @@
+#include "tags/cMP3ID3v1.h"
+
+#include "core/Error.h"
+#include "tags/BinaryFile.h"
+#include "tags/GenreTable.h"
+#include "tags/TextCodec.h"
+
+#include <cstring>
+
+namespace sv {
+
+namespace {
+
+const std::string& source() {
+    static const std::string s = errorSource("cMP3ID3v1");
+    return s;
+}
+
+std::string readText(const std::uint8_t* p, std::size_t width) {
+    const std::string raw = TextCodec::stripNulls(
+        std::string_view(reinterpret_cast<const char*>(p), width));
+    return TextCodec::fromCp1252(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
+}
+
+// The value in the code page, padded with spaces or cut to exactly width bytes.
+void putText(std::uint8_t* p, const std::string& value, std::size_t width) {
+    std::string bytes = TextCodec::toCp1252(value);
+    bytes.resize(width, ' ');
+    std::memcpy(p, bytes.data(), width);
+}
+
+}  // namespace
+
+void cMP3ID3v1::reset() {
+    hasTag_ = false;
+    title_.clear();
+    artist_.clear();
+    album_.clear();
+    year_.clear();
+    comment_.clear();
+    genre_ = 255;
+    track_ = 0;
+}
+
+void cMP3ID3v1::setMP3File(const std::string& path) {
+    mp3File_ = path;
+    reset();
+    BinaryFile file(path, BinaryFile::Mode::Read, source());
+    ReadV1Tag(file);
+}
+
+void cMP3ID3v1::readFrom(BinaryFile& file, const std::string& path) {
+    mp3File_ = path;
+    reset();
+    ReadV1Tag(file);
+}
+
+void cMP3ID3v1::ReadV1Tag(BinaryFile& file) {
+    if (file.length() <= kRecordSize)
+        return;
+    std::uint8_t rec[kRecordSize];
+    if (file.readAt(file.length() - kRecordSize, rec, sizeof rec) != sizeof rec)
+        return;
+    if (std::memcmp(rec, "TAG", 3) != 0)
+        return;
+    hasTag_ = true;
+    title_ = readText(rec + 3, 30);
+    artist_ = readText(rec + 33, 30);
+    album_ = readText(rec + 63, 30);
+    year_ = readText(rec + 93, 4);
+    comment_ = readText(rec + 97, 28);
+    track_ = rec[126];
+    genre_ = rec[127];
+}
+
+void cMP3ID3v1::Update() { WriteV1Tag(); }
+
+void cMP3ID3v1::WriteV1Tag() {
+    BinaryFile file(mp3File_, BinaryFile::Mode::ReadWrite, source());
+    const std::int64_t length = file.length();
+    if (length == 0)
+        throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
+    if (length <= kRecordSize)
+        return;
+
+    std::uint8_t rec[kRecordSize] = {'T', 'A', 'G'};
+    std::uint8_t marker[3] = {};
+    file.readAt(length - kRecordSize, marker, 3);
+    const bool inPlace = std::memcmp(marker, "TAG", 3) == 0;
+
+    putText(rec + 3, title_, 30);
+    putText(rec + 33, artist_, 30);
+    putText(rec + 63, album_, 30);
+    putText(rec + 93, year_, 4);
+    putText(rec + 97, comment_, 28);
+    rec[125] = 0;
+    rec[126] = track_;
+    rec[127] = genre_;
+
+    // In place the marker is left as it stands; appended, the whole record goes after the
+    // file's last byte.
+    if (inPlace)
+        file.writeAt(length - kRecordSize + 3, rec + 3, kRecordSize - 3);
+    else
+        file.writeAt(length, rec, kRecordSize);
+}
+
+const std::string& cMP3ID3v1::GenreName(std::uint8_t genre) { return GenreTable::name(genre); }
+
+}  // namespace sv

@@ -1,0 +1,64 @@
+#pragma once
+// The ID3v1 record of one MP3 file: the last 128 bytes, "TAG" followed by title, artist,
+// album, year, comment, a zero byte, the track byte and the genre byte. Text in the record is
+// Windows-1252; the properties hold UTF-8.
+
+#include <cstdint>
+#include <string>
+
+namespace sv {
+
+class BinaryFile;
+
+class cMP3ID3v1 {
+public:
+    // Raised by Update on an empty file: "<path> is not a valid MP3 file."
+    static constexpr std::int64_t kNotValidMp3 = 0x80041001;
+    static constexpr std::int64_t kRecordSize = 128;
+
+    // Stores the path and reads the file's record at once. A file that cannot be opened
+    // raises its failure with the source "Sonavelle.cMP3ID3v1"; the path stays stored and
+    // the fields stay reset.
+    void setMP3File(const std::string& path);
+    const std::string& MP3File() const { return mp3File_; }
+
+    // The same read on a file the caller has open already.
+    void readFrom(BinaryFile& file, const std::string& path);
+
+    // Writes the record into the file: in place when the file ends with one, appended
+    // otherwise. Files of 1 to 128 bytes are left alone; an empty file raises kNotValidMp3.
+    void Update();
+
+    bool HasID3v1Tag() const { return hasTag_; }
+
+    // Assignments change only this object; Update cuts them to the record's widths.
+    const std::string& Title() const { return title_; }
+    void setTitle(std::string v) { title_ = std::move(v); }
+    const std::string& Artist() const { return artist_; }
+    void setArtist(std::string v) { artist_ = std::move(v); }
+    const std::string& Album() const { return album_; }
+    void setAlbum(std::string v) { album_ = std::move(v); }
+    const std::string& Year() const { return year_; }
+    void setYear(std::string v) { year_ = std::move(v); }
+    std::uint8_t Track() const { return track_; }
+    void setTrack(std::uint8_t v) { track_ = v; }
+    const std::string& Comment() const { return comment_; }
+    void setComment(std::string v) { comment_ = std::move(v); }
+    std::uint8_t Genre() const { return genre_; }
+    void setGenre(std::uint8_t v) { genre_ = v; }
+
+    static const std::string& GenreName(std::uint8_t genre);
+
+private:
+    void reset();
+    void ReadV1Tag(BinaryFile& file);
+    void WriteV1Tag();
+
+    std::string mp3File_;
+    bool hasTag_ = false;
+    std::string title_, artist_, album_, year_, comment_;
+    std::uint8_t genre_ = 0;
+    std::uint8_t track_ = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,201 @@
+#include "tags/cMP3ID3v1.h"
+
+#include "core/Error.h"
+#include "tags/cMP3ID3v2.h"
+#include "TagTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using namespace test;
+
+class ID3v1Test : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("song.mp3");
+};
+
+TEST_F(ID3v1Test, ReadsTheRecordAtTheFileEnd) {
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::string title, artist, album, year, comment;
+        int track, genre;
+    } cases[] = {
+        {"plain record", id3v1Record("Title", "Artist", "Album", "1999", "Comment", 7, 17),
+         "Title", "Artist", "Album", "1999", "Comment", 7, 17},
+        {"NULs removed wherever they stand", id3v1Record(std::string("AB\0C", 4), "", "", "", "", 0, 255),
+         "ABC", "", "", "", "", 0, 255},
+        {"spaces trimmed, padded with spaces",
+         id3v1Record("  Padded                      ", " x ", "", "99  ", "", 1, 0), "Padded", "x",
+         "", "99", "", 1, 0},
+        {"Windows-1252 text", id3v1Record("Caf\xE9 \x80", "", "", "", "", 0, 0),
+         "Caf\xC3\xA9 \xE2\x82\xAC", "", "", "", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, mpegFrame() + c.record);
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        EXPECT_TRUE(tag.HasID3v1Tag()) << c.name;
+        EXPECT_EQ(tag.Title(), c.title) << c.name;
+        EXPECT_EQ(tag.Artist(), c.artist) << c.name;
+        EXPECT_EQ(tag.Album(), c.album) << c.name;
+        EXPECT_EQ(tag.Year(), c.year) << c.name;
+        EXPECT_EQ(tag.Comment(), c.comment) << c.name;
+        EXPECT_EQ(tag.Track(), c.track) << c.name;
+        EXPECT_EQ(tag.Genre(), c.genre) << c.name;
+    }
+}
+
+TEST_F(ID3v1Test, AThirtyByteCommentGivesItsLastByteAsTrack) {
+    Bytes rec = id3v1Record("T", "", "", "", "", 0, 3);
+    const std::string comment = "123456789012345678901234567890";
+    std::copy(comment.begin(), comment.end(), rec.begin() + 97);
+    writeFile(path, mpegFrame() + rec);
+    cMP3ID3v1 tag;
+    tag.setMP3File(path);
+    EXPECT_EQ(tag.Comment(), comment.substr(0, 28));
+    EXPECT_EQ(tag.Track(), '0');
+}
+
+TEST_F(ID3v1Test, NoRecordLeavesTheResetValues) {
+    Bytes lower = id3v1Record("Title", "", "", "", "", 5, 5);
+    lower[0] = 't', lower[1] = 'a', lower[2] = 'g';
+    const struct {
+        const char* name;
+        Bytes content;
+    } cases[] = {
+        {"empty file", {}},
+        {"no record", mpegFrame(1000)},
+        {"marker in lower case", mpegFrame() + lower},
+        {"exactly 128 bytes", id3v1Record("Title", "", "", "", "", 5, 5)},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.content);
+        cMP3ID3v1 tag;
+        tag.setTitle("stale");
+        tag.setMP3File(path);
+        EXPECT_FALSE(tag.HasID3v1Tag()) << c.name;
+        EXPECT_EQ(tag.Title(), "") << c.name;
+        EXPECT_EQ(tag.Genre(), 255) << c.name;
+        EXPECT_EQ(tag.Track(), 0) << c.name;
+    }
+}
+
+TEST_F(ID3v1Test, AFileThatCannotBeOpenedRaisesWithTheClassSource) {
+    cMP3ID3v1 tag;
+    const std::string missing = dir.file("missing.mp3");
+    try {
+        tag.setMP3File(missing);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 53);
+        EXPECT_EQ(e.source(), "Sonavelle.cMP3ID3v1");
+        EXPECT_NE(e.description().find(missing), std::string::npos);
+    }
+    EXPECT_EQ(tag.MP3File(), missing);
+    EXPECT_EQ(tag.Genre(), 255);
+    EXPECT_THROW(tag.Update(), Error);
+}
+
+TEST_F(ID3v1Test, UpdateAppendsARecordAndKeepsEveryEarlierByte) {
+    const Bytes audio = mpegFrame(1000);
+    writeFile(path, audio);
+    cMP3ID3v1 tag;
+    tag.setMP3File(path);
+    tag.setTitle("0123456789012345678901234567890");  // 31 characters
+    tag.setArtist("Caf\xC3\xA9 \xE6\x97\xA5");        // é fits the code page, 日 does not
+    tag.setAlbum("Album");
+    tag.setYear("99");
+    tag.setComment("Comment");
+    tag.setGenre(17);
+    tag.Update();
+
+    const Bytes after = readFile(path);
+    ASSERT_EQ(after.size(), audio.size() + 128);
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
+    const Bytes expected = bytes("TAG012345678901234567890123456789Caf\xE9 ?") +
+                           Bytes(24, ' ') + bytes("Album") + Bytes(25, ' ') + bytes("99  ") +
+                           bytes("Comment") + Bytes(21, ' ') + Bytes{0, 0, 17};
+    EXPECT_EQ(Bytes(after.end() - 128, after.end()), expected);
+
+    cMP3ID3v1 again;
+    again.setMP3File(path);
+    EXPECT_EQ(again.Title(), "012345678901234567890123456789");
+    EXPECT_EQ(again.Artist(), "Caf\xC3\xA9 ?");
+    EXPECT_EQ(again.Year(), "99");
+    EXPECT_EQ(again.Genre(), 17);
+    EXPECT_EQ(again.Track(), 0);  // never assigned: the reset value goes to the file
+}
+
+TEST_F(ID3v1Test, UpdateOverwritesARecordInPlaceAndKeepsItsTrack) {
+    writeFile(path, mpegFrame(1000) + id3v1Record("Old", "Old", "Old", "1990", "Old", 9, 3));
+    cMP3ID3v1 tag;
+    tag.setMP3File(path);
+    tag.setTitle("New");
+    tag.Update();
+    const Bytes after = readFile(path);
+    EXPECT_EQ(after.size(), 1000u + 128);
+    cMP3ID3v1 again;
+    again.setMP3File(path);
+    EXPECT_EQ(again.Title(), "New");
+    EXPECT_EQ(again.Artist(), "Old");
+    EXPECT_EQ(again.Track(), 9);
+    EXPECT_EQ(again.Genre(), 3);
+}
+
+TEST_F(ID3v1Test, UpdateOnShortFiles) {
+    const struct {
+        const char* name;
+        std::size_t size;
+        bool error;
+    } cases[] = {{"empty", 0, true}, {"one byte", 1, false}, {"128 bytes", 128, false}};
+    for (const auto& c : cases) {
+        const Bytes content(c.size, 'x');
+        writeFile(path, content);
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        tag.setTitle("T");
+        if (c.error) {
+            try {
+                tag.Update();
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), cMP3ID3v1::kNotValidMp3) << c.name;
+                EXPECT_EQ(e.number(), 0x80041001) << c.name;
+                EXPECT_EQ(e.description(), path + " is not a valid MP3 file.") << c.name;
+                EXPECT_EQ(e.source(), "Sonavelle.cMP3ID3v1") << c.name;
+            }
+        } else {
+            tag.Update();
+        }
+        EXPECT_EQ(readFile(path), content) << c.name;
+    }
+}
+
+TEST(GenreTable, NamesAsThisProgramSpellsThem) {
+    const struct {
+        int number;
+        const char* name;
+    } cases[] = {{0, "Blues"},          {7, "Hip Hop"},         {17, "Rock"},
+                 {25, "Euro - Techno"},  {29, "Jazz - Funk"},     {40, "Alt.Rock"},
+                 {59, "Gangsta Rap"},    {62, "Pop / Funk"},      {67, "Psychedelic"},
+                 {71, "Lo - fi"},        {78, "Rock 'n'Roll"},    {79, "Hard Rock"},
+                 {80, "Folk"},           {85, "Bebob"},           {89, "Blue Grass"},
+                 {100, "Humour"},        {109, "Pr0n Groove"},    {122, "Drum Solo"},
+                 {123, ""},              {124, "Euro - House"},   {128, "Club - House"},
+                 {129, "Hardcore"},      {132, "Brit Pop"},       {146, "JPop"},
+                 {147, "Synth Pop"},     {148, ""},               {255, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cMP3ID3v1::GenreName(static_cast<std::uint8_t>(c.number)), c.name) << c.number;
+    for (int n = 0; n <= 255; ++n) {
+        const auto g = static_cast<std::uint8_t>(n);
+        EXPECT_EQ(cMP3ID3v1::GenreName(g), cMP3ID3v2::GenreName(g)) << n;
+        EXPECT_EQ(cMP3ID3v1::GenreName(g).empty(), n == 123 || n > 147) << n;
+    }
+}
+
+}  // namespace
+}  // namespace sv
