@@ -199,6 +199,8 @@ TEST_F(FrmImportMP3Test, ThePictureSearchFollowsTheCheckBox) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Listing the tests happens without a display too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Controls are registered in a data folder of this test's own.
     QTemporaryDir data(QDir(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath())).filePath("xdg-XXXXXX"));
     QDir().mkpath(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath()));
