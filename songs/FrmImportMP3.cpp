@@ -233,10 +233,9 @@ void FrmImportMP3::importMusic() {
     if (scanning_) return;
     lastFailures_.clear();
     LibraryDatabase& lib = library();
-    // Copies: a reload of the library while the scan runs cannot pull them away.
+    // A copy: a reload of the library while the scan runs cannot pull it away.
     const std::shared_ptr<db::Connection> connection = lib.connImport;
-    const std::shared_ptr<db::Recordset> recordset = lib.rsImport;
-    if (!connection || !recordset || !connection->isOpen()) {
+    if (!connection || !connection->isOpen()) {
         const Error e = db::dbError(db::kErrConnectionInvalid, "FrmImportMP3");
         lastFailures_.push_back({QString(), QString::number(e.number()) + QString::fromStdString(e.description())});
         reloadLibrary();
@@ -245,7 +244,7 @@ void FrmImportMP3::importMusic() {
 
     std::unique_ptr<MusicImporter> importer;
     try {
-        importer = std::make_unique<MusicImporter>(connection, *recordset);
+        importer = std::make_unique<MusicImporter>(connection);
     } catch (const Error& e) {
         lastFailures_.push_back({QString(), QString::number(e.number()) + QString::fromStdString(e.description())});
         reloadLibrary();

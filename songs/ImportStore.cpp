@@ -17,10 +17,8 @@ Error engineError(sqlite3* db, const QString& what) {
 
 }  // namespace
 
-ImportStore::ImportStore(std::shared_ptr<db::Connection> connection, db::Recordset& rs)
-    : connection_(std::move(connection)), rs_(rs) {
+ImportStore::ImportStore(std::shared_ptr<db::Connection> connection) : connection_(std::move(connection)) {
     if (!connection_ || !connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
-    rs_.setActiveConnection(connection_);
     prepare();
 }
 
@@ -53,6 +51,8 @@ void ImportStore::prepare() {
 }
 
 void ImportStore::finalize() {
+    for (sqlite3_stmt* st : std::as_const(inserts_)) sqlite3_finalize(st);
+    inserts_.clear();
     sqlite3_finalize(findFile_);
     sqlite3_finalize(maxId_);
     findFile_ = nullptr;
@@ -96,21 +96,50 @@ void ImportStore::beginBatchIfNeeded() {
     batchClock_.start();
 }
 
+sqlite3_stmt* ImportStore::insertFor(const SongRow& row) {
+    QStringList names{QStringLiteral("[ID]")};
+    for (const auto& entry : row.fields()) {
+        if (entry.first.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) != 0) {
+            names << QLatin1Char('[') + entry.first + QLatin1Char(']');
+        }
+    }
+    const QString columns = names.join(QLatin1Char(','));
+    if (sqlite3_stmt* cached = inserts_.value(columns)) return cached;
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    const QByteArray sql =
+        QStringLiteral("insert into MP3 (%1) values (%2)").arg(columns, marks.join(QLatin1Char(','))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(connection_->handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw engineError(connection_->handle(), QStringLiteral("AddNew"));
+    }
+    inserts_.insert(columns, st);
+    return st;
+}
+
 qint64 ImportStore::append(const SongRow& row) {
     beginBatchIfNeeded();
     const qint64 id = nextId();
-    try {
-        if (rs_.isOpen()) rs_.close();
-        rs_.open(QStringLiteral("Select * from MP3 where 0"));
-        rs_.addNew();
-        rs_.setValue(QStringLiteral("ID"), id);
-        for (const auto& [field, value] : row.fields()) {
-            if (field.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) != 0) rs_.setValue(field, value);
+    sqlite3_stmt* st = insertFor(row);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_int64(st, 1, id);
+    int index = 2;
+    for (const auto& [field, value] : row.fields()) {
+        if (field.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) == 0) continue;
+        if (value.isNull()) {
+            sqlite3_bind_null(st, index++);
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(st, index++, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
-        rs_.update();
-        rs_.close();
-    } catch (...) {
-        if (rs_.isOpen()) rs_.close();
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        const Error e = engineError(connection_->handle(), QStringLiteral("Update"));
         if (!connection_->inTransaction()) {
             // The engine gave the whole transaction up: the batch's rows are gone.
             lost_ += batchPaths_;
@@ -118,13 +147,11 @@ qint64 ImportStore::append(const SongRow& row) {
             inBatch_ = false;
             nextId_ = 0;
         }
-        throw;
+        throw e;
     }
     nextId_ = id + 1;
     batchPaths_ << row.text(QStringLiteral("File"));
-    if (batchPaths_.size() >= batchRows_ || batchClock_.elapsed() >= batchMillis_) {
-        commit();
-    }
+    if (batchPaths_.size() >= batchRows_ || batchClock_.elapsed() >= batchMillis_) commit();
     return id;
 }
 

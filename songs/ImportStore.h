@@ -2,13 +2,14 @@
 // The library side of a folder import, on the import connection: the exact-path duplicate
 // test, the next song ID and the appending of rows, grouped in transactions of a bounded
 // size so a long import neither pays one disk sync per row nor risks more than the batch in
-// flight.
+// flight. Its statements are prepared once per scan and take every value as a bound
+// parameter; only the fixed field names of a row are written into their text.
 
 #include "core/database/Connection.h"
-#include "core/database/Recordset.h"
 #include "songs/SongRow.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -19,8 +20,8 @@ namespace sv {
 
 class ImportStore {
 public:
-    // rs: the import recordset (closed); it is bound to connection for the appends.
-    ImportStore(std::shared_ptr<db::Connection> connection, db::Recordset& rs);
+    // connection: the open import connection.
+    explicit ImportStore(std::shared_ptr<db::Connection> connection);
     ~ImportStore();
     ImportStore(const ImportStore&) = delete;
     ImportStore& operator=(const ImportStore&) = delete;
@@ -50,10 +51,11 @@ private:
     void finalize();
     void beginBatchIfNeeded();
     qint64 nextId();
+    sqlite3_stmt* insertFor(const SongRow& row);
 
     std::shared_ptr<db::Connection> connection_;
-    db::Recordset& rs_;
     sqlite3_stmt* findFile_ = nullptr;
+    QHash<QString, sqlite3_stmt*> inserts_;  // by the row's field list
     sqlite3_stmt* maxId_ = nullptr;
     bool inBatch_ = false;
     qint64 nextId_ = 0;  // 0: ask the table at the next append

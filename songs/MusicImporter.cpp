@@ -7,8 +7,7 @@
 
 namespace sv {
 
-MusicImporter::MusicImporter(std::shared_ptr<db::Connection> connection, db::Recordset& rs)
-    : store_(std::move(connection), rs) {}
+MusicImporter::MusicImporter(std::shared_ptr<db::Connection> connection) : store_(std::move(connection)) {}
 
 MusicImporter::~MusicImporter() = default;
 

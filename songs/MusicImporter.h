@@ -7,7 +7,6 @@
 
 #include "core/Error.h"
 #include "core/database/Connection.h"
-#include "core/database/Recordset.h"
 #include "songs/ImportStore.h"
 
 #include <QString>
@@ -33,7 +32,7 @@ class MusicImporter {
 public:
     enum class Outcome { Added, Duplicate, Failed };
 
-    MusicImporter(std::shared_ptr<db::Connection> connection, db::Recordset& rs);
+    explicit MusicImporter(std::shared_ptr<db::Connection> connection);
     ~MusicImporter();
 
     // Look for a cover picture in each song's folder.

@@ -78,8 +78,9 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
     row.set(QStringLiteral("Name"), slash < 0 ? path : path.mid(slash + 1));
     row.set(QStringLiteral("File"), path);
     row.set(QStringLiteral("Path"), (slash < 0 ? QString() : path.left(slash)) + QLatin1Char('/'));
-    row.set(QStringLiteral("FileDate"),
-            QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec)));
+    // Local time as ISO-8601 text, the form the library stores dates in.
+    row.set(QStringLiteral("FileDate"), QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec))
+                                            .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
 
     const MpegInfo& m = data.mpeg;
     row.set(QStringLiteral("FileSize"), q(m.FileSizeText));

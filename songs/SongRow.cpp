@@ -2,9 +2,17 @@
 
 namespace sv {
 
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 void SongRow::set(const QString& field, const QVariant& value) {
     for (auto& [name, v] : fields_) {
-        if (name.compare(field, Qt::CaseInsensitive) == 0) {
+        if (sameName(name, field)) {
             v = value;
             return;
         }
@@ -14,14 +22,14 @@ void SongRow::set(const QString& field, const QVariant& value) {
 
 bool SongRow::has(const QString& field) const {
     for (const auto& entry : fields_) {
-        if (entry.first.compare(field, Qt::CaseInsensitive) == 0) return true;
+        if (sameName(entry.first, field)) return true;
     }
     return false;
 }
 
 QVariant SongRow::value(const QString& field) const {
     for (const auto& [name, v] : fields_) {
-        if (name.compare(field, Qt::CaseInsensitive) == 0) return v;
+        if (sameName(name, field)) return v;
     }
     return {};
 }

@@ -57,7 +57,7 @@ TEST_F(MusicImporterTest, FieldsComeFromTheTagTheFileCarries) {
     make("utf16.mp3", Kind::Utf16);
     make("none.mp3", Kind::Untagged);
 
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     importer.run({lib.songs()});
     EXPECT_TRUE(importer.failures().empty());
 
@@ -134,7 +134,7 @@ TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesC
     make(".hiddenfolder/h.mp3");
     writeFile("sub/notes.txt", "x");
 
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     QStringList started;
     importer.setFileStarted([&](const QString& p) { started << p.mid(lib.songs().size() + 1); });
     importer.run({lib.songs()});
@@ -148,14 +148,14 @@ TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesC
 TEST_F(MusicImporterTest, DuplicatesAreSkippedOnlyForTheExactPath) {
     const QStringList first = {"Rock and roll.mp3", "song.mp3", "axb.mp3", "100 percent.mp3", "abc.mp3"};
     for (const QString& n : first) make(n);
-    MusicImporter once(lib.connection, *lib.recordset);
+    MusicImporter once(lib.connection);
     once.run({lib.songs()});
     ASSERT_EQ(lib.rows().size(), std::size_t(first.size()));
 
     // Names that a pattern match or a comparison without case would take for the ones above.
     const QStringList second = {"Rock'n'roll.mp3", "SONG.mp3", "a_b.mp3", "100%.mp3", "[abc].mp3", "a%c.mp3"};
     for (const QString& n : second) make(n);
-    MusicImporter again(lib.connection, *lib.recordset);
+    MusicImporter again(lib.connection);
     again.run({lib.songs()});
     EXPECT_EQ(again.duplicates(), first.size());
     EXPECT_EQ(again.added(), second.size());
@@ -173,7 +173,7 @@ TEST_F(MusicImporterTest, NewIdsFollowTheLargestIdInTheTable) {
     lib.addRow(7, "/elsewhere/y.mp3");
     make("a.mp3");
     make("b.mp3");
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     importer.setBatchLimits(1, 100000);  // a new batch per row: the count restarts from the table
     importer.run({lib.songs()});
     const auto rows = lib.rows();
@@ -195,7 +195,7 @@ TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {
     writeFile("gif/m.jpeg", "");
 
     {
-        MusicImporter importer(lib.connection, *lib.recordset);
+        MusicImporter importer(lib.connection);
         importer.setSearchPictures(true);
         importer.run({lib.path("album"), lib.path("plain"), lib.path("gif")});
     }
@@ -207,7 +207,7 @@ TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {
 
     make("off/song.mp3");
     writeFile("off/cover.jpg", "jpg");
-    MusicImporter without(lib.connection, *lib.recordset);
+    MusicImporter without(lib.connection);
     without.run({lib.path("off")});
     rows = lib.rows();
     ASSERT_EQ(rows.size(), 4u);
@@ -216,7 +216,7 @@ TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {
 
 TEST_F(MusicImporterTest, StoppingKeepsTheRowsDoneAndStartsNothingFurther) {
     for (const char* n : {"a/1.mp3", "a/2.mp3", "a/3.mp3", "b/4.mp3", "5.mp3"}) make(n);
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     int files = 0;
     importer.setPump([&] {
         if (++files == 2) importer.requestStop();
@@ -233,7 +233,7 @@ TEST_F(MusicImporterTest, StoppingKeepsTheRowsDoneAndStartsNothingFurther) {
 
 TEST_F(MusicImporterTest, RowsAreWrittenInBatchesAndAllCommittedAtTheEnd) {
     for (int i = 0; i < 7; ++i) make(QString("s%1.mp3").arg(i));
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     importer.setBatchLimits(3, 100000);
     std::vector<std::size_t> visible;
     importer.setPump([&] { visible.push_back(lib.rows().size()); });
@@ -248,7 +248,7 @@ TEST_F(MusicImporterTest, LinkLoopsAndRepeatedFoldersAreWalkedOnce) {
     make("top/sub/b.mp3");
     ASSERT_EQ(symlink(lib.path("top").toUtf8().constData(), lib.path("top/sub/loop").toUtf8().constData()), 0);
     ASSERT_EQ(symlink(lib.path("top/sub").toUtf8().constData(), lib.path("top/again").toUtf8().constData()), 0);
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     importer.run({lib.path("top"), lib.path("top")});
     EXPECT_EQ(importedNames(), (QStringList{"top/again/b.mp3", "top/a.mp3"}));
     EXPECT_TRUE(importer.failures().empty());
@@ -258,7 +258,7 @@ TEST_F(MusicImporterTest, FailuresAreCollectedAndTheOtherSongsImported) {
     make("good1.mp3");
     ASSERT_EQ(symlink("/nonexistent/target.mp3", lib.path("broken.mp3").toUtf8().constData()), 0);
     make("good2.mp3");
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     importer.run({lib.songs(), lib.path("missing-folder")});
 
     EXPECT_EQ(importedNames(), (QStringList{"good1.mp3", "good2.mp3"}));
@@ -272,7 +272,7 @@ TEST_F(MusicImporterTest, FailuresAreCollectedAndTheOtherSongsImported) {
 TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
     writeFile("text.mp3", QByteArray("just some text, no audio at all\n").repeated(10));
     writeFile("empty.mp3", "");
-    MusicImporter importer(lib.connection, *lib.recordset);
+    MusicImporter importer(lib.connection);
     int noHeader = 0;
     importer.setNoFrameHeader([&] { ++noHeader; });
     importer.run({lib.songs()});
