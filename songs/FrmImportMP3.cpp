@@ -232,7 +232,7 @@ void FrmImportMP3::setScanning(bool on) {
 void FrmImportMP3::importMusic() {
     if (scanning_) return;
     lastFailures_.clear();
-    LibraryDatabase& lib = library();
+    LibraryDatabase& lib = libraryDatabase();
     // A copy: a reload of the library while the scan runs cannot pull it away.
     const std::shared_ptr<db::Connection> connection = lib.connImport;
     if (!connection || !connection->isOpen()) {

@@ -41,8 +41,8 @@ protected:
         if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
         ASSERT_TRUE(lib.ok());
         sv::globale().databasePath = lib.libraryPath();
-        sv::library().open();
-        ASSERT_TRUE(sv::library().isOpen());
+        sv::libraryDatabase().open();
+        ASSERT_TRUE(sv::libraryDatabase().isOpen());
         FrmImportMP3::setLibraryReload([this] {
             ++reloads;
             rowsAtReload = lib.rows().size();
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         window.reset();
         FrmImportMP3::setLibraryReload({});
-        sv::library().release();
+        sv::libraryDatabase().release();
     }
 
     void make(const QString& relative) { ASSERT_TRUE(SongFiles::make(lib.path(relative))); }
