@@ -34,6 +34,10 @@ struct PaneLayout {
     static constexpr int kHorizontalBarHeight = 80;
     static constexpr int kVerticalShadowWidth = 100;
     static constexpr int kHorizontalShadowHeight = 60;
+    // The window counts its outer size with a frame of 4 pixels each side and a 24 pixel
+    // caption, as the classic window it lays out had; the regions below the panes rely on it.
+    static constexpr int kFrameWidth = 120;
+    static constexpr int kFrameHeight = 480;
     static constexpr int kMinOuterWidth = 11685;
     static constexpr int kMinOuterHeight = 8580;
     // While dragging, the shadows go no further left or up than these.
@@ -49,6 +53,11 @@ struct PaneLayout {
     // Clamps the splitter positions and places every region. Sizes that would come out
     // negative (a bar pushed against an edge) are 0.
     static PaneLayout arrange(const PaneLayoutInput& in);
+
+    // Twips to whole pixels, rounded.
+    static int toPixels(int twips) {
+        return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    }
 
     // The shadow position a drag to `proposed` gives, held at the drag floors.
     static int dragVertical(int proposed) { return proposed < kDragFloorVertical ? kDragFloorVertical : proposed; }
