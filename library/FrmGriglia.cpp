@@ -484,7 +484,7 @@ void FrmGriglia::runNodeQuery() {
             try {
                 do {
                     const int row = grid_.appendRow();
-                    complete = SongGridFiller::fillRow(grid_, row, fields, [&](int i) { return rows.value(i); }, true) &&
+                    complete = SongGridFiller::fillRowRaw(grid_, row, fields, [&](int i) { return rows.raw(i); }, true) &&
                                complete;
                 } while (rows.next());
             } catch (...) {

@@ -32,13 +32,33 @@ public:
             if (f < 0) {
                 complete = false;
             } else {
-                const QVariant v = read(f);
-                grid.setCellValue(row, c, v);
-                if (c == GridColumns::kLyricsColumn && lyricsMark && !v.isNull() && !v.toString().isEmpty())
-                    grid.setCellImage(row, c, kLyricsPicture);
+                QVariant v = read(f);
+                const bool marked = c == GridColumns::kLyricsColumn && lyricsMark && !v.isNull() && !v.toString().isEmpty();
+                grid.setCellValue(row, c, std::move(v));
+                if (marked) grid.setCellImage(row, c, kLyricsPicture);
             }
             if (c == GridColumns::kTitleColumn) grid.setCellImage(row, c, kNotePicture);
         }
+        return complete;
+    }
+
+    // The same from a record that gives the engine's cells, raw(i); the values are made when
+    // the grid is asked for them.
+    template <class Raw>
+    static bool fillRowRaw(SongGridModel& grid, int row, const Fields& fields, Raw&& raw, bool lyricsMark) {
+        std::array<SongGridModel::RawCell, GridColumns::kCount> cells{};
+        bool complete = true;
+        for (int c = 0; c < GridColumns::kCount; ++c) {
+            if (fields[c] < 0)
+                complete = false;
+            else
+                cells[c] = raw(fields[c]);
+        }
+        grid.setRawCells(row, cells);
+        grid.setCellImage(row, GridColumns::kTitleColumn, kNotePicture);
+        const auto& lyrics = cells[GridColumns::kLyricsColumn - 1];
+        if (lyricsMark && lyrics.type != SongGridModel::RawType::Null && lyrics.size > 0)
+            grid.setCellImage(row, GridColumns::kLyricsColumn, kLyricsPicture);
         return complete;
     }
 };

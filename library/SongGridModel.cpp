@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <numeric>
 
 namespace sv {
@@ -29,12 +31,16 @@ const SongGridModel::Row* SongGridModel::rowAt(int row, int column) const {
 }
 
 void SongGridModel::clearRows() {
+    // The next fill is likely about as long: keep room for it.
+    const size_t room = rows_.size();
     if (filling_) {
         rows_.clear();
+        rows_.reserve(room);
         return;
     }
     beginResetModel();
     rows_.clear();
+    rows_.reserve(room);
     endResetModel();
 }
 
@@ -51,15 +57,94 @@ int SongGridModel::appendRow() {
 }
 
 void SongGridModel::setCellValue(int row, int column, const QVariant& value) {
-    rowAt(row, column)->cells[column - 1] = value;
+    setCellValue(row, column, QVariant(value));
+}
+
+void SongGridModel::setCellValue(int row, int column, QVariant&& value) {
+    Row* r = rowAt(row, column);
+    if (value.isNull()) {
+        r->tags[column - 1] = Tag::Null;
+    } else {
+        if (!r->values) r->values = std::make_unique<std::array<QVariant, kColumns>>();
+        (*r->values)[column - 1] = std::move(value);
+        r->tags[column - 1] = Tag::Value;
+    }
     if (!filling_) {
         const QModelIndex i = index(row - 1, column - 1);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
 }
 
+void SongGridModel::setRawCells(int row, const std::array<RawCell, kColumns>& cells) {
+    Row* r = rowAt(row, 1);
+    qsizetype total = 0;
+    for (const RawCell& c : cells) total += c.type == RawType::Null ? 0 : c.size;
+    r->bytes.resize(total);
+    char* out = r->bytes.data();
+    quint32 at = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        const RawCell& cell = cells[c];
+        r->starts[c] = at;
+        switch (cell.type) {
+        case RawType::Null: r->tags[c] = Tag::Null; break;
+        case RawType::Text: r->tags[c] = Tag::Text; break;
+        case RawType::Integer: r->tags[c] = Tag::Integer; break;
+        case RawType::Real: r->tags[c] = Tag::Real; break;
+        case RawType::Date: r->tags[c] = Tag::Date; break;
+        }
+        if (cell.type != RawType::Null && cell.size > 0) {
+            std::memcpy(out + at, cell.data, size_t(cell.size));
+            at += quint32(cell.size);
+        }
+    }
+    r->starts[kColumns] = at;
+    r->values.reset();
+    if (!filling_) emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1), {Qt::DisplayRole});
+}
+
+QVariant SongGridModel::decode(const Row& r, int c) {
+    const Tag tag = r.tags[c];
+    if (tag == Tag::Null) return {};
+    if (tag == Tag::Value) return (*r.values)[c];
+    const char* p = r.bytes.constData() + r.starts[c];
+    const int n = int(r.starts[c + 1] - r.starts[c]);
+    switch (tag) {
+    case Tag::Integer: {
+        const qlonglong v = QByteArrayView(p, n).toLongLong();
+        if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+        return QVariant(v);
+    }
+    case Tag::Real:
+        return QVariant(QByteArrayView(p, n).toDouble());
+    case Tag::Date: {
+        const QDateTime d = storedDate(p, n);
+        if (d.isValid()) return d;
+        return QString::fromUtf8(p, n);
+    }
+    default:
+        return QString::fromUtf8(p, n);
+    }
+}
+
+QDateTime SongGridModel::storedDate(const char* p, int n) {
+    auto num = [&](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) {
+            if (p[i] < '0' || p[i] > '9') return -1;
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    if (n != 19 || p[4] != '-' || p[7] != '-' || (p[10] != 'T' && p[10] != ' ') || p[13] != ':' || p[16] != ':')
+        return {};
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    const QTime time(num(11, 2), num(14, 2), num(17, 2));
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QVariant SongGridModel::cellValue(int row, int column) const {
-    return rowAt(row, column)->cells[column - 1];
+    return decode(*rowAt(row, column), column - 1);
 }
 
 void SongGridModel::setCellImage(int row, int column, int image) {
@@ -113,7 +198,7 @@ void SongGridModel::sortRows(int column, int order, int sortType) {
     if (sortType == GridColumns::kSortNumbers) {
         std::vector<double> keys(n);
         for (size_t i = 0; i < n; ++i) {
-            const QVariant& v = rows_[i].cells[c];
+            const QVariant v = decode(rows_[i], c);
             keys[i] = v.isNull() ? 0.0 : leadingNumber(v.toString());
         }
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
@@ -121,7 +206,7 @@ void SongGridModel::sortRows(int column, int order, int sortType) {
         });
     } else {
         std::vector<QString> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = displayText(rows_[i].cells[c]);
+        for (size_t i = 0; i < n; ++i) keys[i] = displayText(decode(rows_[i], c));
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
             const int r = QString::compare(keys[a], keys[b], Qt::CaseInsensitive);
             return descending ? r > 0 : r < 0;
@@ -178,7 +263,7 @@ QVariant SongGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        QString text = displayText(r.cells[index.column()]);
+        QString text = displayText(decode(r, index.column()));
         if (role == Qt::DisplayRole) {
             // Multi-line texts (lyrics, comments) read as one line in a cell.
             const qsizetype nl = text.indexOf(QChar('\n'));

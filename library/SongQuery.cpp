@@ -1,10 +1,12 @@
 #include "library/SongQuery.h"
 
 #include "core/database/DbError.h"
+#include "library/SongGridModel.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
 
 namespace sv {
@@ -62,6 +64,27 @@ bool SongQuery::next() {
     throw engineError(db_, db::kErrProvider, sql_);
 }
 
+SongGridModel::RawCell SongQuery::raw(int index) const {
+    using T = SongGridModel::RawType;
+    if (!statement_ || index < 0 || index >= names_.size()) throw db::dbError(db::kErrItemNotFound, kClass);
+    SongGridModel::RawCell cell;
+    switch (sqlite3_column_type(statement_, index)) {
+    case SQLITE_NULL: return cell;
+    case SQLITE_INTEGER: cell.type = kinds_[index] == Kind::Boolean ? T::Text : T::Integer; break;
+    case SQLITE_FLOAT: cell.type = T::Real; break;
+    default: cell.type = kinds_[index] == Kind::DateTime ? T::Date : T::Text; break;
+    }
+    if (cell.type == T::Text && kinds_[index] == Kind::Boolean) {
+        static const char* const kFlags[] = {"False", "True"};
+        cell.data = kFlags[sqlite3_column_int64(statement_, index) != 0];
+        cell.size = int(std::strlen(cell.data));
+        return cell;
+    }
+    cell.data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    cell.size = sqlite3_column_bytes(statement_, index);
+    return cell;
+}
+
 QVariant SongQuery::value(int index) const {
     if (!statement_ || index < 0 || index >= names_.size()) throw db::dbError(db::kErrItemNotFound, kClass);
     switch (sqlite3_column_type(statement_, index)) {
@@ -81,7 +104,12 @@ QVariant SongQuery::value(int index) const {
     }
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-        const QString t = QString::fromUtf8(p, sqlite3_column_bytes(statement_, index));
+        const int n = sqlite3_column_bytes(statement_, index);
+        if (kinds_[index] == Kind::DateTime) {
+            const QDateTime fast = SongGridModel::storedDate(p, n);
+            if (fast.isValid()) return fast;
+        }
+        const QString t = QString::fromUtf8(p, n);
         if (kinds_[index] == Kind::DateTime) {
             QDateTime d = QDateTime::fromString(t, Qt::ISODate);
             if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));

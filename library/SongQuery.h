@@ -5,6 +5,7 @@
 // converted as the recordset layer converts them: text, whole numbers, Yes/No, dates.
 
 #include "core/database/Connection.h"
+#include "library/SongGridModel.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +31,8 @@ public:
     bool next();
     const QStringList& fieldNames() const { return names_; }
     QVariant value(int index) const;
+    // The field as the engine holds it, valid until next().
+    SongGridModel::RawCell raw(int index) const;
 
 private:
     enum class Kind { Text, Integer, Boolean, DateTime, Other };

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using sv::GridColumns;
@@ -57,6 +59,39 @@ TEST(SongGridModel, RowsAreNumberedFromOneAndKeepWhatWasStored) {
     }
     m.clearRows();
     EXPECT_EQ(m.rowTotal(), 0);
+}
+
+TEST(SongGridModel, EngineCellsReadBackAsValues) {
+    using T = SongGridModel::RawType;
+    SongGridModel m;
+    m.appendRow();
+    std::array<SongGridModel::RawCell, 36> cells{};
+    const auto set = [&](int column, T type, const char* text) { cells[column - 1] = {type, text, int(strlen(text))}; };
+    set(1, T::Integer, "4294967296");
+    set(2, T::Integer, "-12");
+    set(3, T::Text, "caf\xc3\xa9 \xe2\x99\xab");
+    set(4, T::Text, "");
+    set(12, T::Date, "2013-06-08T13:41:00");
+    set(13, T::Date, "not a date");
+    set(14, T::Real, "2.5");
+    m.setRawCells(1, cells);
+    EXPECT_EQ(m.cellValue(1, 1), QVariant(qlonglong(4294967296LL)));
+    EXPECT_EQ(m.cellValue(1, 2), QVariant(-12));
+    EXPECT_EQ(m.cellValue(1, 3).toString(), QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xab"));
+    EXPECT_FALSE(m.cellValue(1, 4).isNull());
+    EXPECT_EQ(m.cellValue(1, 4).toString(), "");
+    EXPECT_TRUE(m.cellValue(1, 5).isNull());
+    const QDateTime d = m.cellValue(1, 12).toDateTime();
+    EXPECT_EQ(d.date(), QDate(2013, 6, 8));
+    EXPECT_EQ(d.time(), QTime(13, 41));
+    EXPECT_EQ(m.cellValue(1, 13), QVariant(QString("not a date")));
+    EXPECT_DOUBLE_EQ(m.cellValue(1, 14).toDouble(), 2.5);
+    // A value written over an engine cell wins; a Null clears it.
+    m.setCellValue(1, 3, "edited");
+    m.setCellValue(1, 2, QVariant());
+    EXPECT_EQ(m.cellValue(1, 3).toString(), "edited");
+    EXPECT_TRUE(m.cellValue(1, 2).isNull());
+    EXPECT_EQ(m.cellValue(1, 1), QVariant(qlonglong(4294967296LL)));
 }
 
 TEST(SongGridModel, AFillTellsTheViewsOnceAtItsEnd) {
