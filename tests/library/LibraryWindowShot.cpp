@@ -1,5 +1,5 @@
 // Draws the library window on the example library into a PNG, for a person to look at:
-//   library_window_shot out.png [node key] [row]
+//   library_window_shot out.png [node key] [row] [vertical bar] [horizontal bar]
 // Without a display it draws offscreen; under Xvfb it shows the real window first.
 
 #include "LibraryWindowFixture.h"
@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     const int row = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1;
 
     svtest::LibraryFolder folder;
+    if (argc > 5) {
+        sv::globale().splitterV = QString::fromLocal8Bit(argv[4]).toInt();
+        sv::globale().splitterH = QString::fromLocal8Bit(argv[5]).toInt();
+    }
     sv::FrmGriglia window;
     window.resize(1280, 800);
     window.show();
