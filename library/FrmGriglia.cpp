@@ -1,5 +1,6 @@
 #include "library/FrmGriglia.h"
 
+#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -344,7 +345,7 @@ void FrmGriglia::headerClick(int column) {
 // ---- Library and tree ------------------------------------------------------------------
 
 void FrmGriglia::LOADING_THE_WHOLE_DB() {
-    library().open();
+    libraryDatabase().open();
     grid_.clearRows();
     CARICA_CATEGORIE_ALBERO_MP3();
     FILL_TREE_TYPE_COMBO();
@@ -379,7 +380,7 @@ void FrmGriglia::CARICA_ALBERO_MP3() {
     BusyPointer busy;
     if (chooser_->currentData().toString().contains(QChar('/'))) return;
     // Without a library the open has said why, once; the tree keeps its skeleton.
-    if (!library().isOpen() || !library().rsSongs) return;
+    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
 
     // The view forgets expanded nodes when the model is rebuilt in one go.
     QStringList expanded;
@@ -395,7 +396,7 @@ void FrmGriglia::CARICA_ALBERO_MP3() {
     collect(QModelIndex());
     const QString current = tree_.keyOf(treeView_->currentIndex());
 
-    auto songs = library().rsSongs;
+    auto songs = libraryDatabase().rsSongs;
     QString count;
     tree_.beginBulk();
     LibraryTreeLoader::fill(tree_, *songs, &count);
@@ -468,14 +469,14 @@ void FrmGriglia::runNodeQuery() {
     }
     // Roots, categories and keys of no known form query nothing: the grid stays hidden.
     if (query.action() != NodeQuery::Action::Songs) return;
-    if (!library().isOpen() || !library().rsSongs) return;
+    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
 
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600, 3704};
-    auto songs = library().rsSongs;
+    auto songs = libraryDatabase().rsSongs;
     closeQuietly(*songs);
     bool found = false;
     try {
-        SongQuery rows(*library().connSongs, query.sql(), {query.pattern()});
+        SongQuery rows(*libraryDatabase().connSongs, query.sql(), {query.pattern()});
         if (rows.next()) {
             found = true;
             const SongGridFiller::Fields fields = SongGridFiller::fieldIndexes(rows.fieldNames());
@@ -503,12 +504,12 @@ void FrmGriglia::runNodeQuery() {
 void FrmGriglia::LOAD_PLAYLIST_MP3() {
     hideGridForFill();
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
-    if (!library().isOpen() || !library().rsPlaylist || !library().rsSongs) {
+    if (!libraryDatabase().isOpen() || !libraryDatabase().rsPlaylist || !libraryDatabase().rsSongs) {
         showGrid();
         return;
     }
-    auto playlist = library().rsPlaylist;
-    auto songs = library().rsSongs;
+    auto playlist = libraryDatabase().rsPlaylist;
+    auto songs = libraryDatabase().rsSongs;
     try {
         playlist->open(QStringLiteral("Select * from PlayLists Order By ID"));
     } catch (const Error& e) {
@@ -594,11 +595,11 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
     QString card = SongCard::readTemplate(cards + g.cardTemplate, &error);
     if (!error.isEmpty()) reportInLabel3(QStringLiteral("75 ") + error);
 
-    if (!library().isOpen() || !library().rsSongs) {
+    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) {
         reportInLabel3(QStringLiteral("3709 The library is not open."));
         return;
     }
-    auto songs = library().rsSongs;
+    auto songs = libraryDatabase().rsSongs;
     try {
         closeQuietly(*songs);
         songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(g.currentSongID));
@@ -632,9 +633,9 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
 }
 
 void FrmGriglia::LOAD_MP3_AFTER_EDIT() {
-    if (!library().isOpen() || !library().rsSongs) return;
+    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
-    auto songs = library().rsSongs;
+    auto songs = libraryDatabase().rsSongs;
     try {
         closeQuietly(*songs);
         songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(globale().selectedSongID));
@@ -781,7 +782,10 @@ void FrmGriglia::changeEvent(QEvent* event) {
 
 void FrmGriglia::closeEvent(QCloseEvent* event) {
     // Closing the library window ends the program through the shutdown window.
-    if (hooks().shutdown) hooks().shutdown();
+    if (hooks().shutdown)
+        hooks().shutdown();
+    else
+        FrmExit::showShutdown();
     letMessagesRun();
     event->accept();
     letMessagesRun();

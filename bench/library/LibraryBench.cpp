@@ -257,6 +257,6 @@ int main(int argc, char** argv) {
     library();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    sv::library().release();
+    sv::libraryDatabase().release();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "library/FrmGriglia.h"
 
 #include "LibraryWindowFixture.h"
+#include "core/FrmExit.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
@@ -9,6 +10,7 @@
 #include "library/IconBar.h"
 #include "library/SplitterBar.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSettings>
@@ -47,7 +49,7 @@ protected:
         QString path, genre, artist, title;
     };
     std::vector<Song> allSongs() {
-        auto& rs = *sv::library().rsSongs;
+        auto& rs = *sv::libraryDatabase().rsSongs;
         rs.open("Select * from MP3");
         std::vector<Song> songs;
         for (; !rs.eof(); rs.moveNext()) {
@@ -116,6 +118,28 @@ TEST_F(FrmGrigliaTest, TreeHoldsRootsCategoriesValuesAndFolders) {
     EXPECT_TRUE(music.contains("Rock Classics"));
     EXPECT_TRUE(music.contains("Rockabilly"));
     EXPECT_EQ(tree.childCount("#H#/home/user/Music/Rock/"), 1);  // The Brass Orioles
+}
+
+TEST_F(FrmGrigliaTest, TheChooserRepeatsTheFillAddingOnlyWhatIsNew) {
+    auto& tree = window->treeModel();
+    const int artists = tree.childCount(S + "A" + S);
+    exec("INSERT INTO MP3 (ID, Artist, Path) VALUES (900, 'Zed New', '/srv/new music/')");
+    window->chooser()->setCurrentIndex(2);  // "Artist/Album" fills nothing
+    window->SMISTA_CARICAMENTO();
+    EXPECT_EQ(tree.childCount(S + "A" + S), artists);
+    window->chooser()->setCurrentIndex(1);
+    window->SMISTA_CARICAMENTO();
+    EXPECT_EQ(tree.childCount(S + "A" + S), artists + 1);
+    EXPECT_TRUE(tree.contains("#A#Zed New"));
+    EXPECT_TRUE(tree.contains("#H#/srv/new music/"));
+    // Values no longer in the library stay until the next full reload.
+    exec("DELETE FROM MP3 WHERE ID = 900");
+    window->SMISTA_CARICAMENTO();
+    EXPECT_TRUE(tree.contains("#A#Zed New"));
+    window->LOADING_THE_WHOLE_DB();
+    EXPECT_FALSE(tree.contains("#A#Zed New"));
+    EXPECT_EQ(window->chooser()->currentData().toString(), "Artist");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
 TEST_F(FrmGrigliaTest, ANodeClickFillsTheGridWithItsSongsInOrder) {
@@ -197,7 +221,7 @@ TEST_F(FrmGrigliaTest, PlaylistShowsItsSongsInEntryOrderAndSkipsEntriesWithoutAS
          "INSERT INTO PlayLists (ID, IDMP3) VALUES (0, 2)");
     std::vector<int> expected;
     {
-        auto& rs = *sv::library().rsPlaylist;
+        auto& rs = *sv::libraryDatabase().rsPlaylist;
         rs.open("Select * from PlayLists Order By ID");
         std::set<int> ids;
         for (const Song& s : allSongs()) ids.insert(s.id);
@@ -457,6 +481,18 @@ TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
     window->show();
     window->close();
     EXPECT_EQ(shutdowns, 1);
+
+    // Without a hook the shutdown window takes over: it saves the settings and ends the program.
+    FrmGriglia::hooks().shutdown = nullptr;
+    int endings = 0;
+    sv::FrmExit::setEndAction([&] { ++endings; });
+    window->show();
+    window->close();
+    ASSERT_NE(sv::FrmExit::existing(), nullptr);
+    EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+    EXPECT_TRUE(QFile::exists(sv::Settings::filePath()));
+    sv::FrmExit::discard();
+    sv::FrmExit::setEndAction(nullptr);
 }
 
 TEST_F(FrmGrigliaTest, ALibraryThatCannotBeOpenedIsReportedOnce) {

@@ -44,7 +44,7 @@ public:
         g.gridColumnWidths = sv::Settings::kDefaultWidths;
         g.gridColumnVisible = sv::Settings::kDefaultVisible;
     }
-    ~LibraryFolder() { sv::library().release(); }
+    ~LibraryFolder() { sv::libraryDatabase().release(); }
 
     const QString& app() const { return app_; }
     const QString& database() const { return database_; }
