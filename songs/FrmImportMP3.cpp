@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "core/database/DbError.h"
 #include "core/database/LibraryDatabase.h"
+#include "library/FrmGriglia.h"
 #include "songs/MusicImporter.h"
 #include "songs/cBrowseForFolder.h"
 
@@ -129,6 +130,9 @@ FrmImportMP3::FrmImportMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
     onClick("xpCommandButton4", &FrmImportMP3::StartClick);
     onClick("xpCommandButton1", &FrmImportMP3::CancelClick);
     // "Remove Folder" has no action.
+
+    // A program that quits while a scan runs stops it after the file in hand.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &FrmImportMP3::stopScan);
 }
 
 FrmImportMP3::~FrmImportMP3() {
@@ -297,11 +301,15 @@ void FrmImportMP3::reloadLibrary() {
         return;
     }
     for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() == QLatin1StringView("FrmGriglia")) {
-            QMetaObject::invokeMethod(w, "LOADING_THE_WHOLE_DB", Qt::DirectConnection);
+        if (auto* library = qobject_cast<FrmGriglia*>(w)) {
+            library->LOADING_THE_WHOLE_DB();
             return;
         }
     }
+}
+
+void FrmImportMP3::attachToLibraryWindow() {
+    FrmGriglia::hooks().folderImportWindow = []() -> QWidget* { return &FrmImportMP3::instance(); };
 }
 
 void FrmImportMP3::closeEvent(QCloseEvent* event) {

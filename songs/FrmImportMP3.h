@@ -41,8 +41,11 @@ public:
     void stopScan();
 
     // What reloads the library window at the end of a scan. Without one, the window looks for
-    // the library window ("FrmGriglia") and calls its LOADING_THE_WHOLE_DB.
+    // the library window (FrmGriglia) and calls its LOADING_THE_WHOLE_DB.
     static void setLibraryReload(std::function<void()> reload);
+
+    // Makes the library window's "Scan Folder" icon open this window's single instance.
+    static void attachToLibraryWindow();
 
     // The listed folders, in list order.
     QStringList folders() const;

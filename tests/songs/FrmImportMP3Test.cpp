@@ -11,6 +11,7 @@
 #include "core/ServiceRecorder.h"
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
+#include "library/FrmGriglia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +195,33 @@ TEST_F(FrmImportMP3Test, ThePictureSearchFollowsTheCheckBox) {
     const auto rows = lib.rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value("Cover").toString(), lib.path("album/cover.jpg"));
+}
+
+TEST_F(FrmImportMP3Test, WithoutAHookTheLibraryWindowReloadsTheWholeLibrary) {
+    FrmImportMP3::setLibraryReload({});
+    sv::FrmGriglia griglia;
+    const auto before = sv::libraryDatabase().connImport;
+    make("1.mp3");
+    addSongsFolder();
+    click("xpCommandButton4");
+    // The reload opened the library anew: new connections, and they see the new row.
+    EXPECT_NE(sv::libraryDatabase().connImport, before);
+    sv::db::Recordset rs(sv::libraryDatabase().connSongs);
+    rs.open("Select * from MP3");
+    EXPECT_EQ(rs.recordCount(), 1);
+    rs.close();
+    EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
+}
+
+TEST_F(FrmImportMP3Test, TheLibraryWindowsScanFolderIconOpensTheOneImportWindow) {
+    FrmImportMP3::attachToLibraryWindow();
+    ASSERT_TRUE(sv::FrmGriglia::hooks().folderImportWindow);
+    QWidget* first = sv::FrmGriglia::hooks().folderImportWindow();
+    EXPECT_EQ(first, &FrmImportMP3::instance());
+    EXPECT_EQ(sv::FrmGriglia::hooks().folderImportWindow(), first);
+    sv::FrmGriglia::hooks().folderImportWindow = nullptr;
+    delete first;
+    EXPECT_FALSE(FrmImportMP3::hasInstance());
 }
 
 }  // namespace

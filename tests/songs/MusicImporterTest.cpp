@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 using sv::MusicImporter;
@@ -267,6 +268,26 @@ TEST_F(MusicImporterTest, FailuresAreCollectedAndTheOtherSongsImported) {
     EXPECT_FALSE(importer.failures()[0].description.isEmpty());
     EXPECT_EQ(importer.failures()[1].path, lib.path("missing-folder/"));
     EXPECT_EQ(importer.failures()[1].description, "No such file or directory");
+}
+
+TEST_F(MusicImporterTest, ARowTheLibraryRefusesIsReportedAndTheBatchGoesOn) {
+    // The library refuses one row; the rows before and after it in the same batch stay.
+    ASSERT_EQ(sqlite3_exec(lib.connection->handle(),
+                           "create trigger refuse before insert on MP3 when NEW.Name = 'b.mp3' "
+                           "begin select raise(abort, 'refused by the library'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+    EXPECT_EQ(importedNames(), (QStringList{"a.mp3", "c.mp3"}));
+    ASSERT_EQ(importer.failures().size(), 1u);
+    EXPECT_EQ(importer.failures()[0].path, lib.path("b.mp3"));
+    EXPECT_TRUE(importer.failures()[0].description.contains("refused by the library"));
+    EXPECT_EQ(importer.added(), 2);
+    // The refused file is not in the library, so a later scan tries it again.
+    const auto rows = lib.rows();
+    EXPECT_EQ(rows[1].id, 2);
 }
 
 TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
