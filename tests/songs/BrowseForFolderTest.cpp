@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,21 @@ TEST_F(BrowseForFolderTest, APathThatCannotBeMadeFullRaisesTheSystemError) {
         }
     }
     EXPECT_FALSE(opened);  // the error leaves before the dialog opens
+}
+
+TEST_F(BrowseForFolderTest, SpecialFoldersMapToThisDesktopsFolders) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tmp.path().toUtf8());
+    cBrowseForFolder picker;
+    const std::pair<int, QString> cases[] = {
+        {0x28, tmp.path()},                                                       // the profile
+        {0x0D, QStandardPaths::writableLocation(QStandardPaths::MusicLocation)},  // music
+        {0x03, QString()},                                                        // control panel
+        {0x0A, QString()},                                                        // recycle bin
+        {0x7FFF, QString()},                                                      // unknown
+    };
+    for (const auto& [csidl, want] : cases) EXPECT_EQ(picker.SpecialFolderLocation(csidl), want) << csidl;
+    qputenv("HOME", home);
 }
 
 TEST_F(BrowseForFolderTest, RootAndInitialFoldersThatDoNotExistGiveNoItem) {
