@@ -1,5 +1,6 @@
 #include "songs/SongFileReader.h"
 
+#include "core/Utility.h"
 #include "tags/MP3FileReader.h"
 
 #include <QDateTime>
@@ -74,10 +75,9 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
         row.set(QStringLiteral("Genre"), q(cMP3ID3v1::GenreName(t.Genre())));
     }
 
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    row.set(QStringLiteral("Name"), slash < 0 ? path : path.mid(slash + 1));
+    row.set(QStringLiteral("Name"), getFileName(path));
     row.set(QStringLiteral("File"), path);
-    row.set(QStringLiteral("Path"), (slash < 0 ? QString() : path.left(slash)) + QLatin1Char('/'));
+    row.set(QStringLiteral("Path"), getFolder(path) + QLatin1Char('/'));
     // Local time as ISO-8601 text, the form the library stores dates in.
     row.set(QStringLiteral("FileDate"), QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec))
                                             .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
