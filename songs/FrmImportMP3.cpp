@@ -309,7 +309,16 @@ void FrmImportMP3::reloadLibrary() {
 }
 
 void FrmImportMP3::attachToLibraryWindow() {
-    FrmGriglia::hooks().folderImportWindow = []() -> QWidget* { return &FrmImportMP3::instance(); };
+    FrmGriglia::hooks().folderImportWindow = []() -> QWidget* {
+        try {
+            return &FrmImportMP3::instance();
+        } catch (const Error& e) {
+            // Its controls could not be made (a control library not registered): say so
+            // instead of ending the program from inside a click.
+            services().message(QString::number(e.number()) + QString::fromStdString(e.description()));
+            return nullptr;
+        }
+    };
 }
 
 void FrmImportMP3::closeEvent(QCloseEvent* event) {
