@@ -142,6 +142,22 @@ TEST_F(FrmImportMP3Test, CancelAsksAndStopsAfterTheFileInHand) {
     EXPECT_EQ(reloads, 1);
 }
 
+TEST_F(FrmImportMP3Test, NothingStartsAgainWhileAScanRuns) {
+    for (const char* n : {"1.mp3", "2.mp3"}) make(n);
+    addSongsFolder();
+    const std::size_t picks = recorder.count(ServiceRecorder::Kind::PickFolder);
+    QTimer::singleShot(0, window.get(), [&] {
+        window->StartClick();
+        window->AddFolderClick();
+        window->importMusic();
+    });
+    click("xpCommandButton4");
+    EXPECT_EQ(recorder.count(ServiceRecorder::Kind::PickFolder), picks);
+    EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(lib.rows().size(), 2u);
+}
+
 TEST_F(FrmImportMP3Test, CancelAnsweredWithCancelChangesNothing) {
     for (const char* n : {"1.mp3", "2.mp3", "3.mp3"}) make(n);
     addSongsFolder();
