@@ -1,0 +1,102 @@
+#include "songs/FolderLister.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sv {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const {
+        if (d) closedir(d);
+    }
+};
+
+bool endsWithNoCase(const QString& name, QLatin1StringView suffix) {
+    return name.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool FolderLister::isSongName(const QString& name) {
+    return name.size() >= 3 && name.right(3).toLower() == QLatin1StringView("mp3");
+}
+
+bool FolderLister::isPictureName(const QString& name) {
+    return endsWithNoCase(name, QLatin1StringView(".jpg")) ||
+           endsWithNoCase(name, QLatin1StringView(".jpeg")) ||
+           endsWithNoCase(name, QLatin1StringView(".bmp")) ||
+           endsWithNoCase(name, QLatin1StringView(".gif"));
+}
+
+bool FolderLister::nameLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    if (c != 0) return c < 0;
+    return a < b;
+}
+
+FolderListing FolderLister::list(const QString& folder) {
+    FolderListing out;
+    QByteArray base = QFile::encodeName(folder);
+    if (base.isEmpty()) base = ".";
+    std::unique_ptr<DIR, DirCloser> dir(opendir(base.constData()));
+    if (!dir) {
+        out.errorCode = errno;
+        out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
+        return out;
+    }
+    struct stat self {};
+    if (fstat(dirfd(dir.get()), &self) == 0) {
+        out.device = self.st_dev;
+        out.inode = self.st_ino;
+    }
+    const int fd = dirfd(dir.get());
+
+    QStringList pictures;
+    errno = 0;
+    while (dirent* entry = readdir(dir.get())) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.') continue;  // ".", ".." and hidden entries
+        unsigned char type = entry->d_type;
+        bool broken = false;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat st {};
+            if (fstatat(fd, raw, &st, 0) == 0) {
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            } else {
+                broken = true;  // a dangling link: listed as a file, its import reports it
+            }
+        }
+        const QString name = QFile::decodeName(raw);
+        if (type == DT_DIR) {
+            out.folders << name;
+        } else if (type == DT_REG || broken) {
+            // Only plain files: a pipe or a device named *.mp3 would block or never end.
+            if (isSongName(name)) out.songs << name;
+            else if (!broken && isPictureName(name)) pictures << name;
+        }
+        errno = 0;
+    }
+    if (errno != 0) {
+        out.errorCode = errno;
+        out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
+        return out;
+    }
+    std::sort(out.folders.begin(), out.folders.end(), nameLess);
+    std::sort(out.songs.begin(), out.songs.end(), nameLess);
+    if (!pictures.isEmpty()) out.firstPicture = *std::min_element(pictures.begin(), pictures.end(), nameLess);
+    out.ok = true;
+    return out;
+}
+
+}  // namespace sv

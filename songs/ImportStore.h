@@ -1,0 +1,69 @@
+#pragma once
+// The library side of a folder import, on the import connection: the exact-path duplicate
+// test, the next song ID and the appending of rows, grouped in transactions of a bounded
+// size so a long import neither pays one disk sync per row nor risks more than the batch in
+// flight. Its statements are prepared once per scan and take every value as a bound
+// parameter; only the fixed field names of a row are written into their text.
+
+#include "core/database/Connection.h"
+#include "songs/SongRow.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace sv {
+
+class ImportStore {
+public:
+    // connection: the open import connection.
+    explicit ImportStore(std::shared_ptr<db::Connection> connection);
+    ~ImportStore();
+    ImportStore(const ImportStore&) = delete;
+    ImportStore& operator=(const ImportStore&) = delete;
+
+    // True when a row's File is exactly this path (same bytes, case included).
+    bool contains(const QString& path);
+
+    // Appends the row with the next ID (largest ID + 1, 1 in an empty table) and returns that
+    // ID. The row is part of the open batch; a batch that is full is committed.
+    qint64 append(const SongRow& row);
+
+    // Commits the batch in flight. When the commit fails the batch's rows are lost: their
+    // paths go to takeLostRows() and the failure is raised.
+    void commit();
+
+    // Limits of one batch: rows and milliseconds since its first row.
+    void setBatchLimits(int rows, int millis) {
+        batchRows_ = rows;
+        batchMillis_ = millis;
+    }
+
+    // Paths of rows lost with a dropped transaction since the last call.
+    QStringList takeLostRows();
+
+private:
+    void prepare();
+    void finalize();
+    void beginBatchIfNeeded();
+    qint64 nextId();
+    sqlite3_stmt* insertFor(const SongRow& row);
+
+    std::shared_ptr<db::Connection> connection_;
+    sqlite3_stmt* findFile_ = nullptr;
+    QHash<QString, sqlite3_stmt*> inserts_;  // by the row's field list
+    sqlite3_stmt* maxId_ = nullptr;
+    bool inBatch_ = false;
+    qint64 nextId_ = 0;  // 0: ask the table at the next append
+    QStringList batchPaths_;
+    QStringList lost_;
+    QElapsedTimer batchClock_;
+    int batchRows_ = 500;
+    int batchMillis_ = 1000;
+};
+
+}  // namespace sv

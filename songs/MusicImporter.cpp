@@ -1,0 +1,112 @@
+#include "songs/MusicImporter.h"
+
+#include "songs/FolderLister.h"
+#include "songs/SongFileReader.h"
+
+#include <exception>
+
+namespace sv {
+
+MusicImporter::MusicImporter(std::shared_ptr<db::Connection> connection) : store_(std::move(connection)) {}
+
+MusicImporter::~MusicImporter() = default;
+
+void MusicImporter::fail(const QString& path, const Error& e) {
+    fail(path, e.number(), QString::fromStdString(e.description()));
+}
+
+void MusicImporter::fail(const QString& path, qint64 number, const QString& description) {
+    failures_.push_back({path, number, description});
+}
+
+void MusicImporter::collectLostRows(const QString& reason, const QString& current) {
+    for (const QString& path : store_.takeLostRows()) {
+        if (path == current) continue;  // reported by the caller, never counted as added
+        --added_;
+        fail(path, 0, QStringLiteral("The song was not saved: ") + reason);
+    }
+}
+
+void MusicImporter::run(const QStringList& folders) {
+    stop_ = false;
+    visited_.clear();
+    for (const QString& folder : folders) scanFolder(folder);
+    finish();
+}
+
+void MusicImporter::finish() {
+    try {
+        store_.commit();
+    } catch (const Error& e) {
+        collectLostRows(QString::fromStdString(e.description()));
+    }
+    collectLostRows(QStringLiteral("the library dropped the batch"));
+}
+
+void MusicImporter::scanFolder(const QString& folderIn) {
+    if (stop_) return;
+    QString folder = folderIn;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+
+    const FolderListing listing = FolderLister::list(folder);
+    if (!listing.ok) {
+        fail(folder, listing.errorCode, listing.errorText);
+        return;
+    }
+    // A folder met again (a link to a folder above, or two links to one folder) is walked
+    // once, so a link loop cannot recurse forever.
+    if (!visited_.insert({listing.device, listing.inode}).second) return;
+
+    for (const QString& name : listing.folders) scanFolder(folder + name);
+
+    const QString cover = searchPictures_ && !listing.firstPicture.isEmpty()
+                              ? folder + listing.firstPicture
+                              : QString();
+    for (const QString& name : listing.songs) {
+        if (stop_) break;
+        const QString path = folder + name;
+        if (fileStarted_) fileStarted_(path);
+        importFile(path, cover);
+        if (pump_) pump_();
+    }
+}
+
+MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QString& cover) {
+    try {
+        if (store_.contains(path)) {
+            ++duplicates_;
+            return Outcome::Duplicate;
+        }
+    } catch (const Error& e) {
+        // Without the duplicate test the file could be stored twice: leave it for a later scan.
+        fail(path, e);
+        return Outcome::Failed;
+    }
+
+    SongFileRead read;
+    try {
+        read = SongFileReader::read(path, cover);
+    } catch (const std::exception& e) {
+        fail(path, 0, QString::fromLocal8Bit(e.what()));
+        return Outcome::Failed;
+    }
+    for (const Error& e : read.errors) fail(path, e);
+    if (!read.readable) return Outcome::Failed;
+    if (!read.frameHeaderFound && noFrameHeader_) noFrameHeader_();
+
+    try {
+        store_.append(read.row);
+    } catch (const Error& e) {
+        fail(path, e);
+        collectLostRows(QString::fromStdString(e.description()), path);
+        return Outcome::Failed;
+    } catch (const std::exception& e) {
+        fail(path, 0, QString::fromLocal8Bit(e.what()));
+        return Outcome::Failed;
+    }
+    ++added_;
+    collectLostRows(QStringLiteral("the library dropped the batch"));
+    return Outcome::Added;
+}
+
+}  // namespace sv

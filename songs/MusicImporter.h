@@ -1,0 +1,87 @@
+#pragma once
+// The folder import without its window: walks folders recursively (subfolders before the
+// files of a folder, names in listing order), skips files already in the library (exact
+// path), reads each new file's tags and MPEG header into a row with the next ID, and appends
+// the rows in batches. Failures of single files or folders are collected, not shown; the
+// rows already imported are kept. The walk can be stopped between two files.
+
+#include "core/Error.h"
+#include "core/database/Connection.h"
+#include "songs/ImportStore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace sv {
+
+struct ImportFailure {
+    QString path;         // the file or folder
+    qint64 number = 0;    // error number (0 when the failure has none)
+    QString description;
+};
+
+class MusicImporter {
+public:
+    enum class Outcome { Added, Duplicate, Failed };
+
+    explicit MusicImporter(std::shared_ptr<db::Connection> connection);
+    ~MusicImporter();
+
+    // Look for a cover picture in each song's folder.
+    void setSearchPictures(bool on) { searchPictures_ = on; }
+    // Called with the full path of each file before it is imported.
+    void setFileStarted(std::function<void(const QString&)> f) { fileStarted_ = std::move(f); }
+    // Called after every file, to let pending window messages through.
+    void setPump(std::function<void()> f) { pump_ = std::move(f); }
+    // Called when a file has no MPEG frame header ("Not a MP3 file...").
+    void setNoFrameHeader(std::function<void()> f) { noFrameHeader_ = std::move(f); }
+    void setBatchLimits(int rows, int millis) { store_.setBatchLimits(rows, millis); }
+
+    // Asks the walk to stop; the file being imported is finished, nothing further starts.
+    void requestStop() { stop_ = true; }
+    bool stopRequested() const { return stop_; }
+
+    // Walks every folder in list order, then commits the last batch. Clears the stop request
+    // first. Never throws for a file or folder: those failures are collected.
+    void run(const QStringList& folders);
+
+    // One folder and everything under it.
+    void scanFolder(const QString& folder);
+
+    // One file: skipped when the library has its exact path, else appended as a new row.
+    // cover: the picture path to store in Cover, empty for none.
+    Outcome importFile(const QString& path, const QString& cover = {});
+
+    // Commits the batch in flight; a failure lands in failures().
+    void finish();
+
+    int added() const { return added_; }
+    int duplicates() const { return duplicates_; }
+    const std::vector<ImportFailure>& failures() const { return failures_; }
+
+private:
+    void fail(const QString& path, const Error& e);
+    void fail(const QString& path, qint64 number, const QString& description);
+    void collectLostRows(const QString& reason, const QString& current = {});
+
+    ImportStore store_;
+    bool searchPictures_ = false;
+    bool stop_ = false;
+    std::function<void(const QString&)> fileStarted_;
+    std::function<void()> pump_;
+    std::function<void()> noFrameHeader_;
+    std::set<std::pair<dev_t, ino_t>> visited_;
+    int added_ = 0;
+    int duplicates_ = 0;
+    std::vector<ImportFailure> failures_;
+};
+
+}  // namespace sv

@@ -1,0 +1,28 @@
+#pragma once
+// Turns one song file into the values of its new library row: the tag fields from the ID3v2
+// tag (or the ID3v1 tag when there is none), the file's name, path and date, the MPEG header
+// texts and, when given, the cover picture's path.
+
+#include "core/Error.h"
+#include "songs/SongRow.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace sv {
+
+struct SongFileRead {
+    SongRow row;
+    bool readable = false;          // false: the file could not be read; no row is to be made
+    bool frameHeaderFound = false;  // false: "Not a MP3 file..."
+    std::vector<Error> errors;      // failures met on the way
+};
+
+class SongFileReader {
+public:
+    // path: the full path as the walk found it; cover: the picture's full path or empty.
+    static SongFileRead read(const QString& path, const QString& cover = {});
+};
+
+}  // namespace sv

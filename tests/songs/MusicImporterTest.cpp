@@ -1,0 +1,314 @@
+// The folder import without its window, on temporary song trees made by real tools and a
+// temporary library.
+
+#include "songs/MusicImporter.h"
+
+#include "SongFiles.h"
+#include "TempLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+using sv::MusicImporter;
+using sv::test::SongFiles;
+using sv::test::TempLibrary;
+using Kind = sv::test::SongFiles::Kind;
+
+namespace {
+
+class MusicImporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QStringList missing = SongFiles::missingTools();
+        if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+        ASSERT_TRUE(lib.ok()) << "no temporary library (is configuration/empty.mdb built?)";
+    }
+
+    void make(const QString& relative, Kind kind = Kind::Untagged) {
+        ASSERT_TRUE(SongFiles::make(lib.path(relative), kind)) << relative.toStdString();
+    }
+
+    void writeFile(const QString& relative, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(lib.path(relative)).absolutePath());
+        QFile f(lib.path(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QStringList importedNames() {
+        QStringList names;
+        for (const auto& row : lib.rows()) names << row.file.mid(lib.songs().size() + 1);
+        return names;
+    }
+
+    TempLibrary lib;
+};
+
+TEST_F(MusicImporterTest, FieldsComeFromTheTagTheFileCarries) {
+    make("v1.mp3", Kind::V1);
+    make("v23.mp3", Kind::V23);
+    make("v24.mp3", Kind::V24);
+    make("both.mp3", Kind::Both);
+    make("utf16.mp3", Kind::Utf16);
+    make("none.mp3", Kind::Untagged);
+
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+    EXPECT_TRUE(importer.failures().empty());
+
+    struct Expect {
+        const char* name;
+        const char* title;
+        const char* artist;
+        const char* album;
+        const char* year;
+        const char* comment;
+        const char* track;
+        const char* genre;
+    };
+    // Rows are in listing order: both, none, utf16, v1, v23, v24.
+    const Expect table[] = {
+        {"both.mp3", "Tit B", "Art B", "Alb B", "2005", "Com B", "2", "Jazz"},
+        {"none.mp3", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"utf16.mp3", "Tïtle ß", "Ärtist É", "Ålbum", "", "", "03", ""},
+        {"v1.mp3", "T1", "A1", "Al1", "1999", "C1", "7", "Rock"},
+        {"v23.mp3", "Tit 23", "Art 23", "Alb 23", "2003", "Com 23", "4", "Rock"},
+        {"v24.mp3", "Tit 24", "Art 24", "Alb 24", "2004", "Com 24", "5/9", "Jazz"},
+    };
+    const auto rows = lib.rows();
+    ASSERT_EQ(rows.size(), std::size(table));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        const Expect& e = table[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(row.id, qint64(i + 1));
+        EXPECT_EQ(row.value("Name").toString(), QString(e.name));
+        EXPECT_EQ(row.value("File").toString(), lib.path(e.name));
+        EXPECT_EQ(row.value("Path").toString(), lib.songs() + "/");
+        const std::pair<const char*, const char*> tagFields[] = {
+            {"Title", e.title}, {"Artist", e.artist}, {"Album", e.album}, {"Year", e.year},
+            {"Comment", e.comment}, {"Track", e.track}, {"Genre", e.genre}};
+        for (const auto& [field, want] : tagFields) {
+            SCOPED_TRACE(field);
+            const QVariant got = row.value(field);
+            if (want == nullptr) {
+                EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+            } else {
+                EXPECT_EQ(got.toString(), QString::fromUtf8(want));
+            }
+        }
+        // The MPEG fields of lame's 128 kbit/s stereo encoding, whatever the tag.
+        EXPECT_EQ(row.value("Codec").toString(), "MPEG 1.0 layer 3");
+        EXPECT_EQ(row.value("BitRate").toString(), "128Kbit");
+        EXPECT_EQ(row.value("Sample").toString(), "44100 Hz");
+        EXPECT_EQ(row.value("Channels").toString(), " Stereo");
+        EXPECT_EQ(row.value("Copyright").toString(), " No");
+        EXPECT_EQ(row.value("FileSize").toString(),
+                  QString::number(QFileInfo(lib.path(e.name)).size()) + " bytes");
+        EXPECT_TRUE(row.value("Time").toString().endsWith(" seconds"));
+        EXPECT_EQ(row.value("FileDate").toDateTime().toSecsSinceEpoch(),
+                  QFileInfo(lib.path(e.name)).lastModified().toSecsSinceEpoch());
+        EXPECT_TRUE(row.value("Rating").isNull());
+        EXPECT_TRUE(row.value("Cover").isNull());
+    }
+    // Only an ID3v2 tag fills the fields that ID3v1 lacks.
+    EXPECT_TRUE(rows[3].value("Composer").isNull());
+    EXPECT_EQ(rows[4].value("SubGenre").toString(), "Rock");
+    EXPECT_EQ(rows[5].value("SubGenre").toString(), "Jazz");
+}
+
+TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesCount) {
+    make("b.mp3");
+    make("A.MP3");
+    make("zz/inner/deep.mp3");
+    make("sub/one.mp3");
+    make("sub/two.mp3");
+    make("song.mp3.bak");
+    make("xmp3");
+    make(".hidden.mp3");
+    make(".hiddenfolder/h.mp3");
+    writeFile("sub/notes.txt", "x");
+
+    MusicImporter importer(lib.connection);
+    QStringList started;
+    importer.setFileStarted([&](const QString& p) { started << p.mid(lib.songs().size() + 1); });
+    importer.run({lib.songs()});
+
+    const QStringList expected = {"sub/one.mp3", "sub/two.mp3", "zz/inner/deep.mp3", "A.MP3", "b.mp3", "xmp3"};
+    EXPECT_EQ(importedNames(), expected);
+    EXPECT_EQ(started, expected);
+    EXPECT_EQ(importer.added(), 6);
+}
+
+TEST_F(MusicImporterTest, DuplicatesAreSkippedOnlyForTheExactPath) {
+    const QStringList first = {"Rock and roll.mp3", "song.mp3", "axb.mp3", "100 percent.mp3", "abc.mp3"};
+    for (const QString& n : first) make(n);
+    MusicImporter once(lib.connection);
+    once.run({lib.songs()});
+    ASSERT_EQ(lib.rows().size(), std::size_t(first.size()));
+
+    // Names that a pattern match or a comparison without case would take for the ones above.
+    const QStringList second = {"Rock'n'roll.mp3", "SONG.mp3", "a_b.mp3", "100%.mp3", "[abc].mp3", "a%c.mp3"};
+    for (const QString& n : second) make(n);
+    MusicImporter again(lib.connection);
+    again.run({lib.songs()});
+    EXPECT_EQ(again.duplicates(), first.size());
+    EXPECT_EQ(again.added(), second.size());
+
+    QStringList names = importedNames();
+    for (const QString& n : first + second) EXPECT_EQ(names.count(n), 1) << n.toStdString();
+
+    // The IDs go on from the largest one.
+    const auto rows = lib.rows();
+    EXPECT_EQ(rows.back().id, qint64(first.size() + second.size()));
+}
+
+TEST_F(MusicImporterTest, NewIdsFollowTheLargestIdInTheTable) {
+    lib.addRow(41, "/elsewhere/x.mp3");
+    lib.addRow(7, "/elsewhere/y.mp3");
+    make("a.mp3");
+    make("b.mp3");
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(1, 100000);  // a new batch per row: the count restarts from the table
+    importer.run({lib.songs()});
+    const auto rows = lib.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].id, 42);
+    EXPECT_EQ(rows[3].id, 43);
+    EXPECT_EQ(rows[3].file, lib.path("b.mp3"));
+}
+
+TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {
+    make("album/song.mp3");
+    writeFile("album/cover.jpg", "jpg");
+    writeFile("album/Back.JPG", "jpg");
+    writeFile("album/notes.png", "png");
+    make("plain/song.mp3");
+    writeFile("plain/readme.txt", "");
+    make("gif/song.mp3");
+    writeFile("gif/z.gif", "");
+    writeFile("gif/m.jpeg", "");
+
+    {
+        MusicImporter importer(lib.connection);
+        importer.setSearchPictures(true);
+        importer.run({lib.path("album"), lib.path("plain"), lib.path("gif")});
+    }
+    auto rows = lib.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].value("Cover").toString(), lib.path("album/Back.JPG"));
+    EXPECT_TRUE(rows[1].value("Cover").isNull());
+    EXPECT_EQ(rows[2].value("Cover").toString(), lib.path("gif/m.jpeg"));
+
+    make("off/song.mp3");
+    writeFile("off/cover.jpg", "jpg");
+    MusicImporter without(lib.connection);
+    without.run({lib.path("off")});
+    rows = lib.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[3].value("Cover").isNull());
+}
+
+TEST_F(MusicImporterTest, StoppingKeepsTheRowsDoneAndStartsNothingFurther) {
+    for (const char* n : {"a/1.mp3", "a/2.mp3", "a/3.mp3", "b/4.mp3", "5.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    int files = 0;
+    importer.setPump([&] {
+        if (++files == 2) importer.requestStop();
+    });
+    importer.run({lib.songs(), lib.path("b")});
+    EXPECT_EQ(importedNames(), (QStringList{"a/1.mp3", "a/2.mp3"}));
+    EXPECT_EQ(files, 2);
+
+    // A new run starts afresh and imports the rest.
+    importer.setPump({});
+    importer.run({lib.songs()});
+    EXPECT_EQ(lib.rows().size(), 5u);
+}
+
+TEST_F(MusicImporterTest, RowsAreWrittenInBatchesAndAllCommittedAtTheEnd) {
+    for (int i = 0; i < 7; ++i) make(QString("s%1.mp3").arg(i));
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(3, 100000);
+    std::vector<std::size_t> visible;
+    importer.setPump([&] { visible.push_back(lib.rows().size()); });
+    importer.run({lib.songs()});
+    // Another connection sees the rows a batch at a time.
+    EXPECT_EQ(visible, (std::vector<std::size_t>{0, 0, 3, 3, 3, 6, 6}));
+    EXPECT_EQ(lib.rows().size(), 7u);
+}
+
+TEST_F(MusicImporterTest, LinkLoopsAndRepeatedFoldersAreWalkedOnce) {
+    make("top/a.mp3");
+    make("top/sub/b.mp3");
+    ASSERT_EQ(symlink(lib.path("top").toUtf8().constData(), lib.path("top/sub/loop").toUtf8().constData()), 0);
+    ASSERT_EQ(symlink(lib.path("top/sub").toUtf8().constData(), lib.path("top/again").toUtf8().constData()), 0);
+    MusicImporter importer(lib.connection);
+    importer.run({lib.path("top"), lib.path("top")});
+    EXPECT_EQ(importedNames(), (QStringList{"top/again/b.mp3", "top/a.mp3"}));
+    EXPECT_TRUE(importer.failures().empty());
+}
+
+TEST_F(MusicImporterTest, FailuresAreCollectedAndTheOtherSongsImported) {
+    make("good1.mp3");
+    ASSERT_EQ(symlink("/nonexistent/target.mp3", lib.path("broken.mp3").toUtf8().constData()), 0);
+    make("good2.mp3");
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs(), lib.path("missing-folder")});
+
+    EXPECT_EQ(importedNames(), (QStringList{"good1.mp3", "good2.mp3"}));
+    ASSERT_EQ(importer.failures().size(), 2u);
+    EXPECT_EQ(importer.failures()[0].path, lib.path("broken.mp3"));
+    EXPECT_FALSE(importer.failures()[0].description.isEmpty());
+    EXPECT_EQ(importer.failures()[1].path, lib.path("missing-folder/"));
+    EXPECT_EQ(importer.failures()[1].description, "No such file or directory");
+}
+
+TEST_F(MusicImporterTest, ARowTheLibraryRefusesIsReportedAndTheBatchGoesOn) {
+    // The library refuses one row; the rows before and after it in the same batch stay.
+    ASSERT_EQ(sqlite3_exec(lib.connection->handle(),
+                           "create trigger refuse before insert on MP3 when NEW.Name = 'b.mp3' "
+                           "begin select raise(abort, 'refused by the library'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+    EXPECT_EQ(importedNames(), (QStringList{"a.mp3", "c.mp3"}));
+    ASSERT_EQ(importer.failures().size(), 1u);
+    EXPECT_EQ(importer.failures()[0].path, lib.path("b.mp3"));
+    EXPECT_TRUE(importer.failures()[0].description.contains("refused by the library"));
+    EXPECT_EQ(importer.added(), 2);
+    // The refused file is not in the library, so a later scan tries it again.
+    const auto rows = lib.rows();
+    EXPECT_EQ(rows[1].id, 2);
+}
+
+TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
+    writeFile("text.mp3", QByteArray("just some text, no audio at all\n").repeated(10));
+    writeFile("empty.mp3", "");
+    MusicImporter importer(lib.connection);
+    int noHeader = 0;
+    importer.setNoFrameHeader([&] { ++noHeader; });
+    importer.run({lib.songs()});
+    EXPECT_EQ(noHeader, 2);
+    const auto rows = lib.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("Name").toString(), "empty.mp3");
+    EXPECT_EQ(rows[0].value("FileSize").toString(), "0 bytes");
+    EXPECT_EQ(rows[1].value("FileSize").toString(), "320 bytes");
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.value("Codec").toString(), " ");
+        EXPECT_EQ(row.value("BitRate").toString(), "");
+        EXPECT_EQ(row.value("Copyright").toString(), "");
+        EXPECT_TRUE(row.value("Title").isNull());
+    }
+}
+
+}  // namespace
