@@ -1,0 +1,128 @@
+#include "controls/drawn/ucProgressBar.h"
+
+#include "controls/drawn/ImageSurface.h"
+#include "controls/drawn/OleColors.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace sv {
+
+ucProgressBar::ucProgressBar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    look_.font = QFont(QStringLiteral("MS Sans Serif"));
+    look_.font.setStyleHint(QFont::SansSerif);
+    look_.font.setPointSizeF(8.25);
+    acquireSurface();
+    look_.color = OleColors::translateBar(kDefaultColor);
+    DrawProgressBar();
+}
+
+void ucProgressBar::setBrushStyle(int v) {
+    look_.brushStyle = v;
+    emit propertyChanged(QStringLiteral("BrushStyle"));
+}
+
+void ucProgressBar::setColor(uint ole) {
+    look_.color = OleColors::translateBar(ole);
+    DrawProgressBar();
+}
+
+void ucProgressBar::setImage(const QImage& img) {
+    look_.image = img;
+    emit propertyChanged(QStringLiteral("Image"));
+    DrawProgressBar();
+}
+
+void ucProgressBar::setMin(int v) {
+    model_.setMin(v);
+    emit propertyChanged(QStringLiteral("Min"));
+}
+
+void ucProgressBar::setMax(int v) {
+    model_.setMax(v);
+    emit propertyChanged(QStringLiteral("Max"));
+}
+
+void ucProgressBar::setOrientation(int v) {
+    look_.orientation = v;
+    emit propertyChanged(QStringLiteral("Orientation"));
+    DrawProgressBar();
+}
+
+void ucProgressBar::setScrolling(int v) {
+    look_.scrolling = v;
+    emit propertyChanged(QStringLiteral("Scrolling"));
+    DrawProgressBar();
+}
+
+void ucProgressBar::setShowText(bool v) {
+    look_.showText = v;
+    emit propertyChanged(QStringLiteral("ShowText"));
+    DrawProgressBar();
+}
+
+void ucProgressBar::setValue(qlonglong v) {
+    model_.setValue(v);
+    DrawProgressBar();
+}
+
+void ucProgressBar::acquireSurface() {
+    const int w = width(), h = height();
+    if (buffer_.isNull()) {
+        if (w + h > 0) buffer_ = ImageSurface::makeBuffer(w, h);
+    } else if (h > buffer_.height() || w > buffer_.width()) {
+        buffer_ = ImageSurface::makeBuffer(w, h);
+    }
+}
+
+void ucProgressBar::render() {
+    model_.clampForDrawing();
+    if (buffer_.isNull()) return;
+    ImageSurface surface(buffer_);
+    ProgressBarPainter painter(surface, look_, model_.percent(), {0, 0, width(), height()});
+    painter.paint();
+}
+
+void ucProgressBar::DrawProgressBar() {
+    render();
+    update();
+}
+
+void ucProgressBar::DrawLine(int x1, int y1, int x2, int y2, uint color) {
+    if (buffer_.isNull()) return;
+    ImageSurface surface(buffer_);
+    ProgressBarPainter::drawLine(surface, x1, y1, x2, y2, color);
+    update();
+}
+
+void ucProgressBar::DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2,
+                                 bool& vertical) {
+    std::uint32_t c1 = color1, c2 = color2;
+    if (!buffer_.isNull()) {
+        ImageSurface surface(buffer_);
+        ProgressBarPainter::drawGradient(surface, c1, c2, x1, y1, x2, y2, vertical);
+        update();
+    } else {
+        c1 = OleColors::translateBar(c1);
+        c2 = OleColors::translateBar(c2);
+    }
+    color1 = c1;
+    color2 = c2;
+}
+
+QImage ucProgressBar::snapshot() const {
+    return buffer_.copy(0, 0, width(), height());
+}
+
+void ucProgressBar::paintEvent(QPaintEvent*) {
+    render();
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), buffer_, QRect(0, 0, width(), height()));
+}
+
+void ucProgressBar::resizeEvent(QResizeEvent*) {
+    acquireSurface();
+}
+
+}  // namespace sv
