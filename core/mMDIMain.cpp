@@ -3,6 +3,7 @@
 #include "core/Artwork.h"
 #include "core/Error.h"
 #include "core/FrmAbout.h"
+#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/MenuCaption.h"
 #include "core/Services.h"
@@ -176,6 +177,7 @@ void mMDIMain::buildMenus() {
 
     QMenu* grid = top(QStringLiteral("mnuGridOptions"));
     menu1_ = addMenu(grid, QStringLiteral("Menu1"));
+    menu1Item_ = menu1_->menuAction();
 
     QMenu* help = top(QStringLiteral("mnuHelp"));
     addItem(help, "mnuHelpHelp", notReadyCmd);
@@ -309,23 +311,10 @@ void mMDIMain::PLAY_MP3(const std::int32_t& id) {
     services().openWithAssociated(info.absoluteFilePath());
 }
 
-QAction* mMDIMain::addColumnItem(const QString& caption, const QString& key, bool shown) {
-    QAction* a = menu1_->addAction(caption);
-    a->setObjectName(QStringLiteral("mnuColumns"));
-    a->setCheckable(true);
-    a->setChecked(shown);
-    a->setData(key);
-    // The item's check is inverted by the click handler, not by Qt.
-    connect(a, &QAction::triggered, this, [this, a] {
-        a->setChecked(!a->isChecked());
-        toggleColumnItem(a);
-    });
-    return a;
-}
-
-void mMDIMain::toggleColumnItem(QAction* item) {
-    item->setChecked(!item->isChecked());
-    if (links_.showGridColumn) links_.showGridColumn(item->data().toString(), item->isChecked());
+void mMDIMain::attachColumnsMenu(QMenu* columns) {
+    // "Select Grid Columns" keeps its caption and picture and opens the library window's menu.
+    QAction* item = menu1Item_;
+    item->setMenu(columns ? columns : menu1_);
 }
 
 void mMDIMain::showLibraryWindow() {
@@ -363,7 +352,7 @@ void mMDIMain::unload() {
     if (unloaded_) return;
     unloaded_ = true;
     // The menus are plain Qt menus: nothing to detach.
-    if (links_.showShutdown) links_.showShutdown();
+    FrmExit::showShutdown();
     QApplication::processEvents();
 }
 

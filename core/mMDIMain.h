@@ -12,7 +12,7 @@
 
 class QAction;
 class QMdiArea;
-class QMenu;
+#include <QMenu>
 class QToolBar;
 class QToolButton;
 
@@ -26,15 +26,11 @@ struct MainWindowLinks {
     // The library window's reload after the library file changed; none: the library
     // database is opened again directly.
     std::function<void()> reloadLibrary;
-    // Shows or hides the grid column with the given key (the column menu).
-    std::function<void(const QString& key, bool shown)> showGridColumn;
     // The song edit window for the selected song (clear, load, show not modal).
     std::function<void()> editSelectedSong;
     // The folder import window and the mass lyrics window, shown not modal.
     std::function<void()> showFolderImport;
     std::function<void()> showMassLyricsImport;
-    // The shutdown window (shown at the end of the close sequence); it ends the process.
-    std::function<void()> showShutdown;
 };
 
 class mMDIMain : public QMainWindow {
@@ -60,14 +56,12 @@ public:
     // The toolbar's click: the button's index alone decides the command.
     void toolbarClick(int index);
 
-    // Menus the library window fills or pops up: the grid columns item ("Select Grid
-    // Columns") and the hidden song menu (Play, Edit).
-    QMenu* columnsMenu() const { return menu1_; }
+    // The grid column items ("Select Grid Columns"): the library window's column menu, which
+    // checks, shows and hides the columns itself.
+    void attachColumnsMenu(QMenu* columns);
+    QMenu* columnsMenu() const { return menu1Item_->menu(); }
+    // The hidden song menu (Play, Edit) that the library grid pops up.
     QMenu* songPopup() const { return nascosto1_; }
-    // Adds one column item (checked while the column is shown); its tag is the column key.
-    QAction* addColumnItem(const QString& caption, const QString& key, bool shown);
-    // The column item's click: inverts the check and shows or hides the column.
-    void toggleColumnItem(QAction* item);
 
     QWidget* libraryWindow() const { return library_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -99,6 +93,7 @@ private:
     QPointer<QWidget> library_;
     QToolBar* toolbar_ = nullptr;
     QMenu* menu1_ = nullptr;
+    QAction* menu1Item_ = nullptr;
     QMenu* nascosto1_ = nullptr;
     std::map<QString, QMenu*> menus_;
     std::map<QString, QAction*> items_;
