@@ -318,7 +318,11 @@ void mMDIMain::attachColumnsMenu(QMenu* columns) {
 }
 
 void mMDIMain::showLibraryWindow() {
-    if (!links_.createLibraryWindow) return;
+    if (!links_.createLibraryWindow) {
+        // Without a library window the library is still opened for the commands.
+        library().open();
+        return;
+    }
     QWidget* w = links_.createLibraryWindow(nullptr);
     if (!w) return;
     library_ = w;
