@@ -8,3 +8,9 @@ sv_add_test(core_mainwin_test
             ${CMAKE_SOURCE_DIR}/tests/controls/drawn/GuiTestMain.cpp
     LIBS sv_mainwin Qt6::Test
     LABELS core mainwin)
+
+# Not a test: draws the windows into PNG files for a look at them.
+add_executable(mainwin_screens ${CMAKE_CURRENT_LIST_DIR}/MainWindowScreens.cpp)
+target_link_libraries(mainwin_screens PRIVATE sv_mainwin)
+target_compile_definitions(mainwin_screens PRIVATE SV_APP_DIR="${SV_APP_DIR}")
+set_target_properties(mainwin_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
