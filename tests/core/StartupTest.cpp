@@ -34,7 +34,7 @@ protected:
         sv::FrmExit::setEndAction({});
         sv::MdiMain::discard();
         sv::MdiMain::setLibraryWindowFactory({});
-        sv::library().release();
+        sv::libraryDatabase().release();
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -111,7 +111,7 @@ TEST_F(StartupTest, MainWindowOpensTheLibraryAndItsCloseSavesAndShowsTheShutdown
     sv::FrmExit::setEndAction([] {});
     sv::MdiMain& main = sv::MdiMain::instance();
     main.show();
-    EXPECT_TRUE(sv::library().isOpen());
+    EXPECT_TRUE(sv::libraryDatabase().isOpen());
     EXPECT_EQ(main.objectName(), "mMDIMain");
 
     sv::globale().gridColumnOrder = "2|1|";
