@@ -1,0 +1,55 @@
+#include "controls/host/FormData.h"
+
+#include "core/Error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sv {
+
+namespace {
+[[noreturn]] void fail(const QString& text) {
+    throw Error(5, text.toStdString(), errorSource("FormData"));
+}
+}  // namespace
+
+FormData FormData::fromJson(const QByteArray& json) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        fail(QStringLiteral("Form data is not valid: %1").arg(error.errorString()));
+    FormData form;
+    for (const QJsonValue& item : doc.object().value("controls").toArray()) {
+        const QJsonObject o = item.toObject();
+        ControlDeclaration d;
+        d.name = o.value("name").toString();
+        d.classRef = o.value("class").toString();
+        if (d.name.isEmpty() || d.classRef.isEmpty()) fail(QStringLiteral("A control of the form has no name or class"));
+        d.twips = QRect(o.value("left").toInt(), o.value("top").toInt(), o.value("width").toInt(),
+                        o.value("height").toInt());
+        d.toolTip = o.value("toolTip").toString();
+        d.visible = o.value("visible").toBool(true);
+        if (o.value("properties").isObject()) {
+            d.hasBag = true;
+            d.bag = PropertyBag::fromJson(o.value("properties").toObject());
+        }
+        form.controls.append(d);
+    }
+    return form;
+}
+
+QByteArray FormData::toJson() const {
+    QJsonArray list;
+    for (const ControlDeclaration& d : controls) {
+        QJsonObject o{{"name", d.name}, {"class", d.classRef}, {"left", d.twips.x()}, {"top", d.twips.y()},
+                      {"width", d.twips.width()}, {"height", d.twips.height()}};
+        if (!d.toolTip.isEmpty()) o.insert("toolTip", d.toolTip);
+        if (!d.visible) o.insert("visible", false);
+        if (d.hasBag) o.insert("properties", d.bag.toJson());
+        list.append(o);
+    }
+    return QJsonDocument(QJsonObject{{"controls", list}}).toJson();
+}
+
+}  // namespace sv

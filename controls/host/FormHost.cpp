@@ -1,0 +1,112 @@
+#include "controls/host/FormHost.h"
+
+#include "controls/host/Control.h"
+#include "controls/host/ControlRegistry.h"
+#include "controls/host/LateBound.h"
+#include "controls/host/Twips.h"
+#include "core/Error.h"
+
+#include <QWidget>
+
+namespace sv {
+
+FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {}
+
+FormHost::~FormHost() {
+    for (const QString& name : order_) {
+        const Entry& e = entries_[name.toLower()];
+        if (e.control) e.control->terminate();
+    }
+}
+
+Control* FormHost::add(const ControlDeclaration& d) {
+    const QString key = d.name.toLower();
+    if (entries_.contains(key))
+        throw Error(5, QStringLiteral("The form already has a control named %1").arg(d.name).toStdString(),
+                    errorSource("FormHost"));
+    Control* control = registry_.create(d.classRef, form_);
+    auto site = std::make_shared<SimpleSite>(d.name);
+    site->setToolTipText(d.toolTip);
+    if (form_) site->setAmbientFont(form_->font());
+    if (colors_) site->setSystemColors(colors_);
+    const QRect px(Twips::toPixels(d.twips.x()), Twips::toPixels(d.twips.y()), Twips::toPixels(d.twips.width()),
+                   Twips::toPixels(d.twips.height()));
+    site->setPosition(px.x(), px.y());
+    control->setObjectName(d.name);
+    control->setSite(site);
+    control->setGeometry(px);
+    if (d.hasBag)
+        control->readProperties(d.bag);
+    else
+        control->initProperties();
+    control->setVisible(d.visible);
+    entries_.insert(key, Entry{control, site, d});
+    order_.append(d.name);
+    return control;
+}
+
+void FormHost::load(const FormData& form) {
+    for (const ControlDeclaration& d : form.controls) add(d);
+}
+
+Control* FormHost::control(const QString& name) const {
+    auto it = entries_.find(name.toLower());
+    return it == entries_.end() ? nullptr : it->control.data();
+}
+
+SimpleSite* FormHost::site(const QString& name) const {
+    auto it = entries_.find(name.toLower());
+    return it == entries_.end() ? nullptr : it->site.get();
+}
+
+PropertyBag FormHost::save(const QString& name) const {
+    PropertyBag bag;
+    if (Control* c = control(name)) c->writeProperties(bag);
+    return bag;
+}
+
+FormData FormHost::saveAll() const {
+    FormData form;
+    for (const QString& name : order_) {
+        const Entry& e = entries_[name.toLower()];
+        ControlDeclaration d = e.declaration;
+        if (e.control) {
+            d.hasBag = true;
+            d.bag = PropertyBag();
+            e.control->writeProperties(d.bag);
+            const QRect g = e.control->geometry();
+            d.twips = QRect(Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
+                            Twips::fromPixels(g.height()));
+        }
+        form.controls.append(d);
+    }
+    return form;
+}
+
+void FormHost::setEnabled(const QString& name, bool enabled) {
+    Control* c = control(name);
+    if (!c) return;
+    if (LateBound::hasMember(c, QStringLiteral("Enabled")))
+        LateBound::set(c, QStringLiteral("Enabled"), enabled);
+    else
+        c->setEnabled(enabled);
+}
+
+void FormHost::setDefaultButton(const QString& name) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const bool isDefault = it.key() == name.toLower();
+        if (it->site->displayAsDefault() == isDefault) continue;
+        it->site->setDisplayAsDefault(isDefault);
+        if (it->control) it->control->ambientChanged(QStringLiteral("DisplayAsDefault"));
+    }
+}
+
+void FormHost::setSystemColors(std::shared_ptr<const SystemColors> colors) {
+    colors_ = std::move(colors);
+    for (auto& e : entries_) {
+        e.site->setSystemColors(colors_);
+        if (e.control) e.control->ambientChanged(QStringLiteral("Palette"));
+    }
+}
+
+}  // namespace sv

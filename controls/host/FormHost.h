@@ -1,0 +1,58 @@
+#pragma once
+// The container side of a window: creates the window's declared controls through the
+// registry, gives each its site, lays it out in twips, loads or initialises its properties,
+// and saves them back. The window then reaches the controls by name (LateBound) and handles
+// their events (LateBound::connect).
+
+#include "controls/host/FormData.h"
+#include "controls/host/SimpleSite.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace sv {
+
+class Control;
+class ControlRegistry;
+
+class FormHost {
+public:
+    FormHost(QWidget* form, ControlRegistry& registry);
+    ~FormHost();
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
+
+    // Throws sv::Error when a class cannot be created or a name is used twice.
+    Control* add(const ControlDeclaration& declaration);
+    void load(const FormData& form);
+
+    Control* control(const QString& name) const;
+    SimpleSite* site(const QString& name) const;
+    QStringList names() const { return order_; }
+
+    PropertyBag save(const QString& name) const;
+    FormData saveAll() const;
+
+    // Extender Enabled: the control's own Enabled member where it has one.
+    void setEnabled(const QString& name, bool enabled);
+    void setDefaultButton(const QString& name);
+    void setSystemColors(std::shared_ptr<const SystemColors> colors);
+
+private:
+    struct Entry {
+        QPointer<Control> control;
+        std::shared_ptr<SimpleSite> site;
+        ControlDeclaration declaration;
+    };
+    QWidget* form_;
+    ControlRegistry& registry_;
+    QHash<QString, Entry> entries_;  // lower-case name
+    QStringList order_;
+    std::shared_ptr<const SystemColors> colors_;
+};
+
+}  // namespace sv

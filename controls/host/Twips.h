@@ -1,0 +1,23 @@
+#pragma once
+// Unit conversions of the control surface: 15 twips per screen pixel (96 dots per inch)
+// and HIMETRIC (hundredths of a millimetre) for picture sizes.
+
+#include "controls/host/Rounding.h"
+
+namespace sv {
+
+class Twips {
+public:
+    static constexpr int kPerPixel = 15;
+    static constexpr double kHimetricPerInch = 2540.0;
+    static constexpr double kPixelsPerInch = 96.0;
+
+    static int toPixels(double twips) { return static_cast<int>(roundHalfEven(twips / kPerPixel)); }
+    static int fromPixels(int pixels) { return pixels * kPerPixel; }
+    static double himetricFromPixels(int pixels) { return pixels * kHimetricPerInch / kPixelsPerInch; }
+    static int pixelsFromHimetric(double himetric) {
+        return static_cast<int>(roundHalfEven(himetric * kPixelsPerInch / kHimetricPerInch));
+    }
+};
+
+}  // namespace sv
