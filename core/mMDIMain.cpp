@@ -273,7 +273,7 @@ void mMDIMain::PLAY_MP3(const std::int32_t& id) {
     auto report = [](const Error& e) {
         services().message(QString::number(e.number()) + QString::fromStdString(e.description()));
     };
-    auto rs = library().rsWeb;
+    auto rs = libraryDatabase().rsWeb;
     if (!rs) {
         services().message(QStringLiteral("3709The connection cannot be used to perform this operation."));
         return;
@@ -320,7 +320,7 @@ void mMDIMain::attachColumnsMenu(QMenu* columns) {
 void mMDIMain::showLibraryWindow() {
     if (!links_.createLibraryWindow) {
         // Without a library window the library is still opened for the commands.
-        library().open();
+        libraryDatabase().open();
         return;
     }
     QWidget* w = links_.createLibraryWindow(nullptr);
@@ -336,7 +336,7 @@ void mMDIMain::reload() {
         links_.reloadLibrary();
         return;
     }
-    library().open();
+    libraryDatabase().open();
 }
 
 void mMDIMain::closeEvent(QCloseEvent* event) {

@@ -74,11 +74,11 @@ TEST_F(DatabaseCommandsTest, CancelChangesNothing) {
 }
 
 TEST_F(DatabaseCommandsTest, SaveAsCopiesTheOpenLibraryIncludingUncheckpointedChanges) {
-    sv::library().open();
-    ASSERT_TRUE(sv::library().isOpen());
+    sv::libraryDatabase().open();
+    ASSERT_TRUE(sv::libraryDatabase().isOpen());
     const int before = songCount(example);
     // A change that sits in the open library's write-ahead log.
-    auto rs = sv::library().rsSongs;
+    auto rs = sv::libraryDatabase().rsSongs;
     rs->open("Select * from MP3 where [ID] = 1");
     ASSERT_FALSE(rs->eof());
     rs->setValue("Title", "Changed before the copy");
@@ -93,8 +93,8 @@ TEST_F(DatabaseCommandsTest, SaveAsCopiesTheOpenLibraryIncludingUncheckpointedCh
     EXPECT_EQ(songCount(target), before);
     EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
     sv::globale().databasePath = target;
-    sv::library().open();
-    rs = sv::library().rsSongs;
+    sv::libraryDatabase().open();
+    rs = sv::libraryDatabase().rsSongs;
     rs->open("Select * from MP3 where [ID] = 1");
     EXPECT_EQ(rs->text("Title"), "Changed before the copy");
     rs->close();
@@ -102,7 +102,7 @@ TEST_F(DatabaseCommandsTest, SaveAsCopiesTheOpenLibraryIncludingUncheckpointedCh
 }
 
 TEST_F(DatabaseCommandsTest, TheOpenLibrarysOwnFileIsNeverOverwritten) {
-    sv::library().open();
+    sv::libraryDatabase().open();
     const QByteArray original = svtest::readFile(example);
     const int songs = songCount(example);
     // Also through another spelling of the same path.

@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         sv::FrmExit::discard();
         sv::FrmExit::setEndAction({});
-        sv::library().release();
+        sv::libraryDatabase().release();
     }
 
     std::unique_ptr<QTemporaryDir> dir;

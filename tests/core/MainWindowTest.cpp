@@ -24,8 +24,8 @@ protected:
     }
     // Points song 1 at the given file and returns its ID.
     std::int32_t songWithFile(const QString& file) {
-        sv::library().open();
-        auto rs = sv::library().rsSongs;
+        sv::libraryDatabase().open();
+        auto rs = sv::libraryDatabase().rsSongs;
         rs->open("Select * from MP3 where [ID] = 1");
         rs->setValue("File", file);
         rs->update();
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, PlayOpensOnlyAnExistingFileOfAnExistingSong) {
     w.toolbarClick(1);
     ASSERT_EQ(recorder.count(Kind::OpenWith), 1u);
     EXPECT_EQ(recorder.calls.back().text, song);
-    EXPECT_FALSE(sv::library().rsWeb->isOpen());
+    EXPECT_FALSE(sv::libraryDatabase().rsWeb->isOpen());
 
     // A song no longer in the library.
     const std::int32_t gone = 987654;
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, PlayOpensOnlyAnExistingFileOfAnExistingSong) {
 TEST_F(MainWindowTest, PlayWithoutALibraryReportsTheError) {
     mMDIMain w;
     sv::globale().databasePath = dir->path() + "/none.mdb";
-    sv::library().open();
+    sv::libraryDatabase().open();
     recorder.calls.clear();
     w.PLAY_MP3(1);
     EXPECT_EQ(recorder.count(Kind::OpenWith), 0u);
