@@ -1,9 +1,15 @@
 #include "core/FrmWait.h"
 
+#include "controls/drawn/DrawnControls.h"
 #include "controls/drawn/XPContainer.h"
+#include "controls/host/FormData.h"
 #include "controls/drawn/ucProgressBar.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -26,25 +32,38 @@ QFont msSansSerif(qreal pt, bool bold) {
 
 }  // namespace
 
+// The window's stored controls: the panel keeps only its caption, the bar its font, hatch
+// style 0, the blue RGB(49, 106, 197) and the glassy look; the bar sits inside the panel.
+constexpr const char* kFormData = R"({"controls": [
+  {"name": "XPContainer1", "class": "Sonavelle.XPContainer",
+   "left": 0, "top": 0, "width": 5505, "height": 1245,
+   "properties": {"caption": "Please Wait..."}},
+  {"name": "ProgressBar1", "class": "Sonavelle.ucProgressBar", "container": "XPContainer1",
+   "left": 120, "top": 900, "width": 5265, "height": 225,
+   "properties": {"font": {"$font": {"name": "MS Sans Serif", "size": 8.25, "bold": false,
+                                     "italic": false, "underline": false, "strikeout": false}},
+                  "brushstyle": 0, "color": 12937777, "scrolling": 9}}
+]})";
+
 FrmWait::FrmWait(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmWait"));
     setFixedSize(5505 / 15, 1260 / 15);
 
-    // The panel stores only its caption; everything else keeps its default.
-    XPContainer1 = new XPContainer(this);
-    XPContainer1->setObjectName(QStringLiteral("XPContainer1"));
-    XPContainer1->setGeometry(twips(0, 0, 5505, 1245));
-    XPContainer1->setCaption(QStringLiteral("Please Wait..."));
-
-    // The bar stores its font, hatch style 0, the blue RGB(49, 106, 197) and the glassy look.
-    ProgressBar1 = new ucProgressBar(XPContainer1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twips(120, 900, 5265, 225));
-    ProgressBar1->setBarFont(msSansSerif(8.25, false));
-    ProgressBar1->setBrushStyle(0);
-    ProgressBar1->setColor(0xC56A31);
-    ProgressBar1->setScrolling(9);
+    const QByteArray data(kFormData);
+    const FormData form = FormData::fromJson(data);
+    // Which control holds which: the "container" of a declaration, else the window.
+    QHash<QString, QString> containers;
+    for (const QJsonValue v : QJsonDocument::fromJson(data).object().value("controls").toArray())
+        containers.insert(v["name"].toString(), v["container"].toString());
+    QHash<QString, QWidget*> placed;
+    for (const ControlDeclaration& d : form.controls) {
+        QWidget* container = placed.value(containers.value(d.name), this);
+        Control* c = DrawnControls::place(d, container);
+        placed.insert(d.name, c);
+        if (auto* panel = qobject_cast<XPContainer*>(c)) XPContainer1 = panel;
+        if (auto* bar = qobject_cast<ucProgressBar*>(c)) ProgressBar1 = bar;
+    }
 
     // The status line stands over the panel, on a transparent background.
     Label1 = new QLabel(QStringLiteral("Loading Data..."), this);

@@ -3,6 +3,8 @@
 // bit set name a system colour by index. The system-colour table can be pinned by tests so
 // that pixel probes do not depend on the desktop's palette.
 
+#include "controls/host/SystemColors.h"
+
 #include <QColor>
 #include <cstdint>
 #include <array>
@@ -19,6 +21,8 @@ public:
     };
     static constexpr int kSysColorCount = 31;
 
+    // The table in use: the host layer's desktop scheme unless a test pinned another.
+    static const SystemColors& table();
     // The RGB of a system colour index; 0 (black) for an index the table does not have.
     static std::uint32_t sysColor(std::int64_t index);
     // Replaces the table (31 entries); an empty optional restores the built-in one.
@@ -30,17 +34,8 @@ public:
     // result for anything else.
     static std::optional<std::uint32_t> translate(std::uint32_t ole);
 
-    static QColor toQColor(std::uint32_t bgr) {
-        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-    }
-    static std::uint32_t fromQColor(const QColor& c) {
-        return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-               (std::uint32_t(c.blue()) << 16);
-    }
-    static std::uint32_t rgb(int r, int g, int b) {
-        return std::uint32_t(r & 0xFF) | (std::uint32_t(g & 0xFF) << 8) |
-               (std::uint32_t(b & 0xFF) << 16);
-    }
+    static QColor toQColor(std::uint32_t bgr) { return SystemColors::toQColor(bgr); }
+    static std::uint32_t rgb(int r, int g, int b) { return SystemColors::bgr(r & 0xFF, g & 0xFF, b & 0xFF); }
 };
 
 }  // namespace sv

@@ -6,32 +6,32 @@
 
 namespace sv {
 
-XPContainer::XPContainer(QWidget* parent) : QWidget(parent) {
+XPContainer::XPContainer(QWidget* parent) : Control(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(165, 128);
 }
 
 void XPContainer::assign(std::uint32_t& field, uint v, const char* name) {
     field = v;
-    emit propertyChanged(QString::fromLatin1(name));
+    propertyChanged(QString::fromLatin1(name));
     RedrawContainer();
 }
 
 void XPContainer::setCaption(const QString& v) {
     caption_ = v;
-    emit propertyChanged(QStringLiteral("Caption"));
+    propertyChanged(QStringLiteral("Caption"));
     RedrawContainer();
 }
 
 void XPContainer::setStyle(int v) {
     style_ = v;
-    emit propertyChanged(QStringLiteral("Style"));
+    propertyChanged(QStringLiteral("Style"));
     RedrawContainer();
 }
 
 void XPContainer::setTheme(int v) {
     theme_ = v;
-    emit propertyChanged(QStringLiteral("Theme"));
+    propertyChanged(QStringLiteral("Theme"));
     ContainerColors c;
     if (!ContainerPainter::theme(v, c)) return;
     setHeaderLightColor(c.headerLight);
@@ -42,12 +42,43 @@ void XPContainer::setTheme(int v) {
     setTextColor(c.text);
 }
 
-void XPContainer::loadFields(const ContainerColors& colors, const QString& caption, int style,
-                             int theme) {
-    colors_ = colors;
-    caption_ = caption;
-    style_ = style;
-    theme_ = theme;
+void XPContainer::initProperties() {
+    colors_ = ContainerColors{};
+    caption_ = QStringLiteral("XPContainer");
+    style_ = 0;
+    theme_ = 0;
+}
+
+namespace {
+struct ColorKey {
+    const char* key;
+    std::uint32_t ContainerColors::*field;
+};
+// In the order they are saved.
+constexpr ColorKey kColorKeys[] = {
+    {"HeaderLightColor", &ContainerColors::headerLight}, {"HeaderDarkColor", &ContainerColors::headerDark},
+    {"BackLightColor", &ContainerColors::backLight},     {"BackDarkColor", &ContainerColors::backDark},
+    {"BorderColor", &ContainerColors::border},           {"TextColor", &ContainerColors::text},
+};
+}  // namespace
+
+void XPContainer::readProperties(const PropertyBag& bag) {
+    const ContainerColors defaults;
+    for (const ColorKey& k : kColorKeys)
+        colors_.*k.field = bag.readColor(QString::fromLatin1(k.key), defaults.*k.field);
+    caption_ = bag.readString(QStringLiteral("Caption"), QStringLiteral("XPContainer"));
+    style_ = bag.readInt(QStringLiteral("Style"), 0);
+    theme_ = bag.readInt(QStringLiteral("Theme"), 0);
+    RedrawContainer();
+}
+
+void XPContainer::writeProperties(PropertyBag& bag) const {
+    const ContainerColors defaults;
+    for (const ColorKey& k : kColorKeys)
+        bag.write(QString::fromLatin1(k.key), qint64(colors_.*k.field), qint64(defaults.*k.field));
+    bag.write(QStringLiteral("Caption"), caption_, QStringLiteral("XPContainer"));
+    bag.write(QStringLiteral("Style"), style_, 0);
+    bag.write(QStringLiteral("Theme"), theme_, 0);
 }
 
 void XPContainer::RedrawContainer() {

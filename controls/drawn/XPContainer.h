@@ -3,14 +3,15 @@
 // colours, or one of twelve built-in themes. Child widgets sit on it like on any panel.
 
 #include "controls/drawn/ContainerPainter.h"
+#include "controls/host/Control.h"
 
 #include <QImage>
-#include <QWidget>
 
 namespace sv {
 
-class XPContainer : public QWidget {
+class XPContainer : public Control {
     Q_OBJECT
+    Q_CLASSINFO("ProgId", "Sonavelle.XPContainer")
     Q_PROPERTY(uint BackDarkColor READ backDarkColor WRITE setBackDarkColor)
     Q_PROPERTY(uint BackLightColor READ backLightColor WRITE setBackLightColor)
     Q_PROPERTY(uint BorderColor READ borderColor WRITE setBorderColor)
@@ -25,6 +26,11 @@ public:
     static constexpr const char* kProgId = "Sonavelle.XPContainer";
 
     explicit XPContainer(QWidget* parent = nullptr);
+
+    // The nine keys, read straight into the fields (stored colours win over a stored theme).
+    void initProperties() override;
+    void readProperties(const PropertyBag& bag) override;
+    void writeProperties(PropertyBag& bag) const override;
 
     uint backDarkColor() const { return colors_.backDark; }
     void setBackDarkColor(uint v) { assign(colors_.backDark, v, "BackDarkColor"); }
@@ -46,16 +52,10 @@ public:
     void setTheme(int v);
 
     const ContainerColors& colors() const { return colors_; }
-    // Sets all fields at once without redraws or notifications (stored settings win over a
-    // stored theme).
-    void loadFields(const ContainerColors& colors, const QString& caption, int style, int theme);
 
     // The panel as last drawn.
     const QImage& surface() const { return image_; }
     Q_INVOKABLE void RedrawContainer();
-
-signals:
-    void propertyChanged(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent*) override;

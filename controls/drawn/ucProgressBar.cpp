@@ -2,63 +2,93 @@
 
 #include "controls/drawn/ImageSurface.h"
 #include "controls/drawn/OleColors.h"
+#include "controls/host/Picture.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace sv {
 
-ucProgressBar::ucProgressBar(QWidget* parent) : QWidget(parent) {
+ucProgressBar::ucProgressBar(QWidget* parent) : Control(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     look_.font = QFont(QStringLiteral("MS Sans Serif"));
     look_.font.setStyleHint(QFont::SansSerif);
     look_.font.setPointSizeF(8.25);
     acquireSurface();
-    look_.color = OleColors::translateBar(kDefaultColor);
+    look_.color = translateColor(kDefaultColor);
     DrawProgressBar();
+}
+
+void ucProgressBar::readProperties(const PropertyBag& bag) {
+    setBarFont(bag.readFont(QStringLiteral("Font"), look_.font));
+    look_.brushStyle = bag.readInt(QStringLiteral("BrushStyle"), 4);
+    setColor(bag.readColor(QStringLiteral("Color"), kDefaultColor));
+    look_.image = Picture::fromVariant(bag.readPicture(QStringLiteral("Image"))).image();
+    setMax(bag.readInt(QStringLiteral("Max"), 100));
+    setMin(bag.readInt(QStringLiteral("Min"), 0));
+    setOrientation(bag.readInt(QStringLiteral("Orientation"), 0));
+    setScrolling(bag.readInt(QStringLiteral("Scrolling"), 0));
+    setShowText(bag.readBool(QStringLiteral("ShowText"), false));
+    // The position is kept in percent, so it is read back as it was written.
+    model_.setPercent(bag.readInt(QStringLiteral("Value"), 0));
+    DrawProgressBar();
+}
+
+void ucProgressBar::writeProperties(PropertyBag& bag) const {
+    bag.write(QStringLiteral("Font"), look_.font);
+    bag.write(QStringLiteral("BrushStyle"), look_.brushStyle, 4);
+    bag.write(QStringLiteral("Color"), qint64(look_.color), qint64(kDefaultColor));
+    if (!look_.image.isNull())
+        bag.write(QStringLiteral("Image"), Picture(look_.image, Picture::Bitmap).toVariant());
+    bag.write(QStringLiteral("Max"), model_.max(), 100);
+    bag.write(QStringLiteral("Min"), model_.min(), 0);
+    bag.write(QStringLiteral("Orientation"), look_.orientation, 0);
+    bag.write(QStringLiteral("Scrolling"), look_.scrolling, 0);
+    bag.write(QStringLiteral("ShowText"), look_.showText, false);
+    bag.write(QStringLiteral("Value"), model_.percent(), 0);
 }
 
 void ucProgressBar::setBrushStyle(int v) {
     look_.brushStyle = v;
-    emit propertyChanged(QStringLiteral("BrushStyle"));
+    propertyChanged(QStringLiteral("BrushStyle"));
 }
 
 void ucProgressBar::setColor(uint ole) {
-    look_.color = OleColors::translateBar(ole);
+    look_.color = translateColor(ole);
     DrawProgressBar();
 }
 
 void ucProgressBar::setImage(const QImage& img) {
     look_.image = img;
-    emit propertyChanged(QStringLiteral("Image"));
+    propertyChanged(QStringLiteral("Image"));
     DrawProgressBar();
 }
 
 void ucProgressBar::setMin(int v) {
     model_.setMin(v);
-    emit propertyChanged(QStringLiteral("Min"));
+    propertyChanged(QStringLiteral("Min"));
 }
 
 void ucProgressBar::setMax(int v) {
     model_.setMax(v);
-    emit propertyChanged(QStringLiteral("Max"));
+    propertyChanged(QStringLiteral("Max"));
 }
 
 void ucProgressBar::setOrientation(int v) {
     look_.orientation = v;
-    emit propertyChanged(QStringLiteral("Orientation"));
+    propertyChanged(QStringLiteral("Orientation"));
     DrawProgressBar();
 }
 
 void ucProgressBar::setScrolling(int v) {
     look_.scrolling = v;
-    emit propertyChanged(QStringLiteral("Scrolling"));
+    propertyChanged(QStringLiteral("Scrolling"));
     DrawProgressBar();
 }
 
 void ucProgressBar::setShowText(bool v) {
     look_.showText = v;
-    emit propertyChanged(QStringLiteral("ShowText"));
+    propertyChanged(QStringLiteral("ShowText"));
     DrawProgressBar();
 }
 

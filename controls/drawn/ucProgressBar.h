@@ -4,15 +4,17 @@
 
 #include "controls/drawn/ProgressBarModel.h"
 #include "controls/drawn/ProgressBarPainter.h"
+#include "controls/host/Control.h"
 
 #include <QFont>
 #include <QImage>
-#include <QWidget>
 
 namespace sv {
 
-class ucProgressBar : public QWidget {
+class ucProgressBar : public Control {
     Q_OBJECT
+    Q_CLASSINFO("ProgId", "Sonavelle.ucProgressBar")
+    Q_CLASSINFO("DispIds", "Value=0x68030000;Max=0x68030004")
     Q_PROPERTY(int BrushStyle READ brushStyle WRITE setBrushStyle)
     Q_PROPERTY(uint Color READ color WRITE setColor)
     Q_PROPERTY(QFont Font READ barFont WRITE setBarFont)
@@ -29,6 +31,11 @@ public:
     static constexpr std::uint32_t kDefaultColor = 0x8000000D;  // system highlight
 
     explicit ucProgressBar(QWidget* parent = nullptr);
+
+    // The property bag: "Font", "BrushStyle", "Color", "Image", "Max", "Min", "Orientation",
+    // "Scrolling", "ShowText", "Value" (the position in percent), in this order.
+    void readProperties(const PropertyBag& bag) override;
+    void writeProperties(PropertyBag& bag) const override;
 
     int brushStyle() const { return look_.brushStyle; }
     void setBrushStyle(int v);
@@ -62,10 +69,6 @@ public:
     const QImage& backBuffer() const { return buffer_; }
     // The control's current look, cut from the back buffer.
     QImage snapshot() const;
-
-signals:
-    // Change notification of the host layer: the property's name.
-    void propertyChanged(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent*) override;

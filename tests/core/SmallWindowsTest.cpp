@@ -4,6 +4,7 @@
 #include "controls/drawn/OleColors.h"
 #include "controls/drawn/XPContainer.h"
 #include "controls/drawn/ucProgressBar.h"
+#include "controls/host/LateBound.h"
 #include "core/FrmAbout.h"
 #include "core/FrmCProperties.h"
 #include "core/FrmShowMonitor.h"
@@ -115,10 +116,21 @@ TEST_F(SmallWindowsTest, WaitWindowHostsThePanelAndTheBarAsStored) {
     EXPECT_EQ(wait.ProgressBar1->max(), 100);
     EXPECT_EQ(wait.Label1->text(), "Loading Data...");
 
-    // A caller writes its text and drives the bar.
+    // What the window stores: the panel's caption, the bar's font, hatch, colour and look.
+    for (auto [control, keys] : {std::pair<sv::Control*, QStringList>{wait.XPContainer1, {"Caption"}},
+                                 {wait.ProgressBar1, {"Font", "BrushStyle", "Color", "Scrolling"}}}) {
+        sv::PropertyBag bag;
+        control->writeProperties(bag);
+        QStringList written;
+        for (const auto& e : bag.entries()) written << e.first;
+        EXPECT_EQ(written, keys);
+    }
+
+    // A caller writes its text and drives the bar by dispatch identifier.
     wait.Label1->setText("Loading songs...");
-    wait.ProgressBar1->setMax(40);
-    wait.ProgressBar1->setValue(20);
+    sv::LateBound::setById(wait.ProgressBar1, 0x68030004, 40);
+    sv::LateBound::setById(wait.ProgressBar1, 0x68030000, 20);
+    EXPECT_EQ(wait.ProgressBar1->barPercent(), 50);
     wait.show();
     const QImage shot = wait.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(8 + 100, 60 + 12)), QColor(49, 106, 197));  // bar at half

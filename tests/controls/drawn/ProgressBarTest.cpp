@@ -3,6 +3,7 @@
 #include "controls/drawn/ProgressBarModel.h"
 #include "controls/drawn/ProgressBarPainter.h"
 #include "controls/drawn/ucProgressBar.h"
+#include "controls/host/SimpleSite.h"
 
 #include <gtest/gtest.h>
 
@@ -87,19 +88,61 @@ TEST(ProgressBarControl, MinAndMaxDoNotRedrawButValueDoes) {
 }
 
 TEST(ProgressBarControl, SystemColourReadsBackAsRgbAndBufferNeverShrinks) {
-    std::array<std::uint32_t, sv::OleColors::kSysColorCount> table{};
-    table[13] = 0x00FF00;
-    sv::OleColors::pinSysColors(table);
+    auto colors = std::make_shared<sv::SystemColors>();
+    colors->setRgb(sv::SystemColors::Highlight, 0x00FF00);
+    auto site = std::make_shared<sv::SimpleSite>();
+    site->setSystemColors(colors);
     sv::ucProgressBar bar;
-    bar.setColor(0x8000000D);
+    bar.setSite(site);
+    bar.setColor(0x8000000D);  // the site's highlight colour, kept as RGB
     EXPECT_EQ(bar.color(), 0x00FF00u);
-    sv::OleColors::pinSysColors(std::nullopt);
 
     bar.resize(300, 40);
     const QSize big = bar.backBuffer().size();
     bar.resize(100, 10);
     EXPECT_EQ(bar.backBuffer().size(), big);
     EXPECT_EQ(bar.snapshot().size(), QSize(100, 10));
+}
+
+TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
+    sv::ucProgressBar bar;
+    bar.resize(120, 16);
+    sv::PropertyBag fresh;
+    bar.writeProperties(fresh);
+    QStringList keys;
+    for (const auto& e : fresh.entries()) keys << e.first;
+    // A new bar differs from the stored defaults only in its font, hatch style 0 and its colour.
+    EXPECT_EQ(keys, (QStringList{"Font", "BrushStyle", "Color"}));
+    EXPECT_EQ(fresh.readInt("BrushStyle", 4), 0);
+
+    // The wait window's stored bar.
+    sv::PropertyBag stored;
+    QFont font("MS Sans Serif");
+    font.setPointSizeF(8.25);
+    stored.write("font", font);
+    stored.write("brushstyle", 0);
+    stored.write("color", qint64(0xC56A31));
+    stored.write("scrolling", 9);
+    sv::ucProgressBar wait;
+    wait.resize(351, 15);
+    wait.readProperties(stored);
+    EXPECT_EQ(wait.scrolling(), 9);
+    EXPECT_EQ(wait.color(), 0xC56A31u);
+    EXPECT_EQ(wait.brushStyle(), 0);
+    EXPECT_EQ(wait.max(), 100);
+    EXPECT_EQ(wait.barFont().family(), "MS Sans Serif");
+
+    wait.setMax(7);
+    wait.setValue(3);
+    wait.setShowText(true);
+    sv::PropertyBag again;
+    wait.writeProperties(again);
+    sv::ucProgressBar copy;
+    copy.readProperties(again);
+    EXPECT_EQ(copy.barPercent(), 43);  // the position comes back as it was stored
+    EXPECT_EQ(copy.max(), 7);
+    EXPECT_EQ(copy.value(), 3);
+    EXPECT_TRUE(copy.showText());
 }
 
 TEST(ProgressBarHelpers, LightenAndBlendGiveTheGlassyBarColours) {

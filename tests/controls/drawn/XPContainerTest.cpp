@@ -3,7 +3,7 @@
 #include "controls/drawn/OleColors.h"
 #include "controls/drawn/XPContainer.h"
 
-#include <QSignalSpy>
+#include "controls/host/SimpleSite.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,9 +77,12 @@ TEST_F(XPContainerTest, StyleOneShadesTheWholeBody) {
 
 TEST_F(XPContainerTest, ThemesSetSixColoursAndUnknownThemesOnlyStoreTheNumber) {
     sv::XPContainer panel;
-    QSignalSpy spy(&panel, &sv::XPContainer::propertyChanged);
+    auto site = std::make_shared<sv::SimpleSite>();
+    panel.setSite(site);
     panel.setTheme(6);
-    EXPECT_EQ(spy.count(), 7);  // "Theme" and each of the six colours
+    EXPECT_EQ(site->changes(), (QStringList{"Theme", "HeaderLightColor", "HeaderDarkColor",
+                                            "BackLightColor", "BackDarkColor", "BorderColor",
+                                            "TextColor"}));
     EXPECT_EQ(panel.headerLightColor(), 0xD2E2FDu);
     EXPECT_EQ(panel.textColor(), 0x16366Du);
     EXPECT_EQ(panel.borderColor(), 0x9FC0FAu);
@@ -92,10 +95,39 @@ TEST_F(XPContainerTest, ThemesSetSixColoursAndUnknownThemesOnlyStoreTheNumber) {
     ContainerColors zero;
     ASSERT_TRUE(ContainerPainter::theme(0, zero));
     EXPECT_EQ(zero, ContainerColors{});  // theme 0 equals the defaults
-    // Stored colours win over a stored theme.
-    panel.loadFields(ContainerColors{}, QStringLiteral("x"), 0, 3);
-    EXPECT_EQ(panel.theme(), 3);
-    EXPECT_EQ(panel.headerLightColor(), 0xF7E0D3u);
+}
+
+TEST_F(XPContainerTest, PropertyBagKeepsOnlyWhatDiffersAndStoredColoursWinOverTheTheme) {
+    sv::XPContainer panel;
+    sv::PropertyBag empty;
+    panel.writeProperties(empty);
+    EXPECT_TRUE(empty.isEmpty());
+
+    panel.setCaption("Please Wait...");
+    sv::PropertyBag caption;
+    panel.writeProperties(caption);
+    ASSERT_EQ(caption.entries().size(), 1);
+    EXPECT_EQ(caption.entries()[0].first, "Caption");
+
+    panel.setTheme(9);
+    sv::PropertyBag themed;
+    panel.writeProperties(themed);
+    QStringList keys;
+    for (const auto& e : themed.entries()) keys << e.first;
+    EXPECT_EQ(keys, (QStringList{"HeaderLightColor", "HeaderDarkColor", "BackLightColor",
+                                 "BackDarkColor", "BorderColor", "TextColor", "Caption", "Theme"}));
+    sv::XPContainer copy;
+    copy.readProperties(themed);
+    EXPECT_EQ(copy.colors(), panel.colors());
+    EXPECT_EQ(copy.caption(), "Please Wait...");
+
+    // A stored theme with no stored colours keeps the default colours.
+    sv::PropertyBag onlyTheme;
+    onlyTheme.write("theme", 3);
+    sv::XPContainer loaded;
+    loaded.readProperties(onlyTheme);
+    EXPECT_EQ(loaded.theme(), 3);
+    EXPECT_EQ(loaded.colors(), ContainerColors{});
 }
 
 TEST_F(XPContainerTest, UntranslatableBorderLeavesOnlyTheBorderUndrawn) {
