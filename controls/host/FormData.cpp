@@ -29,6 +29,7 @@ FormData FormData::fromJson(const QByteArray& json) {
         d.twips = QRect(o.value("left").toInt(), o.value("top").toInt(), o.value("width").toInt(),
                         o.value("height").toInt());
         d.toolTip = o.value("toolTip").toString();
+        d.container = o.value("container").toString();
         d.visible = o.value("visible").toBool(true);
         if (o.value("properties").isObject()) {
             d.hasBag = true;
@@ -45,6 +46,7 @@ QByteArray FormData::toJson() const {
         QJsonObject o{{"name", d.name}, {"class", d.classRef}, {"left", d.twips.x()}, {"top", d.twips.y()},
                       {"width", d.twips.width()}, {"height", d.twips.height()}};
         if (!d.toolTip.isEmpty()) o.insert("toolTip", d.toolTip);
+        if (!d.container.isEmpty()) o.insert("container", d.container);
         if (!d.visible) o.insert("visible", false);
         if (d.hasBag) o.insert("properties", d.bag.toJson());
         list.append(o);

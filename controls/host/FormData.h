@@ -6,7 +6,8 @@
 // JSON form:
 // {"controls": [{"name": "Command1", "class": "Velumkit.xpCommandButton",
 //                "left": 120, "top": 120, "width": 1215, "height": 375,
-//                "toolTip": "", "visible": true, "properties": {"btype": 3, "tx": "Close"}}]}
+//                "toolTip": "", "visible": true, "container": "Frame1",
+//                "properties": {"btype": 3, "tx": "Close"}}]}
 
 #include "controls/host/PropertyBag.h"
 
@@ -20,6 +21,7 @@ namespace sv {
 struct ControlDeclaration {
     QString name;
     QString classRef;
+    QString container;  // name of the control that holds it; empty for the window
     QRect twips;  // left, top, width, height in twips
     QString toolTip;
     bool visible = true;

@@ -24,7 +24,14 @@ Control* FormHost::add(const ControlDeclaration& d) {
     if (entries_.contains(key))
         throw Error(5, QStringLiteral("The form already has a control named %1").arg(d.name).toStdString(),
                     errorSource("FormHost"));
-    Control* control = registry_.create(d.classRef, form_);
+    QWidget* parent = form_;
+    if (!d.container.isEmpty()) {
+        parent = control(d.container);
+        if (!parent)
+            throw Error(5, QStringLiteral("The container %1 of %2 is not on the form").arg(d.container, d.name).toStdString(),
+                        errorSource("FormHost"));
+    }
+    Control* control = registry_.create(d.classRef, parent);
     auto site = std::make_shared<SimpleSite>(d.name);
     site->setToolTipText(d.toolTip);
     if (form_) site->setAmbientFont(form_->font());

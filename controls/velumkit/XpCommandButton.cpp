@@ -182,8 +182,10 @@ void XpCommandButton::resizePass() {
     const int W = width(), H = height();
     geometry_.focusRect = ButtonFaceTable::focusRect(buttonType_, W, H);
     computeLayout();
-    if (W > 0 && H > 0)
-        setMask(ButtonFaceTable::region(buttonType_, W, H));
+    region_ = W > 0 && H > 0 ? ButtonFaceTable::region(buttonType_, W, H) : QRegion();
+    // A top-level button has no window to be shaped in.
+    if (!isWindow() && !region_.isEmpty())
+        setMask(region_);
     else
         clearMask();
     if (H != 0) redrawUp();

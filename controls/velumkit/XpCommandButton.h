@@ -138,6 +138,8 @@ public:
     const ButtonPalette& buttonPalette() const { return palette_; }
     const ButtonGeometry& geometry() const { return geometry_; }
     bool isOver() const { return isOver_; }
+    // The shape of the button (applied as the widget mask while it sits in a window).
+    const QRegion& windowRegion() const { return region_; }
     // Draws the face for a state (false up, true down); force repaints an unchanged state.
     void redraw(bool down, bool force);
 
@@ -208,6 +210,7 @@ private:
     ButtonPalette palette_;
     ButtonGeometry geometry_;
     QImage surface_;
+    QRegion region_;
 };
 
 }  // namespace sv::velumkit

@@ -4,6 +4,7 @@
 
 #include "controls/host/Control.h"
 #include "controls/host/SimpleSite.h"
+#include "core/Error.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -12,7 +13,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace sv::testing {
+namespace sv::ctl {
 
 // The pinned table: the XP values written out here, so a change of the library's default
 // table cannot move what the tests expect.
@@ -95,4 +96,4 @@ inline void key(QWidget* w, QEvent::Type type, int qtKey, const QString& text = 
     QApplication::sendEvent(w, &e);
 }
 
-}  // namespace sv::testing
+}  // namespace sv::ctl

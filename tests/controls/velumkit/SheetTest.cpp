@@ -19,7 +19,7 @@
 
 using namespace sv;
 using namespace sv::velumkit;
-using namespace sv::testing;
+using namespace sv::ctl;
 
 namespace {
 
