@@ -7,9 +7,6 @@
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -50,15 +47,10 @@ FrmWait::FrmWait(QWidget* parent)
     setObjectName(QStringLiteral("FrmWait"));
     setFixedSize(5505 / 15, 1260 / 15);
 
-    const QByteArray data(kFormData);
-    const FormData form = FormData::fromJson(data);
-    // Which control holds which: the "container" of a declaration, else the window.
-    QHash<QString, QString> containers;
-    for (const QJsonValue v : QJsonDocument::fromJson(data).object().value("controls").toArray())
-        containers.insert(v["name"].toString(), v["container"].toString());
+    const FormData form = FormData::fromJson(QByteArray(kFormData));
     QHash<QString, QWidget*> placed;
     for (const ControlDeclaration& d : form.controls) {
-        QWidget* container = placed.value(containers.value(d.name), this);
+        QWidget* container = placed.value(d.container, this);
         Control* c = DrawnControls::place(d, container);
         placed.insert(d.name, c);
         if (auto* panel = qobject_cast<XPContainer*>(c)) XPContainer1 = panel;
