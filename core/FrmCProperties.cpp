@@ -1,16 +1,30 @@
 #include "core/FrmCProperties.h"
 
+#include "controls/host/FormData.h"
+#include "controls/host/SimpleSite.h"
+#include "controls/velumkit/XpCommandButton.h"
 #include "core/Artwork.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 
 namespace sv {
 
 namespace {
+// Type 3 ("Windows XP"), colour scheme 1, white in both states, black text that turns blue
+// under the pointer, Verdana 8.25 pt, a focus rectangle.
+constexpr const char* kFormData = R"({"controls": [
+  {"name": "xpCommandButton1", "class": "Velumkit.xpCommandButton",
+   "left": 8040, "top": 5160, "width": 1695, "height": 405,
+   "properties": {"btype": 3, "tx": "Close",
+                  "font": {"$font": {"name": "Verdana", "size": 8.25, "bold": false,
+                                     "italic": false, "underline": false, "strikeout": false}},
+                  "coltype": 1, "focusr": true, "bcol": 16777215, "bcolo": 16777215,
+                  "fcol": 0, "fcolo": 16711680}}
+]})";
+
 QRect twips(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 }  // namespace
 
@@ -57,14 +71,15 @@ FrmCProperties::FrmCProperties(QWidget* parent)
         rule->setGeometry(QRect(-150 / 15, top / 15, 11805 / 15, 2));
     }
 
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("xpCommandButton1"));
-    close->setGeometry(twips(8040, 5160, 1695, 405));
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setStyleHint(QFont::SansSerif);
-    verdana.setPointSizeF(8.25);
-    close->setFont(verdana);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // The XP-look Close button with its stored settings.
+    const FormData form = FormData::fromJson(QByteArray(kFormData));
+    const ControlDeclaration& d = form.controls.front();
+    auto* close = new velumkit::XpCommandButton(this);
+    close->setObjectName(d.name);
+    close->setSite(std::make_shared<SimpleSite>(d.name));
+    close->setGeometry(twips(d.twips.x(), d.twips.y(), d.twips.width(), d.twips.height()));
+    close->readProperties(d.bag);
+    connect(close, &velumkit::XpCommandButton::Click, this, &QWidget::close);
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

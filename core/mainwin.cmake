@@ -16,7 +16,7 @@ add_library(sv_mainwin STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FrmWait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmConfiguration.cpp)
 target_include_directories(sv_mainwin PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(sv_mainwin PUBLIC sv_core sv_drawn Qt6::Widgets SQLite::SQLite3)
+target_link_libraries(sv_mainwin PUBLIC sv_core sv_drawn sv_velumkit_controls Qt6::Widgets SQLite::SQLite3)
 
 # The program starts with this main window.
 target_sources(sonavelle PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ProgramStart.cpp)

@@ -5,6 +5,7 @@
 #include "controls/drawn/XPContainer.h"
 #include "controls/drawn/ucProgressBar.h"
 #include "controls/host/LateBound.h"
+#include "controls/velumkit/XpCommandButton.h"
 #include "core/FrmAbout.h"
 #include "core/FrmCProperties.h"
 #include "core/FrmShowMonitor.h"
@@ -145,10 +146,13 @@ TEST_F(SmallWindowsTest, CollectionPropertiesCloseButtonClosesIt) {
     sv::FrmCProperties w;
     EXPECT_EQ(w.windowTitle(), "Collection Properties");
     w.show();
-    auto* close = w.findChild<QPushButton*>("xpCommandButton1");
+    auto* close = w.findChild<sv::velumkit::XpCommandButton*>("xpCommandButton1");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), "Close");
-    close->click();
+    EXPECT_EQ(close->Caption(), "Close");
+    EXPECT_EQ(close->ButtonType(), 3);
+    EXPECT_EQ(close->ForeOver(), 0xFF0000u);
+    EXPECT_EQ(close->QWidget::geometry(), QRect(536, 344, 113, 27));
+    emit close->Click();
     EXPECT_FALSE(w.isVisible());
 }
 
