@@ -1,0 +1,159 @@
+#include "library/LibraryTreeModel.h"
+
+#include "core/Error.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace sv {
+
+LibraryTreeModel::LibraryTreeModel(QObject* parent) : QAbstractItemModel(parent) {
+    nodes_.emplace_back();
+}
+
+void LibraryTreeModel::clear() {
+    if (!bulk_) beginResetModel();
+    nodes_.clear();
+    nodes_.emplace_back();
+    byKey_.clear();
+    if (!bulk_) endResetModel();
+}
+
+void LibraryTreeModel::beginBulk() {
+    if (bulk_) return;
+    beginResetModel();
+    bulk_ = true;
+}
+
+void LibraryTreeModel::endBulk() {
+    if (!bulk_) return;
+    bulk_ = false;
+    endResetModel();
+}
+
+int LibraryTreeModel::addChecked(const QString& parentKey, const QString& key, const QString& text, int picture) {
+    const int parent = nodeOfKey(parentKey);
+    if (parent < 0) return -kNoSuchNode;
+    const int id = static_cast<int>(nodes_.size());
+    const qsizetype before = byKey_.size();
+    int& slot = byKey_[key];
+    if (byKey_.size() == before) return -kDuplicateKey;
+    slot = id;
+
+    const int row = static_cast<int>(nodes_[parent].children.size());
+    if (!bulk_) beginInsertRows(parent == 0 ? QModelIndex() : createIndex(nodes_[parent].row, 0, parent), row, row);
+    Node n;
+    n.key = key;
+    n.text = text;
+    n.parent = parent;
+    n.row = row;
+    n.picture = picture;
+    nodes_.push_back(std::move(n));
+    nodes_[parent].children.push_back(id);
+    if (!bulk_) endInsertRows();
+    return id;
+}
+
+void LibraryTreeModel::add(const QString& parentKey, const QString& key, const QString& text, int picture) {
+    const int r = addChecked(parentKey, key, text, picture);
+    if (r == -kNoSuchNode) throw Error(kNoSuchNode, "Element not found", errorSource("TreeView"));
+    if (r == -kDuplicateKey) throw Error(kDuplicateKey, "Key is not unique in collection", errorSource("TreeView"));
+}
+
+bool LibraryTreeModel::tryAdd(const QString& parentKey, const QString& key, const QString& text, int picture) {
+    return addChecked(parentKey, key, text, picture) >= 0;
+}
+
+void LibraryTreeModel::setBold(const QString& key, bool bold) {
+    const auto it = byKey_.constFind(key);
+    if (it == byKey_.constEnd()) return;
+    nodes_[it.value()].bold = bold;
+    if (!bulk_) {
+        const QModelIndex i = createIndex(nodes_[it.value()].row, 0, it.value());
+        emit dataChanged(i, i, {Qt::FontRole});
+    }
+}
+
+int LibraryTreeModel::nodeOfKey(const QString& key) const {
+    if (key.isEmpty()) return 0;
+    const auto it = byKey_.constFind(key);
+    return it == byKey_.constEnd() ? -1 : it.value();
+}
+
+int LibraryTreeModel::childCount(const QString& key) const {
+    const int n = nodeOfKey(key);
+    return n < 0 ? 0 : static_cast<int>(nodes_[n].children.size());
+}
+
+QStringList LibraryTreeModel::childTexts(const QString& key) const {
+    QStringList out;
+    const int n = nodeOfKey(key);
+    if (n < 0) return out;
+    for (int c : nodes_[n].children) out << nodes_[c].text;
+    return out;
+}
+
+QModelIndex LibraryTreeModel::indexOfKey(const QString& key) const {
+    const auto it = byKey_.constFind(key);
+    if (it == byKey_.constEnd() || bulk_) return {};
+    return createIndex(nodes_[it.value()].row, 0, it.value());
+}
+
+int LibraryTreeModel::nodeOf(const QModelIndex& index) const {
+    if (!index.isValid()) return 0;
+    const auto id = static_cast<size_t>(index.internalId());
+    return id < nodes_.size() ? static_cast<int>(id) : -1;
+}
+
+QString LibraryTreeModel::keyOf(const QModelIndex& index) const {
+    const int n = nodeOf(index);
+    return n > 0 ? nodes_[n].key : QString();
+}
+
+QModelIndex LibraryTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (bulk_ || column != 0 || row < 0) return {};
+    const int p = nodeOf(parent);
+    if (p < 0 || row >= static_cast<int>(nodes_[p].children.size())) return {};
+    return createIndex(row, 0, nodes_[p].children[row]);
+}
+
+QModelIndex LibraryTreeModel::parent(const QModelIndex& child) const {
+    const int n = nodeOf(child);
+    if (n <= 0 || bulk_) return {};
+    const int p = nodes_[n].parent;
+    if (p <= 0) return {};
+    return createIndex(nodes_[p].row, 0, p);
+}
+
+int LibraryTreeModel::rowCount(const QModelIndex& parent) const {
+    if (bulk_) return 0;
+    const int p = nodeOf(parent);
+    return p < 0 ? 0 : static_cast<int>(nodes_[p].children.size());
+}
+
+int LibraryTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
+    const int n = nodeOf(index);
+    if (n <= 0 || bulk_) return {};
+    const Node& node = nodes_[n];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return node.text;
+    case Qt::DecorationRole:
+        if (node.picture >= 1 && node.picture <= pictures_.size()) return pictures_.at(node.picture - 1);
+        return {};
+    case Qt::FontRole:
+        if (node.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+}  // namespace sv

@@ -1,0 +1,74 @@
+#pragma once
+// The library tree's nodes: roots, category nodes, value nodes and folder nodes, each with a
+// unique key. Nodes are kept in one array with a key index, so a reload of a large library
+// adds its values without building a widget per node. Adding a key that exists raises the
+// tree's duplicate error (35602), naming a parent that does not exist raises 35600; the
+// loaders pass both over, so a reload into a filled tree adds only what is new.
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+
+#include <vector>
+
+namespace sv {
+
+class LibraryTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    static constexpr int kDuplicateKey = 35602;
+    static constexpr int kNoSuchNode = 35600;
+
+    explicit LibraryTreeModel(QObject* parent = nullptr);
+
+    void clear();
+    // Adds a child of the node parentKey (the top level for an empty parentKey). picture
+    // counts from 1 in the picture list.
+    void add(const QString& parentKey, const QString& key, const QString& text, int picture);
+    // The same, answering false where add() would raise.
+    bool tryAdd(const QString& parentKey, const QString& key, const QString& text, int picture);
+    void setBold(const QString& key, bool bold);
+
+    // Between beginBulk() and endBulk() nodes are added without telling the views, which see
+    // the whole tree once at the end.
+    void beginBulk();
+    void endBulk();
+
+    bool contains(const QString& key) const { return byKey_.contains(key); }
+    int nodeCount() const { return static_cast<int>(nodes_.size()) - 1; }
+    // The empty key names the invisible top of the tree.
+    int childCount(const QString& key) const;
+    QStringList childTexts(const QString& key) const;
+    QModelIndex indexOfKey(const QString& key) const;
+    QString keyOf(const QModelIndex& index) const;
+
+    void setPictures(const QList<QIcon>& pictures) { pictures_ = pictures; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Node {
+        QString key;
+        QString text;
+        int parent = -1;
+        int row = 0;
+        int picture = 0;
+        bool bold = false;
+        std::vector<int> children;
+    };
+    int nodeOf(const QModelIndex& index) const;
+    int nodeOfKey(const QString& key) const;  // -1 when no node has that key
+    int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
+
+    std::vector<Node> nodes_;  // nodes_[0] is the invisible root
+    QHash<QString, int> byKey_;
+    QList<QIcon> pictures_;
+    bool bulk_ = false;
+};
+
+}  // namespace sv

@@ -1,0 +1,515 @@
+#include "library/FrmGriglia.h"
+
+#include "LibraryWindowFixture.h"
+#include "core/FrmExit.h"
+#include "core/ServiceRecorder.h"
+#include "core/Settings.h"
+#include "core/database/LibraryDatabase.h"
+#include "library/CardBrowser.h"
+#include "library/GridColumns.h"
+#include "library/IconBar.h"
+#include "library/SplitterBar.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using sv::FrmGriglia;
+
+namespace {
+
+const QString S = QString(QChar(0x00A7));
+
+class FrmGrigliaTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FrmGriglia::hooks() = {};
+        window = std::make_unique<FrmGriglia>();
+        window->resize(1280, 800);
+    }
+    void TearDown() override {
+        window.reset();
+        FrmGriglia::hooks() = {};
+    }
+
+    // Every song of the example library, read without the window.
+    struct Song {
+        int id;
+        QString path, genre, artist, title;
+    };
+    std::vector<Song> allSongs() {
+        auto& rs = *sv::libraryDatabase().rsSongs;
+        rs.open("Select * from MP3");
+        std::vector<Song> songs;
+        for (; !rs.eof(); rs.moveNext()) {
+            auto text = [&](const char* f) { return rs.value(f).isNull() ? QString() : rs.value(f).toString(); };
+            songs.push_back({rs.value("ID").toInt(), text("Path"), text("Genre"), text("Artist"), text("Title")});
+        }
+        rs.close();
+        return songs;
+    }
+    std::vector<int> gridIds() {
+        std::vector<int> ids;
+        for (int r = 1; r <= window->gridModel().rowTotal(); ++r) ids.push_back(window->gridModel().cellValue(r, 1).toInt());
+        return ids;
+    }
+    void exec(const QString& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.database().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // Selects grid row `row` and releases the button on it, as a click does.
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
+        window->gridView()->selectRow(row - 1);
+        window->gridMouseButton(button, {});
+    }
+    QString cardFile() { return folder.app() + "/temp.htm"; }
+    QString readCard() {
+        QFile f(cardFile());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    svtest::LibraryFolder folder;
+    sv::ServiceRecorder recorder;
+    sv::ScopedServices scoped{recorder};
+    std::unique_ptr<FrmGriglia> window;
+};
+
+TEST_F(FrmGrigliaTest, TreeHoldsRootsCategoriesValuesAndFolders) {
+    auto& tree = window->treeModel();
+    EXPECT_EQ(tree.childTexts(""), QStringList({"MP3 Playlist", "MP3 Library", "System"}));
+    EXPECT_EQ(tree.childTexts("ROOT"), QStringList({"Artist", "Album", "Title", "Genre", "Year", "Rating", "Tempo",
+                                                    "Mood", "Personal Rating"}));
+    EXPECT_EQ(window->labelText("Label5"), QString("Total Songs: %1").arg(allSongs().size()));
+    EXPECT_EQ(window->labelText("Label3"), folder.database());
+    EXPECT_EQ(window->labelText("Label4"), "Current DB: " + folder.database());
+
+    // Distinct values in ascending order without regard to case; a Null genre gives no node,
+    // an empty one a node with the bare key.
+    for (const QString& category : {S + "A" + S, S + "G" + S, S + "T" + S}) {
+        const QStringList values = tree.childTexts(category);
+        QStringList sorted = values;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(values, sorted) << category.toStdString();
+        EXPECT_FALSE(values.isEmpty());
+    }
+    EXPECT_TRUE(tree.contains("#G#"));
+    EXPECT_TRUE(tree.contains("#G#Rock'n'Roll"));
+    EXPECT_TRUE(tree.contains("#B#Live [Remastered]"));
+
+    // Folders: "/" first, then one node per segment; folders sharing a prefix stay apart.
+    EXPECT_EQ(tree.childTexts("SYST"), QStringList({"/"}));
+    EXPECT_TRUE(tree.contains("#H#/home/user/Music/"));
+    const QStringList music = tree.childTexts("#H#/home/user/Music/");
+    EXPECT_TRUE(music.contains("Rock"));
+    EXPECT_TRUE(music.contains("Rock Classics"));
+    EXPECT_TRUE(music.contains("Rockabilly"));
+    EXPECT_EQ(tree.childCount("#H#/home/user/Music/Rock/"), 1);  // The Brass Orioles
+}
+
+TEST_F(FrmGrigliaTest, TheChooserRepeatsTheFillAddingOnlyWhatIsNew) {
+    auto& tree = window->treeModel();
+    const int artists = tree.childCount(S + "A" + S);
+    exec("INSERT INTO MP3 (ID, Artist, Path) VALUES (900, 'Zed New', '/srv/new music/')");
+    window->chooser()->setCurrentIndex(2);  // "Artist/Album" fills nothing
+    window->SMISTA_CARICAMENTO();
+    EXPECT_EQ(tree.childCount(S + "A" + S), artists);
+    window->chooser()->setCurrentIndex(1);
+    window->SMISTA_CARICAMENTO();
+    EXPECT_EQ(tree.childCount(S + "A" + S), artists + 1);
+    EXPECT_TRUE(tree.contains("#A#Zed New"));
+    EXPECT_TRUE(tree.contains("#H#/srv/new music/"));
+    // Values no longer in the library stay until the next full reload.
+    exec("DELETE FROM MP3 WHERE ID = 900");
+    window->SMISTA_CARICAMENTO();
+    EXPECT_TRUE(tree.contains("#A#Zed New"));
+    window->LOADING_THE_WHOLE_DB();
+    EXPECT_FALSE(tree.contains("#A#Zed New"));
+    EXPECT_EQ(window->chooser()->currentData().toString(), "Artist");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(FrmGrigliaTest, ANodeClickFillsTheGridWithItsSongsInOrder) {
+    const auto songs = allSongs();
+    struct Case {
+        QString key;
+        std::function<bool(const Song&)> matches;
+        std::function<QString(const Song&)> sortKey;
+    } cases[] = {
+        // A folder holds the songs in it and below it, not those of folders sharing its prefix.
+        {"#H#/home/user/Music/Rock/", [](const Song& s) { return s.path.startsWith("/home/user/Music/Rock/"); },
+         [](const Song& s) { return s.path; }},
+        {"#H#/home/user/Music/", [](const Song& s) { return s.path.startsWith("/home/user/Music/"); },
+         [](const Song& s) { return s.path; }},
+        // "'" becomes a wildcard, LIKE ignores case.
+        {"#G#Rock'n'Roll", [](const Song& s) { return s.genre.compare("Rock'n'Roll", Qt::CaseInsensitive) == 0; },
+         [](const Song& s) { return s.genre; }},
+        {"#G#rock", [](const Song& s) { return s.genre.compare("Rock", Qt::CaseInsensitive) == 0; },
+         [](const Song& s) { return s.genre; }},
+        {"#A#Marla Quennell", [](const Song& s) { return s.artist == "Marla Quennell"; }, [](const Song& s) { return s.artist; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        std::vector<Song> expected;
+        std::copy_if(songs.begin(), songs.end(), std::back_inserter(expected), c.matches);
+        ASSERT_FALSE(expected.empty());
+        std::stable_sort(expected.begin(), expected.end(), [&](const Song& a, const Song& b) {
+            return c.sortKey(a).compare(c.sortKey(b), Qt::CaseInsensitive) < 0;
+        });
+        window->nodeClick(c.key);
+        EXPECT_EQ(sv::globale().libraryNodeKey, c.key);
+        const std::vector<int> ids = gridIds();
+        ASSERT_EQ(ids.size(), expected.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            // Songs with equal sort values may come in any order of the engine's.
+            EXPECT_EQ(c.sortKey(*std::find_if(songs.begin(), songs.end(), [&](const Song& s) { return s.id == ids[i]; }))
+                          .toLower(),
+                      c.sortKey(expected[i]).toLower());
+        }
+        std::vector<int> want;
+        for (const Song& s : expected) want.push_back(s.id);
+        std::vector<int> got = ids;
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want);
+        EXPECT_TRUE(window->gridView()->isVisibleTo(window.get()));
+        EXPECT_TRUE(window->gridPainting());
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(FrmGrigliaTest, RowsCarryTheNotePictureAndTheLyricsMark) {
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    ASSERT_GT(grid.rowTotal(), 0);
+    for (int r = 1; r <= grid.rowTotal(); ++r) {
+        EXPECT_EQ(grid.cellImage(r, 5), 2);
+        const QVariant lyrics = grid.cellValue(r, 33);
+        EXPECT_EQ(grid.cellImage(r, 33), lyrics.isNull() || lyrics.toString().isEmpty() ? -1 : 22) << r;
+    }
+}
+
+TEST_F(FrmGrigliaTest, RootCategoryAndUnknownKeysLeaveTheGridHiddenAndEmpty) {
+    for (const QString& key : {S + "G" + S, QString("ROOT"), QString("SYST"), QString(""), QString("#"), QString("junk"),
+                              QString("#A#no such artist")}) {
+        SCOPED_TRACE(key.toStdString());
+        window->nodeClick("#H#/");
+        ASSERT_GT(window->gridModel().rowTotal(), 0);
+        window->nodeClick(key);
+        EXPECT_EQ(window->gridModel().rowTotal(), 0);
+        EXPECT_FALSE(window->gridView()->isVisibleTo(window.get()));
+        EXPECT_FALSE(window->gridPainting());
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(FrmGrigliaTest, PlaylistShowsItsSongsInEntryOrderAndSkipsEntriesWithoutASong) {
+    exec("INSERT INTO PlayLists (ID, IDMP3) VALUES (100, NULL); INSERT INTO PlayLists (ID, IDMP3) VALUES (101, 'x');"
+         "INSERT INTO PlayLists (ID, IDMP3) VALUES (0, 2)");
+    std::vector<int> expected;
+    {
+        auto& rs = *sv::libraryDatabase().rsPlaylist;
+        rs.open("Select * from PlayLists Order By ID");
+        std::set<int> ids;
+        for (const Song& s : allSongs()) ids.insert(s.id);
+        for (; !rs.eof(); rs.moveNext()) {
+            bool ok = false;
+            const int id = rs.value("IDMP3").toInt(&ok);
+            if (ok && ids.count(id)) expected.push_back(id);
+        }
+        rs.close();
+    }
+    ASSERT_GE(expected.size(), 2u);
+    window->nodeClick("PLAY");
+    EXPECT_EQ(gridIds(), expected);
+    // Rows of the playlist never carry the lyrics mark.
+    for (int r = 1; r <= window->gridModel().rowTotal(); ++r) EXPECT_EQ(window->gridModel().cellImage(r, 33), -1);
+    EXPECT_TRUE(window->gridView()->isVisibleTo(window.get()));
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    exec("DELETE FROM PlayLists");
+    window->nodeClick("PLAY");
+    EXPECT_EQ(window->gridModel().rowTotal(), 0);
+    EXPECT_TRUE(window->gridView()->isVisibleTo(window.get()));  // an empty playlist is shown
+}
+
+TEST_F(FrmGrigliaTest, AClickDuringAFillRunsAgainForTheNodeClickedLast) {
+    // The second click arrives while the first fill lets window messages run.
+    QTimer::singleShot(0, window.get(), [this] { window->nodeClick("#G#Pop"); });
+    window->nodeClick("#G#Classical");
+    EXPECT_EQ(sv::globale().libraryNodeKey, "#G#Pop");
+    const auto songs = allSongs();
+    const size_t pop = std::count_if(songs.begin(), songs.end(), [](const Song& s) { return s.genre == "Pop"; });
+    ASSERT_EQ(window->gridModel().rowTotal(), int(pop));
+    for (int r = 1; r <= window->gridModel().rowTotal(); ++r) EXPECT_EQ(window->gridModel().cellValue(r, 7).toString(), "Pop");
+}
+
+TEST_F(FrmGrigliaTest, HeaderClicksSortAscendingThenDescendingAndRememberEachColumn) {
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    auto column = [&](int c) {
+        QStringList v;
+        for (int r = 1; r <= grid.rowTotal(); ++r) v << grid.cellValue(r, c).toString();
+        return v;
+    };
+    auto sorted = [](QStringList v, bool ascending) {
+        std::stable_sort(v.begin(), v.end(), [&](const QString& a, const QString& b) {
+            const int r = a.compare(b, Qt::CaseInsensitive);
+            return ascending ? r < 0 : r > 0;
+        });
+        return v;
+    };
+    window->headerClick(5);  // Title, text
+    EXPECT_EQ(column(5), sorted(column(5), true));
+    window->headerClick(5);
+    EXPECT_EQ(column(5), sorted(column(5), false));
+    // Another column in between does not reset the first one's memory.
+    window->headerClick(8);  // Year, numbers
+    QList<int> years;
+    for (const QString& y : column(8)) years << y.toInt();
+    EXPECT_TRUE(std::is_sorted(years.begin(), years.end()));
+    window->headerClick(5);
+    EXPECT_EQ(column(5), sorted(column(5), true));
+    EXPECT_EQ(window->gridView()->horizontalHeader()->sortIndicatorSection(), 4);
+    EXPECT_EQ(window->gridView()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    // ID sorts as text: "10" before "9".
+    window->headerClick(1);
+    const QStringList ids = column(1);
+    EXPECT_LT(ids.indexOf("10"), ids.indexOf("9"));
+}
+
+TEST_F(FrmGrigliaTest, ColumnsTakeTheStoredLayoutAndHidingOneSavesZero) {
+    QHeaderView* header = window->gridView()->horizontalHeader();
+    // Default layout: ID, Title, Artist, Album, Year, Genre, Name, Path first.
+    EXPECT_EQ(header->logicalIndex(0), 0);
+    EXPECT_EQ(header->logicalIndex(1), 4);
+    EXPECT_EQ(header->logicalIndex(2), 3);
+    EXPECT_TRUE(header->isSectionHidden(1));  // Name
+    EXPECT_EQ(window->gridColumnPixels(4), 144);
+
+    QMenu* menu = window->columnsMenu();
+    ASSERT_EQ(menu->actions().size(), 36);
+    EXPECT_EQ(menu->actions().at(30)->text(), "PersonalRating");
+    EXPECT_EQ(menu->actions().at(25)->data().toString(), "SubGenre");
+    EXPECT_TRUE(menu->actions().at(3)->isChecked());
+    EXPECT_FALSE(menu->actions().at(1)->isChecked());
+
+    int artist = 3;
+    window->TOGGLE_COLUMN_VISIBLE(artist);
+    EXPECT_TRUE(header->isSectionHidden(3));
+    EXPECT_FALSE(menu->actions().at(3)->isChecked());
+    sv::Settings::save();
+    QSettings store(sv::Settings::filePath(), QSettings::IniFormat);
+    const QStringList visible = store.value("Options/VISIBLEGRIGLIA").toString().split('|');
+    EXPECT_EQ(visible.at(3), "0");
+    EXPECT_EQ(store.value("Options/WIDTHGRIGLIA").toString().split('|').at(3), "144");  // kept while hidden
+    EXPECT_EQ(store.value("Options/LABELGRIGLIA").toString(), sv::Settings::kDefaultOrder);
+
+    // The menu's own click does the same.
+    menu->actions().at(3)->trigger();
+    EXPECT_FALSE(header->isSectionHidden(3));
+}
+
+TEST_F(FrmGrigliaTest, MalformedStoredListsFallBackToTheDefaults) {
+    window.reset();
+    sv::globale().gridColumnOrder = "1|1|1|";
+    sv::globale().gridColumnWidths = "abc|";
+    sv::globale().gridColumnVisible = "0|0|";
+    window = std::make_unique<FrmGriglia>();
+    QHeaderView* header = window->gridView()->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(1), 4);
+    EXPECT_EQ(window->gridColumnPixels(2), 98);
+    EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_TRUE(header->isSectionHidden(1));
+}
+
+TEST_F(FrmGrigliaTest, ALeftClickFillsTheCardWithThatSongEscaped) {
+    exec("UPDATE MP3 SET Comment = '<b>loud</b> & \"clear\"' WHERE ID = 12");
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    int row = 0;
+    for (int r = 1; r <= grid.rowTotal(); ++r)
+        if (grid.cellValue(r, 1).toInt() == 12) row = r;
+    ASSERT_GT(row, 0);
+    clickRow(row);
+    EXPECT_EQ(sv::globale().currentSongID, 12);
+    EXPECT_EQ(sv::globale().selectedSongID, 12);
+    EXPECT_EQ(sv::globale().editMode, 2);
+    EXPECT_EQ(window->selectedGridRow(), row);
+    const QString card = readCard();
+    EXPECT_TRUE(card.contains("Gravel &amp; Dust"));
+    EXPECT_TRUE(card.contains("&lt;b&gt;loud&lt;/b&gt; &amp; &quot;clear&quot;"));
+    EXPECT_FALSE(card.contains("<b>loud</b>"));
+    EXPECT_TRUE(card.endsWith("\r\n"));
+    EXPECT_FALSE(card.contains("_TMP3_"));
+    EXPECT_EQ(window->browser()->address(), cardFile());
+    EXPECT_TRUE(window->browser()->toPlainText().contains("Gravel & Dust"));
+
+    // A right click selects the song but leaves the card; it asks for the song menu.
+    int menus = 0;
+    FrmGriglia::hooks().songMenu = [&](const QPoint&) { ++menus; };
+    QFile::remove(cardFile());
+    clickRow(1, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(sv::globale().selectedSongID, grid.cellValue(1, 1).toInt());
+    EXPECT_FALSE(QFile::exists(cardFile()));
+}
+
+TEST_F(FrmGrigliaTest, ACardForASongThatIsGoneSaysSoAndWritesNothing) {
+    window->nodeClick("#H#/");
+    exec("DELETE FROM MP3 WHERE ID = " + window->gridModel().cellValue(2, 1).toString());
+    clickRow(2);
+    EXPECT_EQ(recorder.messages(), QStringList({"Doesn't exist this MP3 in database!"}));
+    EXPECT_FALSE(QFile::exists(cardFile()));
+}
+
+TEST_F(FrmGrigliaTest, DoubleClickAsksForTheEditWindowAndTheRefreshRewritesTheRow) {
+    window->nodeClick("#H#/");
+    int edits = 0;
+    FrmGriglia::hooks().editSong = [&] { ++edits; };
+    clickRow(3);
+    const int id = window->gridModel().cellValue(3, 1).toInt();
+    window->vbalGrid1_DblClick(3, 2);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(sv::globale().selectedSongID, id);
+
+    exec(QString("UPDATE MP3 SET Artist = 'Edited <Artist>' WHERE ID = %1").arg(id));
+    window->LOAD_MP3_AFTER_EDIT();
+    EXPECT_EQ(window->gridModel().cellValue(3, 4).toString(), "Edited <Artist>");
+    EXPECT_EQ(window->gridModel().cellValue(3, 1).toInt(), id);
+
+    // A remembered row that the new grid does not have is left alone, quietly.
+    window->nodeClick("#A#Ilse Varga");
+    ASSERT_LT(window->gridModel().rowTotal(), 3 + 100);
+    window->nodeClick(S + "A" + S);
+    window->LOAD_MP3_AFTER_EDIT();
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {
+    window->show();
+    const sv::PaneLayout l = window->currentLayout();
+    EXPECT_EQ(l.verticalBar, 5000);
+    EXPECT_EQ(l.horizontalBar, 2000);
+    // 1280 x 800 pixels: the tree pane from 2505 to 5000 twips across, 785 to 11690 down.
+    EXPECT_EQ(window->pane("fraLeft")->geometry(), QRect(167, 52, 166, 727));
+    EXPECT_EQ(window->pane("fraRight")->x(), window->verticalBar()->x() + 5);
+
+    // Dragging left of the floor holds shadow and bar at 5000 twips; the release lays the
+    // panes out there and saves both bars.
+    sv::SplitterBar* bar = window->verticalBar();
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseMove(bar, QPoint(-200, 10));
+    EXPECT_TRUE(window->verticalShadow()->isVisible());
+    QTest::mouseMove(bar, QPoint(100, 10));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_FALSE(window->verticalShadow()->isVisible());
+    EXPECT_EQ(window->currentLayout().verticalBar, 5000 + 100 * 15);
+    QSettings store(sv::Settings::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(store.value("Options/BARRAV").toString(), "6500");
+    EXPECT_EQ(store.value("Options/BARRAH").toString(), "2000");
+
+    // The horizontal bar stores nothing on release.
+    sv::SplitterBar* hbar = window->horizontalBar();
+    QTest::mousePress(hbar, Qt::LeftButton, {}, QPoint(10, 2));
+    QTest::mouseMove(hbar, QPoint(10, -100));  // above the floor: bar and shadow held at 3000
+    QTest::mouseMove(hbar, QPoint(10, 200));
+    QTest::mouseRelease(hbar, Qt::LeftButton, {}, QPoint(10, 200));
+    EXPECT_EQ(window->currentLayout().horizontalBar, 3000 + 200 * 15);
+    QSettings again(sv::Settings::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(again.value("Options/BARRAH").toString(), "2000");
+}
+
+TEST_F(FrmGrigliaTest, IconBarHighlightAndScanFolder) {
+    sv::IconBar* bar = window->iconBar();
+    bar->iconMoved(1);
+    EXPECT_EQ(bar->hoveredIcon(), 1);
+    EXPECT_FALSE(bar->highlight()->isHidden());
+    const QPoint lifted = bar->icon(1)->pos();
+    bar->iconMoved(5);  // straight onto another: the first goes back
+    EXPECT_EQ(bar->icon(1)->pos(), lifted + QPoint(1, 1));
+    bar->backgroundMoved();
+    EXPECT_EQ(bar->hoveredIcon(), sv::IconBar::kNone);
+    EXPECT_TRUE(bar->highlight()->isHidden());
+
+    QWidget importWindow;
+    int opened = 0;
+    FrmGriglia::hooks().folderImportWindow = [&] {
+        ++opened;
+        return &importWindow;
+    };
+    bar->iconReleased(4);  // Help does nothing
+    bar->iconReleased(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(importWindow.isVisible());
+}
+
+TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
+    std::int16_t view = 2;
+    window->SHOW_VIEW(view);
+    QWidget* web = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmWebImport") web = w;
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->isVisible());
+    window->SHOW_VIEW(view);
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += w->objectName() == "FrmWebImport";
+    EXPECT_EQ(count, 1);
+
+    int ended = 0, shutdowns = 0;
+    FrmGriglia::hooks().endProcess = [&] { ++ended; };
+    FrmGriglia::hooks().shutdown = [&] { ++shutdowns; };
+    std::int16_t other = 7, end = 21;
+    window->SHOW_VIEW(other);
+    EXPECT_EQ(ended, 0);
+    window->SHOW_VIEW(end);
+    EXPECT_EQ(ended, 1);
+    window->show();
+    window->close();
+    EXPECT_EQ(shutdowns, 1);
+
+    // Without a hook the shutdown window takes over: it saves the settings and ends the program.
+    FrmGriglia::hooks().shutdown = nullptr;
+    int endings = 0;
+    sv::FrmExit::setEndAction([&] { ++endings; });
+    window->show();
+    window->close();
+    ASSERT_NE(sv::FrmExit::existing(), nullptr);
+    EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+    EXPECT_TRUE(QFile::exists(sv::Settings::filePath()));
+    sv::FrmExit::discard();
+    sv::FrmExit::setEndAction(nullptr);
+}
+
+TEST_F(FrmGrigliaTest, ALibraryThatCannotBeOpenedIsReportedOnce) {
+    window.reset();
+    recorder.calls.clear();
+    const QString notALibrary = folder.app() + "/notes.mdb";
+    QFile file(notALibrary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no library");
+    file.close();
+    sv::globale().databasePath = notALibrary;
+    window = std::make_unique<FrmGriglia>();
+    EXPECT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+    EXPECT_EQ(window->treeModel().childCount("ROOT"), 9);
+    window->nodeClick("#A#x");
+    window->nodeClick("PLAY");
+    EXPECT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+}
+
+}  // namespace

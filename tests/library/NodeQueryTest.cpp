@@ -1,0 +1,59 @@
+#include "library/NodeQuery.h"
+
+#include <gtest/gtest.h>
+
+using sv::NodeQuery;
+using Action = NodeQuery::Action;
+
+namespace {
+
+const QString S = QString(QChar(0x00A7));
+
+TEST(NodeQuery, KeysThatQueryNothing) {
+    const std::pair<QString, Action> cases[] = {
+        {"PLAY", Action::Playlist}, {"ROOT", Action::Nothing},  {"SYST", Action::Nothing},
+        {S + "G" + S, Action::Nothing}, {S + "P" + S, Action::Nothing}, {"", Action::Skip},
+        {"Play", Action::Skip},     {"root", Action::Skip},     {"#", Action::Skip},
+        {"XYZ", Action::Skip},
+    };
+    for (const auto& [key, action] : cases) {
+        SCOPED_TRACE(key.toStdString());
+        const NodeQuery q = NodeQuery::fromKey(key);
+        EXPECT_EQ(q.action(), action);
+        EXPECT_TRUE(q.sql().isEmpty());
+    }
+}
+
+TEST(NodeQuery, ValueAndFolderKeysGiveOneLikeQuery) {
+    struct Case {
+        QString key;
+        QString field;
+        QString pattern;
+        QString text;
+    } cases[] = {
+        {"#G#Rock'n'Roll", "Genre", "Rock%n%Roll", "Select * from MP3 where Genre like 'Rock%n%Roll' Order By Genre"},
+        {"#Y#1999", "Year", "1999", "Select * from MP3 where Year like '1999' Order By Year"},
+        {"#B#", "Album", "", "Select * from MP3 where Album like '' Order By Album"},
+        {"#B#[Live]", "Album", "%Live%", "Select * from MP3 where Album like '%Live%' Order By Album"},
+        {"#A#100% _pure_", "Artist", "100% _pure_", "Select * from MP3 where Artist like '100% _pure_' Order By Artist"},
+        {"#Z#x", "Title", "x", "Select * from MP3 where Title like 'x' Order By Title"},
+        {"#a#x", "Title", "x", "Select * from MP3 where Title like 'x' Order By Title"},
+        {"#P#5 stars", "PersonalRating", "5 stars",
+         "Select * from MP3 where PersonalRating like '5 stars' Order By PersonalRating"},
+        {"#H#D:\\Songs\\", "Path", "D:\\Songs\\%", "Select * from MP3 where Path like 'D:\\Songs\\%' Order By Path"},
+        {"#H#/home/u/", "Path", "/home/u/%", "Select * from MP3 where Path like '/home/u/%' Order By Path"},
+        {"#H#/it's/", "Path", "/it%s/%", "Select * from MP3 where Path like '/it%s/%' Order By Path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const NodeQuery q = NodeQuery::fromKey(c.key);
+        ASSERT_EQ(q.action(), Action::Songs);
+        EXPECT_EQ(q.field(), c.field);
+        EXPECT_EQ(q.pattern(), c.pattern);
+        EXPECT_EQ(q.text(), c.text);
+        // The pattern never reaches the query text itself.
+        EXPECT_EQ(q.sql(), "Select * from MP3 where " + c.field + " like ? Order By " + c.field);
+    }
+}
+
+}  // namespace
