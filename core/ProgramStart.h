@@ -4,10 +4,19 @@
 
 namespace sv {
 
+class mMDIMain;
+struct MainWindowLinks;
+
 class ProgramStart {
 public:
     // Needs a QApplication; returns the exit code.
     static int run();
+
+    // How the main window reaches the library window, and the library window the main
+    // window's song menu.
+    static MainWindowLinks links();
+    // Gives the main window the library window's column menu.
+    static void attachLibraryWindow(mMDIMain& main);
 };
 
 }  // namespace sv

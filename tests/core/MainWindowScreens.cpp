@@ -11,6 +11,7 @@
 #include "core/FrmWait.h"
 #include "core/Globale.h"
 #include "core/Settings.h"
+#include "core/ProgramStart.h"
 #include "core/mMDIMain.h"
 #include "controls/drawn/ucProgressBar.h"
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     sv::globale().appFolder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(SV_APP_DIR);
     sv::globale().databasePath = sv::globale().appFolder + "/database/example.mdb";
 
-    sv::mMDIMain main;
+    sv::mMDIMain main(sv::ProgramStart::links());
+    sv::ProgramStart::attachLibraryWindow(main);
     main.resize(1100, 760);
     save(main, out + "/mainwindow.png");
     QMenu* file = main.menuBar()->actions().first()->menu();

@@ -11,6 +11,14 @@ sv_add_test(core_mainwin_test
 
 # Not a test: draws the windows into PNG files for a look at them.
 add_executable(mainwin_screens ${CMAKE_CURRENT_LIST_DIR}/MainWindowScreens.cpp)
-target_link_libraries(mainwin_screens PRIVATE sv_mainwin)
+target_link_libraries(mainwin_screens PRIVATE sv_program)
 target_compile_definitions(mainwin_screens PRIVATE SV_APP_DIR="${SV_APP_DIR}")
 set_target_properties(mainwin_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
+
+sv_add_test(core_program_windows_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramWindowsTest.cpp
+            ${CMAKE_SOURCE_DIR}/tests/controls/drawn/GuiTestMain.cpp
+    LIBS sv_program Qt6::Test
+    LABELS core mainwin)
+add_dependencies(core_program_windows_test sv_libraries)
+add_dependencies(core_mainwin_test sv_libraries)
