@@ -1,5 +1,6 @@
 // Draws the main window, its menus and the small windows into PNG files of a folder, for a
-// look at them (under Xvfb or offscreen): mainwin_screens <folder> [program folder].
+// look at them (under Xvfb or offscreen): mainwin_screens <folder> [program folder], or
+// mainwin_screens --screen <file> for the whole screen.
 #include "controls/drawn/ImageSurface.h"
 #include "controls/drawn/ProgressBarPainter.h"
 #include "controls/drawn/XPContainer.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -71,6 +73,11 @@ QImage barSheet() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // "--screen <file>": a picture of the whole screen (another program's windows included).
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == "--screen") {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(out);
     sv::globale().appFolder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(SV_APP_DIR);
