@@ -1,5 +1,9 @@
 #include "core/FrmConfiguration.h"
 
+#include "controls/host/SimpleSite.h"
+#include "controls/velumkit/XpCheckBox.h"
+#include "controls/velumkit/XpCommandButton.h"
+#include "controls/velumkit/XpTextBox.h"
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -11,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,11 +35,42 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption) {
     return c;
 }
 
-QLineEdit* text(QWidget* parent, const QString& name) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
-    return t;
+// An XP-look control with its stored settings, as the window's form data keeps them.
+template <class T>
+T* xp(QWidget* parent, const QString& name, const PropertyBag& bag, QSize minimum) {
+    auto* c = new T(parent);
+    c->setObjectName(name);
+    c->setSite(std::make_shared<SimpleSite>(name));
+    c->readProperties(bag);
+    c->setMinimumSize(minimum);
+    return c;
 }
+
+velumkit::XpTextBox* text(QWidget* parent, const QString& name, const QString& passwordChar = {}) {
+    PropertyBag bag;
+    bag.write(QStringLiteral("Text"), QString());
+    if (!passwordChar.isEmpty()) bag.write(QStringLiteral("PasswordChar"), passwordChar);
+    return xp<velumkit::XpTextBox>(parent, name, bag, QSize(60, 21));
+}
+
+// The tab pages are white, and so are the XP check boxes on them.
+QWidget* newPage() {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    page->setPalette(p);
+    return page;
+}
+
+velumkit::XpCheckBox* xpCheck(QWidget* parent, const char* name, const QString& caption) {
+    PropertyBag bag;
+    bag.write(QStringLiteral("Caption"), caption);
+    bag.write(QStringLiteral("BackColor"), qint64(0xFFFFFF));
+    return xp<velumkit::XpCheckBox>(parent, QString::fromLatin1(name), bag, QSize(200, 17));
+}
+
+QString textOf(velumkit::XpTextBox* box) { return box->Text().toString(); }
 
 QLabel* advice(const QString& s) {
     auto* l = new QLabel(s);
@@ -99,9 +133,9 @@ FrmConfiguration::FrmConfiguration(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 void FrmConfiguration::buildGeneral() {
-    auto* page = new QWidget;
+    QWidget* page = newPage();
     auto* form = new QFormLayout(page);
-    ChkAutoSave = check(page, "ChkAutoSave", QStringLiteral("AutoSave"));
+    ChkAutoSave = xpCheck(page, "ChkAutoSave", QStringLiteral("AutoSave"));
     form->addRow(ChkAutoSave);
     TxtSeparatore = text(page, QStringLiteral("TxtSeparatore"));
     form->addRow(QStringLiteral("Actor's Separator :"), TxtSeparatore);
@@ -116,19 +150,19 @@ void FrmConfiguration::buildGeneral() {
     form->addRow(ChkUpdatesBox);
     Check4 = check(page, "Check4", QStringLiteral("When read an AVI, set the Title of the movie like it"));
     form->addRow(Check4);
-    ChkTooltip = check(page, "ChkTooltip", QStringLiteral("Show TOOLTIP Balloons"));
+    ChkTooltip = xpCheck(page, "ChkTooltip", QStringLiteral("Show TOOLTIP Balloons"));
     form->addRow(ChkTooltip);
     SSTab1->addTab(page, QStringLiteral("General"));
 
     connect(Check2, &QCheckBox::clicked, this,
             [this] { globale().useImageConverter = state(Check2) == 1; });
-    connect(ChkTooltip, &QCheckBox::clicked, this,
-            [this] { globale().showTooltips = state(ChkTooltip) == 1; });
+    connect(ChkTooltip, &velumkit::XpCheckBox::Click, this,
+            [this] { globale().showTooltips = ChkTooltip->Value() == 1; });
     connect(Combo1, &QComboBox::activated, this, [this] { languageChanged_ = true; });
 }
 
 void FrmConfiguration::buildInternet() {
-    auto* page = new QWidget;
+    QWidget* page = newPage();
     auto* v = new QVBoxLayout(page);
     auto* frame = new QGroupBox(QStringLiteral("Internet Connection Options"), page);
     auto* form = new QFormLayout(frame);
@@ -136,10 +170,10 @@ void FrmConfiguration::buildInternet() {
     form->addRow(ChkProxy);
     const char* labels[] = {"Proxy Addess", "Proxy Port", "User Name", "Password"};
     for (int i = 0; i < 4; ++i) {
-        txtProxy[std::size_t(i)] = text(frame, QStringLiteral("txtProxy%1").arg(i));
+        txtProxy[std::size_t(i)] = text(frame, QStringLiteral("txtProxy%1").arg(i),
+                                        i == 3 ? QStringLiteral("*") : QString());
         form->addRow(QString::fromLatin1(labels[i]), txtProxy[std::size_t(i)]);
     }
-    txtProxy[3]->setEchoMode(QLineEdit::Password);
     CmbDownEngine = new QComboBox(frame);
     CmbDownEngine->setObjectName(QStringLiteral("CmbDownEngine"));
     CmbDownEngine->setEditable(true);
@@ -159,7 +193,7 @@ void FrmConfiguration::buildInternet() {
 }
 
 void FrmConfiguration::buildQuillscript() {
-    auto* page = new QWidget;
+    QWidget* page = newPage();
     auto* v = new QVBoxLayout(page);
     auto* frame = new QGroupBox(QStringLiteral("Engine Error Detection"), page);
     auto* fv = new QVBoxLayout(frame);
@@ -175,7 +209,7 @@ void FrmConfiguration::buildQuillscript() {
 }
 
 void FrmConfiguration::buildCustomFields() {
-    auto* page = new QWidget;
+    QWidget* page = newPage();
     auto* form = new QFormLayout(page);
     for (int i = 0; i < 11; ++i) {
         TxtCustom[std::size_t(i)] = text(page, QStringLiteral("TxtCustom%1").arg(i));
@@ -185,10 +219,10 @@ void FrmConfiguration::buildCustomFields() {
 }
 
 void FrmConfiguration::buildDirectories() {
-    auto* page = new QWidget;
+    QWidget* page = newPage();
     auto* v = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    auto row = [page, form](const QString& label, QLineEdit*& edit, const char* name,
+    auto row = [page, form](const QString& label, velumkit::XpTextBox*& edit, const char* name,
                             const char* buttonName) {
         edit = text(page, QString::fromLatin1(name));
         auto* h = new QHBoxLayout;
@@ -202,15 +236,19 @@ void FrmConfiguration::buildDirectories() {
     row(QStringLiteral("Cover Directory :"), TxtCoverDir, "TxtCoverDir", "CmdCoverDir");
     row(QStringLiteral("Photo Directory :"), TxtPhotoDir, "TxtPhotoDir", "Command5");
     v->addLayout(form);
-    xpCommandButton2 = new QPushButton(QStringLiteral("Press HERE To automatically SET the Folders"), page);
-    xpCommandButton2->setObjectName(QStringLiteral("xpCommandButton2"));
+    PropertyBag button;
+    button.write(QStringLiteral("btype"), 3);
+    button.write(QStringLiteral("tx"), QStringLiteral("Press HERE To automatically SET the Folders"));
+    button.write(QStringLiteral("coltype"), 1);
+    xpCommandButton2 = xp<velumkit::XpCommandButton>(page, QStringLiteral("xpCommandButton2"), button,
+                                                     QSize(280, 27));
     v->addWidget(xpCommandButton2);
     v->addWidget(advice(QStringLiteral(
         "If you have upgrade your old release of Sonavelle, please select the folder where your "
         "cover's are stored, or you will not able to see and download new covers!")));
     v->addStretch(1);
     SSTab1->addTab(page, QStringLiteral("Directories"));
-    connect(xpCommandButton2, &QPushButton::clicked, this,
+    connect(xpCommandButton2, &velumkit::XpCommandButton::Click, this,
             &FrmConfiguration::setFoldersAutomatically);
 }
 
@@ -238,13 +276,13 @@ void FrmConfiguration::load() {
         for (const QString& f : files) Combo1->addItem(f);
     }
 
-    ChkAutoSave->setChecked(false);
-    TxtSeparatore->clear();
+    ChkAutoSave->setValue(0);
+    TxtSeparatore->setText(QString());
     Check2->setChecked(g.useImageConverter);
     Combo1->setEditText(g.languageFile);
     ChkUpdatesBox->setChecked(false);
     Check4->setChecked(false);
-    ChkTooltip->setChecked(g.showTooltips);
+    ChkTooltip->setValue(g.showTooltips ? 1 : 0);
     ChkProxy->setChecked(g.proxyEnabled);
     for (std::size_t i = 0; i < 4; ++i) txtProxy[i]->setText(g.proxySettings[i]);
     CmbDownEngine->setEditText(QString());
@@ -275,14 +313,14 @@ void FrmConfiguration::setFoldersAutomatically() {
 void FrmConfiguration::ok() {
     Globale& g = globale();
     g.showDownloadMonitor = QString::number(state(ChkShowDM));
-    for (std::size_t i = 0; i < 11; ++i) g.customFieldLabels[i] = TxtCustom[i]->text();
+    for (std::size_t i = 0; i < 11; ++i) g.customFieldLabels[i] = textOf(TxtCustom[i]);
     g.languageFile = Combo1->currentText();
-    g.coverFolder = TxtCoverDir->text();
-    g.photoFolder = TxtPhotoDir->text();
+    g.coverFolder = textOf(TxtCoverDir);
+    g.photoFolder = textOf(TxtPhotoDir);
     // An empty folder stays empty rather than becoming the root folder.
     if (!g.coverFolder.isEmpty() && !g.coverFolder.endsWith(QLatin1Char('/')))
         g.coverFolder += QLatin1Char('/');
-    for (std::size_t i = 0; i < 4; ++i) g.proxySettings[i] = txtProxy[i]->text();
+    for (std::size_t i = 0; i < 4; ++i) g.proxySettings[i] = textOf(txtProxy[i]);
     Settings::save();
     if (languageChanged_) services().message(QString::fromLatin1(kRestart));
 }

@@ -16,6 +16,12 @@ class QTabWidget;
 
 namespace sv {
 
+namespace velumkit {
+class XpCheckBox;
+class XpCommandButton;
+class XpTextBox;
+}  // namespace velumkit
+
 class FrmConfiguration : public QWidget {
     Q_OBJECT
 public:
@@ -47,24 +53,25 @@ public:
     QString statusPanel(int panel) const;
 
     QTabWidget* SSTab1 = nullptr;
-    QCheckBox* ChkAutoSave = nullptr;
-    QLineEdit* TxtSeparatore = nullptr;
+    // The XP-look controls hold their values as the check state Value and the text Text.
+    velumkit::XpCheckBox* ChkAutoSave = nullptr;
+    velumkit::XpTextBox* TxtSeparatore = nullptr;
     QCheckBox* Check2 = nullptr;
     QComboBox* Combo1 = nullptr;
     QCheckBox* ChkUpdatesBox = nullptr;
     QCheckBox* Check4 = nullptr;
-    QCheckBox* ChkTooltip = nullptr;
+    velumkit::XpCheckBox* ChkTooltip = nullptr;
     QCheckBox* ChkProxy = nullptr;
-    std::array<QLineEdit*, 4> txtProxy{};
+    std::array<velumkit::XpTextBox*, 4> txtProxy{};
     QComboBox* CmbDownEngine = nullptr;
     QCheckBox* ChkShowDM = nullptr;
     QCheckBox* ChkError1Box = nullptr;
     QCheckBox* ChkCriticalBox = nullptr;
     QCheckBox* ChkOffLine = nullptr;
-    std::array<QLineEdit*, 11> TxtCustom{};
-    QLineEdit* TxtCoverDir = nullptr;
-    QLineEdit* TxtPhotoDir = nullptr;
-    QPushButton* xpCommandButton2 = nullptr;
+    std::array<velumkit::XpTextBox*, 11> TxtCustom{};
+    velumkit::XpTextBox* TxtCoverDir = nullptr;
+    velumkit::XpTextBox* TxtPhotoDir = nullptr;
+    velumkit::XpCommandButton* xpCommandButton2 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;

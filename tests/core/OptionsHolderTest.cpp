@@ -5,6 +5,10 @@
 #include "core/Settings.h"
 
 #include <QPushButton>
+#include <QTest>
+#include "controls/velumkit/XpCheckBox.h"
+#include "controls/velumkit/XpCommandButton.h"
+#include "controls/velumkit/XpTextBox.h"
 #include <QTabWidget>
 
 #include <QCheckBox>
@@ -47,8 +51,9 @@ TEST_F(OptionsHolderTest, MissingLanguagesFolderIsReportedAndTheLoadGoesOn) {
     sv::globale().coverFolder = "/music/covers";
     FrmConfiguration& c = FrmConfiguration::instance();
     EXPECT_EQ(c.statusPanel(2), "76 Path not found");
-    EXPECT_TRUE(c.ChkTooltip->isChecked());
-    EXPECT_EQ(c.TxtCoverDir->text(), "/music/covers");
+    EXPECT_EQ(c.ChkTooltip->Value(), 1);
+    EXPECT_EQ(c.TxtCoverDir->Text().toString(), "/music/covers");
+    EXPECT_EQ(c.txtProxy[3]->PasswordChar(), "*");
     EXPECT_TRUE(recorder.calls.empty());
 }
 
@@ -70,9 +75,9 @@ TEST_F(OptionsHolderTest, OkStoresTheOptionsAndTheCoverFolderWithOneTrailingSlas
     }
     EXPECT_TRUE(recorder.messages().isEmpty());  // no language chosen: no restart message
     FrmConfiguration& c = FrmConfiguration::instance();
-    c.xpCommandButton2->click();
-    EXPECT_EQ(c.TxtCoverDir->text(), app + "/covers/");
-    EXPECT_EQ(c.TxtPhotoDir->text(), app + "/photos/");
+    emit c.xpCommandButton2->Click();
+    EXPECT_EQ(c.TxtCoverDir->Text().toString(), app + "/covers/");
+    EXPECT_EQ(c.TxtPhotoDir->Text().toString(), app + "/photos/");
     EXPECT_EQ(sv::globale().photoFolder, "");  // nothing stored until OK
 }
 
@@ -111,11 +116,12 @@ TEST_F(OptionsHolderTest, ClickHandlersSetTheProgramWideSwitches) {
     FrmConfiguration& c = FrmConfiguration::instance();
     c.Check2->click();
     c.ChkProxy->click();
-    c.ChkTooltip->click();
+    QTest::mouseClick(c.ChkTooltip, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(c.ChkTooltip->Value(), 1);
     EXPECT_TRUE(sv::globale().useImageConverter);
     EXPECT_TRUE(sv::globale().proxyEnabled);
     EXPECT_TRUE(sv::globale().showTooltips);
-    c.ChkTooltip->click();
+    QTest::mouseClick(c.ChkTooltip, Qt::LeftButton, {}, QPoint(6, 8));
     EXPECT_FALSE(sv::globale().showTooltips);
     c.Command3->click();
     EXPECT_FALSE(c.isVisible());
