@@ -5,7 +5,7 @@ sv_add_test(core_mainwin_test
             ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/SmallWindowsTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/OptionsHolderTest.cpp
-            ${CMAKE_SOURCE_DIR}/tests/controls/drawn/GuiTestMain.cpp
+            ${CMAKE_SOURCE_DIR}/tests/controls/QtTestMain.cpp
     LIBS sv_mainwin Qt6::Test
     LABELS core mainwin)
 
@@ -17,7 +17,7 @@ set_target_properties(mainwin_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_T
 
 sv_add_test(core_program_windows_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramWindowsTest.cpp
-            ${CMAKE_SOURCE_DIR}/tests/controls/drawn/GuiTestMain.cpp
+            ${CMAKE_SOURCE_DIR}/tests/controls/QtTestMain.cpp
     LIBS sv_program Qt6::Test
     LABELS core mainwin)
 add_dependencies(core_program_windows_test sv_libraries)
