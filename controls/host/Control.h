@@ -9,6 +9,10 @@
 // "setName(index, value)"), signals for events (arguments passed by reference are pointers).
 // Dispatch identifiers are declared with Q_CLASSINFO("DispIds", "Name=id;...") and
 // Q_CLASSINFO("EventIds", ...).
+//
+// A control library links its own copy of this class, so a host must not qobject_cast a
+// control it got from the registry: it keeps the Control* it was given, or tests
+// inherits("sv::Control").
 
 #include "controls/host/ControlSite.h"
 #include "controls/host/PropertyBag.h"
@@ -34,7 +38,8 @@ public:
     virtual void initProperties() {}
     virtual void readProperties(const PropertyBag& bag) { Q_UNUSED(bag); }
     virtual void writeProperties(PropertyBag& bag) const { Q_UNUSED(bag); }
-    virtual void ambientChanged(const QString& name) { Q_UNUSED(name); }
+    // A changed ambient value (system colours, display-as-default, tooltip): repaint by default.
+    virtual void ambientChanged(const QString& name) { Q_UNUSED(name); update(); }
     virtual void terminate() {}
 
     // Run-time errors raised inside members (invalid index, invalid value). The member

@@ -9,9 +9,22 @@
 namespace sv {
 
 namespace {
+
+// A control may lie anywhere a window can reach and be as large as a screen of today or
+// tomorrow; anything beyond is damaged data (and would ask for gigabytes of back buffer).
+constexpr int kMaxTwips = 16384 * 15;
+
 [[noreturn]] void fail(const QString& text) {
     throw Error(5, text.toStdString(), errorSource("FormData"));
 }
+
+int twipsValue(const QJsonObject& o, const char* key, int low, const QString& control) {
+    const double v = o.value(key).toDouble(0);
+    if (!(v >= low && v <= kMaxTwips))
+        fail(QStringLiteral("The %1 of control %2 is out of range").arg(QString::fromLatin1(key), control));
+    return int(v);
+}
+
 }  // namespace
 
 FormData FormData::fromJson(const QByteArray& json) {
@@ -26,8 +39,8 @@ FormData FormData::fromJson(const QByteArray& json) {
         d.name = o.value("name").toString();
         d.classRef = o.value("class").toString();
         if (d.name.isEmpty() || d.classRef.isEmpty()) fail(QStringLiteral("A control of the form has no name or class"));
-        d.twips = QRect(o.value("left").toInt(), o.value("top").toInt(), o.value("width").toInt(),
-                        o.value("height").toInt());
+        d.twips = QRect(twipsValue(o, "left", -kMaxTwips, d.name), twipsValue(o, "top", -kMaxTwips, d.name),
+                        twipsValue(o, "width", 0, d.name), twipsValue(o, "height", 0, d.name));
         d.toolTip = o.value("toolTip").toString();
         d.container = o.value("container").toString();
         d.visible = o.value("visible").toBool(true);

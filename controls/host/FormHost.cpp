@@ -36,6 +36,8 @@ Control* FormHost::add(const ControlDeclaration& d) {
     site->setToolTipText(d.toolTip);
     if (form_) site->setAmbientFont(form_->font());
     if (colors_) site->setSystemColors(colors_);
+    if (onMessage_) site->setMessageHandler(onMessage_);
+    site->setAudible(true);
     const QRect px(Twips::toPixels(d.twips.x()), Twips::toPixels(d.twips.y()), Twips::toPixels(d.twips.width()),
                    Twips::toPixels(d.twips.height()));
     site->setPosition(px.x(), px.y());
@@ -97,6 +99,24 @@ void FormHost::setEnabled(const QString& name, bool enabled) {
         LateBound::set(c, QStringLiteral("Enabled"), enabled);
     else
         c->setEnabled(enabled);
+}
+
+void FormHost::setVisible(const QString& name, bool visible) {
+    if (Control* c = control(name)) c->setVisible(visible);
+}
+
+void FormHost::move(const QString& name, int leftTwips, int topTwips) {
+    Control* c = control(name);
+    if (!c) return;
+    c->move(Twips::toPixels(leftTwips), Twips::toPixels(topTwips));
+    site(name)->setPosition(c->x(), c->y());
+}
+
+void FormHost::setToolTipText(const QString& name, const QString& text) {
+    if (SimpleSite* s = site(name)) {
+        s->setToolTipText(text);
+        if (Control* c = control(name)) c->ambientChanged(QStringLiteral("ToolTipText"));
+    }
 }
 
 void FormHost::setDefaultButton(const QString& name) {

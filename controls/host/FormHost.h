@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -37,10 +38,16 @@ public:
     PropertyBag save(const QString& name) const;
     FormData saveAll() const;
 
-    // Extender Enabled: the control's own Enabled member where it has one.
+    // Extender values. Enabled goes to the control's own Enabled member where it has one;
+    // positions are in twips.
     void setEnabled(const QString& name, bool enabled);
+    void setVisible(const QString& name, bool visible);
+    void move(const QString& name, int leftTwips, int topTwips);
+    void setToolTipText(const QString& name, const QString& text);
     void setDefaultButton(const QString& name);
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
+    // Where the controls' messages go (set before load); without one they are only recorded.
+    void setMessageHandler(std::function<void(const SimpleSite::Message&)> handler) { onMessage_ = std::move(handler); }
 
 private:
     struct Entry {
@@ -53,6 +60,7 @@ private:
     QHash<QString, Entry> entries_;  // lower-case name
     QStringList order_;
     std::shared_ptr<const SystemColors> colors_;
+    std::function<void(const SimpleSite::Message&)> onMessage_;
 };
 
 }  // namespace sv

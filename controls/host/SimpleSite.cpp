@@ -25,6 +25,7 @@ void SimpleSite::beep() {
 
 void SimpleSite::messageBox(const QString& text, const QString& title, int icon) {
     messages_.append({text, title, icon});
+    if (onMessage_) onMessage_(messages_.last());
 }
 
 }  // namespace sv

@@ -46,6 +46,9 @@ public:
     void setAudible(bool on) { audible_ = on; }
     // Called on every change report, after it is recorded (a form marks itself dirty here).
     void setChangeHandler(std::function<void(const QString&)> handler) { onChange_ = std::move(handler); }
+    // Called on every message a control shows, after it is recorded (a window hands it to
+    // its message service here).
+    void setMessageHandler(std::function<void(const Message&)> handler) { onMessage_ = std::move(handler); }
 
     const QStringList& changes() const { return changes_; }
     void clearChanges() { changes_.clear(); }
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<const SystemColors> colors_;
     bool audible_ = false;
     std::function<void(const QString&)> onChange_;
+    std::function<void(const Message&)> onMessage_;
     QStringList changes_;
     int beeps_ = 0;
     QList<Message> messages_;

@@ -85,7 +85,9 @@ void XpComboBox::layoutPass() {
     QComboBox* inner = combos_[style_];
     // The inner box sits 2 pixels up and left, and reaches past the container, so that its
     // own frame and drop arrow are clipped away and the flat border shows instead.
-    inner->setGeometry(-2, -2, picture1_->width() + Twips::toPixels(300), picture1_->height() + 4);
+    // A simple combo has no drop arrow: ours has one, pushed out of sight as well.
+    const int arrowRoom = style_ == SimpleCombo ? 24 : 0;
+    inner->setGeometry(-2, -2, picture1_->width() + Twips::toPixels(300) + arrowRoom, picture1_->height() + 4);
     setFocusProxy(inner);
     dropButton_->setVisible(style_ != SimpleCombo);
     dropButton_->move(Twips::toPixels(wTw - 275), (Twips::toPixels(kHeightTwips) - dropButton_->height()) / 2);

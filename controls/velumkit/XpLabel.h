@@ -32,6 +32,7 @@ public:
     void initProperties() override;
     void readProperties(const PropertyBag& bag) override;
     void writeProperties(PropertyBag& bag) const override;
+    void ambientChanged(const QString&) override { layoutPass(); }
 
     QString Caption() const;
     void setCaption(const QString& v);

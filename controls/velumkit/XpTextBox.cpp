@@ -31,7 +31,17 @@ XpTextBox::XpTextBox(QWidget* parent) : Control(parent) {
                        static_cast<QWidget*>(multi_)})
         w->installEventFilter(this);
     connect(single_, &QLineEdit::textChanged, this, [this] { emit Change(); });
-    connect(multi_, &QTextEdit::textChanged, this, [this] { emit Change(); });
+    connect(multi_, &QTextEdit::textChanged, this, [this] {
+        // The multi-line box has no length limit of its own.
+        if (maxLength_ > 0 && multi_->toPlainText().size() > maxLength_) {
+            QTextCursor cursor(multi_->document());
+            cursor.setPosition(maxLength_);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            return;  // the removal reports the change
+        }
+        emit Change();
+    });
     font_ = font();
     setFocusProxy(single_);
     resize(Twips::toPixels(2100), Twips::toPixels(990));

@@ -48,6 +48,7 @@ public:
     void initProperties() override;
     void readProperties(const PropertyBag& bag) override;
     void writeProperties(PropertyBag& bag) const override;
+    void ambientChanged(const QString&) override { layoutPass(); }
 
     QVariant Text();
     void setText(const QVariant& value);

@@ -7,6 +7,7 @@
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "controls/host/Picture.h"
 #include "core/Error.h"
 
 #include <QApplication>
@@ -137,6 +138,8 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     colors->setRgb(SystemColors::ButtonFace, SystemColors::bgr(200, 100, 0));
     FormHost host(&window, registry);
     host.setSystemColors(colors);
+    QStringList shown;
+    host.setMessageHandler([&](const SimpleSite::Message& m) { shown << m.title; });
     host.load(form);
     window.show();
 
@@ -172,6 +175,20 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     EXPECT_FALSE(LateBound::get(button, "Enabled").toBool());
     EXPECT_EQ(host.site("CmdClose")->changes().last(), "ENAB");
 
+    // Extender position, visibility and tooltip.
+    host.move("Frame1", 300, 450);
+    EXPECT_EQ(host.control("Frame1")->pos(), QPoint(20, 30));
+    EXPECT_EQ(host.site("Frame1")->extenderLeft(), 20);
+    host.setVisible("Frame1", false);
+    EXPECT_FALSE(host.control("Frame1")->isVisible());
+    host.setToolTipText("TxtID", "The song number");
+    EXPECT_EQ(host.control("TxtID")->focusProxy()->toolTip(), "The song number");
+
+    // A control's message reaches the window's handler.
+    LateBound::set(button, "IcoSemaforo", 1);
+    LateBound::set(button, "PictureOver", Picture(QImage(2, 2, QImage::Format_RGB32), Picture::Bitmap).toVariant());
+    EXPECT_EQ(shown, QStringList({"Errore ..."}));
+
     const FormData saved = host.saveAll();
     ASSERT_EQ(saved.controls.size(), 4);
     EXPECT_EQ(saved.controls[1].bag.readString("tx"), "Close");
@@ -191,6 +208,8 @@ TEST_F(RegistryTest, BadFormDataIsRefusedWithAClearError) {
         R"({"controls": [{"name": "A", "class": "Velumkit.xpFrame"}, {"name": "a", "class": "Velumkit.xpFrame"}]})",
         R"({"controls": [{"name": "A", "class": "Velumkit.xpFrame", "container": "Nowhere"}]})",
         R"({"controls": [{"name": "A", "class": "Nobody.Nothing"}]})",
+        R"({"controls": [{"name": "A", "class": "Velumkit.xpCommandButton", "width": 1e12, "height": 300}]})",
+        R"({"controls": [{"name": "A", "class": "Velumkit.xpCommandButton", "width": -15, "height": 300}]})",
     };
     ControlRegistry registry;
     for (const QByteArray& json : cases) {

@@ -86,8 +86,8 @@ inline void leave(QWidget* w) {
     QApplication::sendEvent(w, &e);
 }
 
-inline void focusIn(QWidget* w) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+inline void focusIn(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QFocusEvent e(QEvent::FocusIn, reason);
     QApplication::sendEvent(w, &e);
 }
 

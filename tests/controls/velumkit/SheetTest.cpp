@@ -172,6 +172,7 @@ TEST(VelumkitSheet, RendersEveryControlInEveryState) {
     ASSERT_TRUE(image.save(path));
     // The button row enlarged, to look at single pixels.
     image.copy(0, 20, 450, 36).scaled(1350, 108).save(folder + "/velumkit-buttons.png");
+    image.copy(0, 75, 450, 300).scaled(900, 600).save(folder + "/velumkit-inputs.png");
     // The sheet is not blank where the first button stands: its dark blue frame shows.
     EXPECT_EQ(rgbAt(image, 10 + 50, 24), SystemColors::bgr(0, 60, 115));
 }
