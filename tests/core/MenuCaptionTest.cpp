@@ -62,3 +62,35 @@ TEST(MenuCaption, AppliesTextStatusTipAndPictureToAnAction) {
 }
 
 }  // namespace
+
+#include "core/Artwork.h"
+
+namespace {
+
+// Share of pixels that are not fully transparent.
+double coverage(const QImage& img) {
+    int opaque = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) opaque += qAlpha(img.pixel(x, y)) > 0;
+    return double(opaque) / double(img.width() * img.height());
+}
+
+TEST(Artwork, EveryPictureDrawsSharplyAtOneAndTwoTimes) {
+    const QStringList names = sv::Artwork::names();
+    for (const char* key : {"s_Key1", "s_Key4", "s_Key5", "s_Key6", "s_Key7", "s_Key8", "s_Key9",
+                            "s_Key10", "s_Key12", "s_Key16", "s_Key19", "s_Key21", "s_Key27",
+                            "s_Key28", "s_Key41", "s_Key54", "s_Key55", "s_Key59"})
+        EXPECT_TRUE(names.contains(key)) << key;
+    for (const QString& name : names) {
+        const QImage one = sv::Artwork::pixmap(name, QSize(32, 32), 1.0).toImage();
+        const QImage two = sv::Artwork::pixmap(name, QSize(32, 32), 2.0).toImage();
+        EXPECT_EQ(one.size(), QSize(32, 32)) << name.toStdString();
+        EXPECT_EQ(two.size(), QSize(64, 64)) << name.toStdString();
+        EXPECT_GT(coverage(one), 0.04) << name.toStdString();
+        // Drawn anew at twice the size, not scaled up: the same share of the square is covered.
+        EXPECT_NEAR(coverage(two), coverage(one), 0.08) << name.toStdString();
+    }
+    EXPECT_TRUE(sv::Artwork::icon("s_Key2").isNull());  // a key without a picture
+}
+
+}  // namespace
