@@ -40,7 +40,9 @@ TEST(SparkleAnimation, SmallMediumLargeMediumSmallThenDarkThenMoves) {
         const char shown = s.smallVisible() ? 's' : s.mediumVisible() ? 'm' : s.largeVisible() ? 'l' : '-';
         EXPECT_EQ(shown, expected[tick]) << "tick " << tick + 1;
         EXPECT_LE(int(s.smallVisible()) + s.mediumVisible() + s.largeVisible(), 1);
-        if (tick < 15) EXPECT_EQ(s.small(), SparkleAnimation::kSmallHome) << tick;
+        if (tick < 15) {
+            EXPECT_EQ(s.small(), SparkleAnimation::kSmallHome) << tick;
+        }
     }
     // End of tick 16: the small sparkle moves (top drawn first), the others follow next tick.
     EXPECT_EQ(draws, (std::vector<int>{500, 500}));
