@@ -1,9 +1,9 @@
-#include "core/Main.h"
+#include "core/ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavelle"));
-    return sv::Main::run();
+    return sv::ProgramStart::run();
 }

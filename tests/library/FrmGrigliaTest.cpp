@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QTextDocument>
 #include <QMenu>
 #include <QSettings>
 #include <QTableView>
@@ -366,6 +368,31 @@ TEST_F(FrmGrigliaTest, ALeftClickFillsTheCardWithThatSongEscaped) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(sv::globale().selectedSongID, grid.cellValue(1, 1).toInt());
     EXPECT_FALSE(QFile::exists(cardFile()));
+}
+
+TEST_F(FrmGrigliaTest, TheCardShowsTheCoverBesideTheSong) {
+    const QString cover = folder.app() + "/covers/it's a cover.jpg";
+    QDir().mkpath(folder.app() + "/covers");
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(cover, "JPG"));
+    QString quoted = cover;
+    exec("UPDATE MP3 SET Cover = '" + quoted.replace("'", "''") + "' WHERE ID = 12");
+    window->nodeClick("#A#Dale O'Rourke");
+    int row = 0;
+    for (int r = 1; r <= window->gridModel().rowTotal(); ++r)
+        if (window->gridModel().cellValue(r, 1).toInt() == 12) row = r;
+    ASSERT_GT(row, 0);
+    clickRow(row);
+    const QString card = readCard();
+    EXPECT_TRUE(card.contains("src=\"" + QString(cover).replace("'", "&#39;") + "\"")) << card.toStdString();
+    EXPECT_TRUE(card.contains(folder.app() + "/htmlcards/white.gif"));  // the numbered pictures
+    // Big pictures come scaled down; missing ones come as nothing rather than a broken sign.
+    const QImage shown = window->browser()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(cover)).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(160, 120));
+    const QImage missing =
+        window->browser()->loadResource(QTextDocument::ImageResource, QUrl("_MP3_COVER7_")).value<QImage>();
+    EXPECT_EQ(missing.size(), QSize(1, 1));
 }
 
 TEST_F(FrmGrigliaTest, ACardForASongThatIsGoneSaysSoAndWritesNothing) {

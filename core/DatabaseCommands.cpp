@@ -1,0 +1,158 @@
+#include "core/DatabaseCommands.h"
+
+#include "core/Error.h"
+#include "core/Globale.h"
+#include "core/Services.h"
+#include "core/Utility.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace sv {
+
+namespace {
+
+constexpr std::int64_t kErrPathFileAccess = 75;
+
+// A library file about to be replaced must not keep the journal files of the old one.
+void dropJournals(const QString& file) {
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+}
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+Error copyError(const QString& what) {
+    return Error(kErrPathFileAccess, ("Path/File access error: " + what).toStdString(),
+                 errorSource("mMDIMain"));
+}
+
+}  // namespace
+
+DatabaseCommands::DatabaseCommands(std::function<void()> reloadLibrary)
+    : reload_(std::move(reloadLibrary)) {}
+
+FileDialogRequest DatabaseCommands::dialogRequest(const char* title) {
+    FileDialogRequest r;
+    r.title = QString::fromLatin1(title);
+    r.fileName = QString::fromLatin1(kPattern);
+    r.filter = QString::fromLatin1(kPattern);
+    r.initialFolder = globale().appFolder + QStringLiteral("/database");
+    return r;
+}
+
+bool DatabaseCommands::isCancel(const QString& chosen) {
+    return chosen.isEmpty() || chosen == QLatin1String(kPattern);
+}
+
+bool DatabaseCommands::sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (!fa.exists() || !fb.exists()) return false;
+    return fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+void DatabaseCommands::copyLibrary(const QString& source, const QString& target) {
+    if (!QFileInfo(source).isFile())
+        throw Error(53, ("File not found: " + source).toStdString(), errorSource("mMDIMain"));
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(source.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        SqliteHandle guard(raw);
+        throw copyError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "cannot open"));
+    }
+    SqliteHandle from(raw);
+    sqlite3_busy_timeout(from.get(), 3000);
+
+    // The copy is written beside the target and renamed over it only when it is complete.
+    QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.sv-copy-XXXXXX"));
+    if (!temp.open()) throw copyError(temp.errorString());
+    temp.close();
+    raw = nullptr;
+    if (sqlite3_open_v2(temp.fileName().toUtf8().constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        SqliteHandle guard(raw);
+        throw copyError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "cannot create"));
+    }
+    SqliteHandle to(raw);
+    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    if (!backup) throw copyError(QString::fromUtf8(sqlite3_errmsg(to.get())));
+    const int step = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE) throw copyError(QString::fromUtf8(sqlite3_errstr(step)));
+    // A copy that is no library (the source was some other file) is refused.
+    if (sqlite3_exec(to.get(), "select count(*) from MP3", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw copyError(QStringLiteral("the file is not a music library"));
+    // Leave the copy in the rollback-journal mode, complete in one file.
+    sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    to.reset();
+    dropJournals(target);
+    if (std::rename(temp.fileName().toLocal8Bit().constData(),
+                    target.toLocal8Bit().constData()) != 0)
+        throw copyError(QStringLiteral("cannot replace ") + target);
+    temp.setAutoRemove(false);
+}
+
+void DatabaseCommands::reportError(const std::exception& e) const {
+    if (const auto* err = dynamic_cast<const Error*>(&e))
+        services().message(QString::number(err->number()) + QString::fromStdString(err->description()));
+    else
+        services().message(QString::fromLocal8Bit(e.what()));
+}
+
+bool DatabaseCommands::newDatabase() {
+    const QString chosen = services().saveFileName(dialogRequest(kNewTitle));
+    if (isCancel(chosen)) return false;
+    Globale& g = globale();
+    if (sameFile(chosen, g.databasePath)) {
+        services().message(QString::fromLatin1(kNewOverOpenMessage));
+        return false;
+    }
+    try {
+        const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
+        if (!QFileInfo(empty).isFile())
+            throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
+        copyFile(empty, chosen, kCopyChunkSize);
+        dropJournals(chosen);
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    g.databasePath = chosen;
+    if (reload_) reload_();
+    return true;
+}
+
+bool DatabaseCommands::openDatabase() {
+    const QString chosen = services().openFileName(dialogRequest(kOpenTitle));
+    if (isCancel(chosen)) return false;
+    globale().databasePath = chosen;
+    if (reload_) reload_();
+    return true;
+}
+
+bool DatabaseCommands::saveDatabaseAs() {
+    const QString chosen = services().saveFileName(dialogRequest(kSaveTitle));
+    if (isCancel(chosen)) return false;
+    Globale& g = globale();
+    // Saving the library onto itself: it is already there, nothing to copy.
+    if (sameFile(chosen, g.databasePath)) return false;
+    try {
+        copyLibrary(g.databasePath, chosen);
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    g.databasePath = chosen;
+    if (reload_) reload_();
+    return true;
+}
+
+}  // namespace sv

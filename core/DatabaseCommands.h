@@ -1,0 +1,45 @@
+#pragma once
+// The main window's three library-file commands: New, Open and Save as. Each asks for a file
+// name with the services' file dialog (title, "*.mdb", the program's database folder) and
+// takes "*.mdb" or an empty name as a cancel. The library path changes only after the file
+// work has succeeded, and the open library's own file is never overwritten.
+
+#include <QString>
+#include <functional>
+
+namespace sv {
+
+struct FileDialogRequest;
+
+class DatabaseCommands {
+public:
+    // What runs after the library path changed: the library window's reload.
+    explicit DatabaseCommands(std::function<void()> reloadLibrary);
+
+    static constexpr const char* kNewTitle = "Create a New Database";
+    static constexpr const char* kOpenTitle = "Open a Database";
+    static constexpr const char* kSaveTitle = "Save Database As...";
+    static constexpr const char* kPattern = "*.mdb";
+    // Shown when New is pointed at the library that is open.
+    static constexpr const char* kNewOverOpenMessage =
+        "This database is open now: choose another file name for the new database.";
+
+    // Each returns true when the library path changed.
+    bool newDatabase();
+    bool openDatabase();
+    bool saveDatabaseAs();
+
+    static FileDialogRequest dialogRequest(const char* title);
+    static bool isCancel(const QString& chosen);
+    // True when both names lead to one existing file.
+    static bool sameFile(const QString& a, const QString& b);
+    // Writes a consistent copy of the library at source to target through the database
+    // engine, into a temporary file that then replaces target in one step. Throws sv::Error.
+    static void copyLibrary(const QString& source, const QString& target);
+
+private:
+    void reportError(const std::exception& e) const;
+    std::function<void()> reload_;
+};
+
+}  // namespace sv

@@ -1,0 +1,120 @@
+#include "core/FrmAbout.h"
+
+#include "core/Artwork.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+namespace sv {
+
+namespace {
+
+QPointer<FrmAbout> g_about;
+
+QRect twips(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+QLabel* label(QWidget* parent, const QString& name, const QRect& r, const QString& text,
+              const QFont& font, const QColor& color, Qt::Alignment align) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(r);
+    l->setFont(font);
+    l->setAlignment(align | Qt::AlignVCenter);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+QLabel* image(QWidget* parent, const QString& name, const QRect& r, const QString& picture) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(r);
+    const qreal dpr = parent->devicePixelRatioF();
+    l->setPixmap(Artwork::pixmap(picture, r.size(), dpr));
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+QFont tahoma(qreal pt, bool bold) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      sparkle_([](int n) { return int(QRandomGenerator::global()->bounded(n)); }) {
+    setObjectName(QStringLiteral("FrmAbout"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFixedSize(8535 / 15, 5130 / 15);
+
+    image(this, QStringLiteral("Image1"), twips(0, 0, 1500, 5250), QStringLiteral("about_band"));
+    image(this, QStringLiteral("Image2"), twips(240, 180, 1050, 1050), QStringLiteral("logo"));
+    label(this, QStringLiteral("Label1"), twips(1830, 150, 7635, 675), QStringLiteral("Sonavelle"),
+          tahoma(24, true), QColor(0, 0, 128), Qt::AlignLeft);
+    label(this, QStringLiteral("Label3"), twips(2460, 960, 5265, 285),
+          QStringLiteral("Alpha Release ! Stay Tuned !"), tahoma(8.25, true), QColor(192, 0, 0),
+          Qt::AlignHCenter);
+    label(this, QStringLiteral("Label4"), twips(2430, 1410, 5325, 345),
+          QStringLiteral("Copyright \u00a9 The Sonavelle developers. All rights reserved."),
+          tahoma(8.25, false), QColor(64, 64, 64), Qt::AlignHCenter);
+    label(this, QStringLiteral("Label2"), twips(90, 1380, 1305, 465), QStringLiteral("0.2 Alpha"),
+          tahoma(8.25, true), Qt::white, Qt::AlignHCenter);
+    QLabel* hat = image(this, QStringLiteral("Image3"), twips(570, 4200, 480, 480), QStringLiteral("hat"));
+    hat->setToolTip(QStringLiteral("Quillscript Technology of Second Generation"));
+    label(this, QStringLiteral("Label11"), twips(90, 4770, 1395, 345),
+          QStringLiteral("Quillscript [2.0]"), tahoma(8.25, false), Qt::white, Qt::AlignHCenter);
+    image12_ = image(this, QStringLiteral("Image12"), twips(300, 3960, 480, 480),
+                     QStringLiteral("sparkle_small"));
+    image11_ = image(this, QStringLiteral("Image11"), twips(615, 3960, 480, 480),
+                     QStringLiteral("sparkle_medium"));
+    image10_ = image(this, QStringLiteral("Image10"), twips(975, 3960, 480, 480),
+                     QStringLiteral("sparkle_large"));
+    image11_->hide();
+    image10_->hide();
+
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(100);
+    connect(timer2_, &QTimer::timeout, this, &FrmAbout::onTick);
+    timer2_->start();
+
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void FrmAbout::onTick() {
+    sparkle_.tick();
+    auto place = [](QLabel* l, QPoint tw, bool visible) {
+        l->move(tw.x() / 15, tw.y() / 15);
+        l->setVisible(visible);
+    };
+    place(image12_, sparkle_.small(), sparkle_.smallVisible());
+    place(image11_, sparkle_.medium(), sparkle_.mediumVisible());
+    place(image10_, sparkle_.large(), sparkle_.largeVisible());
+}
+
+FrmAbout* FrmAbout::instance() { return g_about; }
+
+FrmAbout* FrmAbout::showWindow() {
+    if (!g_about) {
+        g_about = new FrmAbout;
+        g_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_about->show();
+    g_about->raise();
+    g_about->activateWindow();
+    return g_about;
+}
+
+}  // namespace sv

@@ -1,0 +1,40 @@
+#pragma once
+// The About box's sparkle: three pictures (small, medium, large) that light up in turn at one
+// place, then stay dark, and move to a random place every 16 ticks. Positions are in twips.
+
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+
+namespace sv {
+
+class SparkleAnimation {
+public:
+    static constexpr QPoint kSmallHome{300, 3960};
+    static constexpr QPoint kMediumHome{615, 3960};
+    static constexpr QPoint kLargeHome{975, 3960};
+    static constexpr QPoint kArea{270, 3960};  // top-left of the 500 x 500 square of new places
+
+    // random(n) gives a whole number from 0 to n - 1.
+    explicit SparkleAnimation(std::function<int(int)> random);
+
+    void tick();
+
+    std::int32_t step() const { return step_; }
+    QPoint small() const { return small_; }
+    QPoint medium() const { return medium_; }
+    QPoint large() const { return large_; }
+    bool smallVisible() const { return smallVisible_; }
+    bool mediumVisible() const { return mediumVisible_; }
+    bool largeVisible() const { return largeVisible_; }
+
+private:
+    void show(bool s, bool m, bool l);
+
+    std::function<int(int)> random_;
+    std::int32_t step_ = 0;
+    QPoint small_ = kSmallHome, medium_ = kMediumHome, large_ = kLargeHome;
+    bool smallVisible_ = true, mediumVisible_ = false, largeVisible_ = false;
+};
+
+}  // namespace sv

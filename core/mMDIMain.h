@@ -1,0 +1,108 @@
+#pragma once
+// The main window: a multiple-document frame holding the library window, with the menu bar
+// (captions in the "text|@help|#picture" form, status help in the status bar), the toolbar,
+// the library-file commands, PLAY_MP3 and the close sequence.
+
+#include "core/DatabaseCommands.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class QAction;
+class QMdiArea;
+#include <QMenu>
+class QToolBar;
+class QToolButton;
+
+namespace sv {
+
+// What the main window asks of windows that other parts of the program build. A link that
+// is not set falls back to what the main window can do alone (see each).
+struct MainWindowLinks {
+    // Creates the library window (shown inside the frame); none: the frame stays empty.
+    std::function<QWidget*(QWidget* parent)> createLibraryWindow;
+    // The library window's reload after the library file changed; none: the library
+    // database is opened again directly.
+    std::function<void()> reloadLibrary;
+    // The song edit window for the selected song (clear, load, show not modal).
+    std::function<void()> editSelectedSong;
+    // The folder import window and the mass lyrics window, shown not modal.
+    std::function<void()> showFolderImport;
+    std::function<void()> showMassLyricsImport;
+};
+
+class mMDIMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "Sonavelle 0.2 Alpha";
+    static constexpr const char* kNotReady =
+        "Feature not ready yet, this is an ALPHA release of Sonavelle, STAY TUNED!";
+    static constexpr const char* kSongGone = "Doesn't exist anymore this MP3 in database!";
+    static constexpr const char* kWebsite = "https://sonavelle.example/";
+
+    explicit mMDIMain(MainWindowLinks links = {}, QWidget* parent = nullptr);
+    ~mMDIMain() override;
+
+    // The single instance while it exists (nullptr before and after).
+    static mMDIMain* instance();
+
+    // Sets the captions of the whole menu tree and gives each item its picture and help.
+    void MenuDesigner();
+    // Opens the file of the song with that ID with the desktop's associated program.
+    void PLAY_MP3(const std::int32_t& id);
+
+    // The toolbar's click: the button's index alone decides the command.
+    void toolbarClick(int index);
+
+    // The grid column items ("Select Grid Columns"): the library window's column menu, which
+    // checks, shows and hides the columns itself.
+    void attachColumnsMenu(QMenu* columns);
+    QMenu* columnsMenu() const { return menu1Item_->menu(); }
+    // The hidden song menu (Play, Edit) that the library grid pops up.
+    QMenu* songPopup() const { return nascosto1_; }
+
+    QWidget* libraryWindow() const { return library_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    QToolBar* toolBar() const { return toolbar_; }
+    QToolButton* toolbarButton(int index) const;
+    QAction* menuItem(const QString& name) const;
+    DatabaseCommands& databaseCommands() { return commands_; }
+
+    // The commands behind menus and buttons.
+    void editSelectedSong();
+    void playSelectedSong();
+    void notReady();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMenu* addMenu(QMenu* parent, const QString& name);
+    QAction* addItem(QMenu* menu, const QString& name, std::function<void()> command);
+    void buildMenus();
+    void buildToolbar();
+    void showLibraryWindow();
+    void reload();
+    void unload();
+
+    MainWindowLinks links_;
+    DatabaseCommands commands_;
+    QMdiArea* mdi_ = nullptr;
+    QPointer<QWidget> library_;
+    QToolBar* toolbar_ = nullptr;
+    QMenu* menu1_ = nullptr;
+    QAction* menu1Item_ = nullptr;
+    QMenu* nascosto1_ = nullptr;
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, QAction*> items_;
+    std::map<int, QToolButton*> buttons_;
+    bool unloaded_ = false;
+};
+
+// True once the main window has handed its menus to the menu layer (set at load, never
+// cleared).
+bool menuLibraryActive();
+
+}  // namespace sv

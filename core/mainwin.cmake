@@ -1,0 +1,24 @@
+# The main window, its menus, toolbar and pictures, the options holder and the small windows.
+# Included from this folder's CMakeLists.txt.
+if(SV_FUZZ)
+  return()
+endif()
+
+add_library(sv_mainwin STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MenuCaption.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DatabaseCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mMDIMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SparkleAnimation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmAbout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmCProperties.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmShowMonitor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmWait.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmConfiguration.cpp)
+target_include_directories(sv_mainwin PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(sv_mainwin PUBLIC sv_core sv_drawn sv_velumkit_controls Qt6::Widgets SQLite::SQLite3)
+
+# The program starts with this main window and the library window inside it.
+add_library(sv_program STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramStart.cpp)
+target_link_libraries(sv_program PUBLIC sv_mainwin sv_library)
+target_link_libraries(sonavelle PRIVATE sv_program)

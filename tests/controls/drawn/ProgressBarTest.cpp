@@ -1,0 +1,279 @@
+#include "controls/drawn/ImageSurface.h"
+#include "controls/drawn/OleColors.h"
+#include "controls/drawn/ProgressBarModel.h"
+#include "controls/drawn/ProgressBarPainter.h"
+#include "controls/drawn/ucProgressBar.h"
+#include "controls/host/SimpleSite.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using sv::GdiRect;
+using sv::ImageSurface;
+using sv::ProgressBarLook;
+using sv::ProgressBarModel;
+using sv::ProgressBarPainter;
+
+constexpr std::uint32_t kBlue = 0xC56A31;
+
+QImage paintBar(int style, int percent, int w = 200, int h = 20, bool text = false,
+                int orientation = 0) {
+    QImage img = ImageSurface::makeBuffer(w, h, 0x123456);
+    ImageSurface s(img);
+    ProgressBarLook look;
+    look.scrolling = style;
+    look.color = kBlue;
+    look.showText = text;
+    look.orientation = orientation;
+    look.font = QFont("DejaVu Sans");
+    look.font.setPointSizeF(8.25);
+    ProgressBarPainter(s, look, percent, {0, 0, w, h}).paint();
+    return img;
+}
+
+std::uint32_t px(const QImage& img, int x, int y) {
+    QImage copy = img;
+    return ImageSurface(copy).pixel(x, y);
+}
+
+struct ValueCase {
+    int min, max;
+    std::int64_t value;
+    int percent;            // stored right after the assignment
+    std::int64_t readBack;  // after a redraw
+};
+
+TEST(ProgressBarModel, ValuesRoundHalfToEvenAndReadBackQuantised) {
+    const ValueCase cases[] = {
+        {0, 100, 250, 250, 100},  // above the range: drawn as 100, read back as 100
+        {0, 1000, 555, 56, 560},  // 55.5 rounds to the even 56
+        {0, 7, 3, 43, 3},
+        {0, 100, -20, -20, -20},  // not clamped below
+        {0, 8, 1, 12, 1},         // 12.5 rounds to 12
+        {10, 20, 15, 50, 15},     // a non-zero Min counts from Min
+        {0, 0, 5, 0, 0},          // empty range: no division by zero
+        {7, 7, 7, 0, 7},
+        {0, 1, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+         1},                      // beyond 32 bits: clamped, no overflow
+    };
+    for (const auto& c : cases) {
+        ProgressBarModel m;
+        m.setMin(c.min);
+        m.setMax(c.max);
+        m.setValue(c.value);
+        EXPECT_EQ(m.percent(), c.percent) << c.max << " " << c.value;
+        m.clampForDrawing();
+        EXPECT_EQ(m.value(), c.readBack) << c.max << " " << c.value;
+    }
+}
+
+TEST(ProgressBarControl, MinAndMaxDoNotRedrawButValueDoes) {
+    sv::ucProgressBar bar;
+    bar.resize(200, 20);
+    bar.setScrolling(9);
+    bar.setColor(kBlue);
+    bar.setValue(50);
+    const QImage half = bar.snapshot();
+    bar.setMax(1000);  // no redraw: still half
+    EXPECT_EQ(bar.snapshot(), half);
+    bar.setValue(1000);
+    EXPECT_EQ(bar.barPercent(), 100);
+    EXPECT_EQ(px(bar.snapshot(), 150, 16), kBlue);
+    bar.setMax(0);
+    bar.setValue(3);  // an empty range empties the bar instead of failing
+    EXPECT_EQ(bar.barPercent(), 0);
+}
+
+TEST(ProgressBarControl, SystemColourReadsBackAsRgbAndBufferNeverShrinks) {
+    auto colors = std::make_shared<sv::SystemColors>();
+    colors->setRgb(sv::SystemColors::Highlight, 0x00FF00);
+    auto site = std::make_shared<sv::SimpleSite>();
+    site->setSystemColors(colors);
+    sv::ucProgressBar bar;
+    bar.setSite(site);
+    bar.setColor(0x8000000D);  // the site's highlight colour, kept as RGB
+    EXPECT_EQ(bar.color(), 0x00FF00u);
+
+    bar.resize(300, 40);
+    const QSize big = bar.backBuffer().size();
+    bar.resize(100, 10);
+    EXPECT_EQ(bar.backBuffer().size(), big);
+    EXPECT_EQ(bar.snapshot().size(), QSize(100, 10));
+}
+
+TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
+    sv::ucProgressBar bar;
+    bar.resize(120, 16);
+    sv::PropertyBag fresh;
+    bar.writeProperties(fresh);
+    QStringList keys;
+    for (const auto& e : fresh.entries()) keys << e.first;
+    // A new bar differs from the stored defaults only in its font, hatch style 0 and its colour.
+    EXPECT_EQ(keys, (QStringList{"Font", "BrushStyle", "Color"}));
+    EXPECT_EQ(fresh.readInt("BrushStyle", 4), 0);
+
+    // The wait window's stored bar.
+    sv::PropertyBag stored;
+    QFont font("MS Sans Serif");
+    font.setPointSizeF(8.25);
+    stored.write("font", font);
+    stored.write("brushstyle", 0);
+    stored.write("color", qint64(0xC56A31));
+    stored.write("scrolling", 9);
+    sv::ucProgressBar wait;
+    wait.resize(351, 15);
+    wait.readProperties(stored);
+    EXPECT_EQ(wait.scrolling(), 9);
+    EXPECT_EQ(wait.color(), 0xC56A31u);
+    EXPECT_EQ(wait.brushStyle(), 0);
+    EXPECT_EQ(wait.max(), 100);
+    EXPECT_EQ(wait.barFont().family(), "MS Sans Serif");
+
+    wait.setMax(7);
+    wait.setValue(3);
+    wait.setShowText(true);
+    sv::PropertyBag again;
+    wait.writeProperties(again);
+    sv::ucProgressBar copy;
+    copy.readProperties(again);
+    EXPECT_EQ(copy.barPercent(), 43);  // the position comes back as it was stored
+    EXPECT_EQ(copy.max(), 7);
+    EXPECT_EQ(copy.value(), 3);
+    EXPECT_TRUE(copy.showText());
+}
+
+TEST(ProgressBarHelpers, LightenAndBlendGiveTheGlassyBarColours) {
+    EXPECT_EQ(ProgressBarPainter::lighten(kBlue, 150), 0xE7C1AAu);
+    EXPECT_EQ(ProgressBarPainter::blend(kBlue, 0, 180), 0x8B4B23u);
+    EXPECT_EQ(ProgressBarPainter::blend(kBlue, 0, 190), 0x934F25u);
+    EXPECT_EQ(ProgressBarPainter::blend(kBlue, 0x123456, 255), kBlue);
+    EXPECT_EQ(ProgressBarPainter::lighten(0xFFFFFF, 200), 0xFFFFFFu);
+}
+
+TEST(ProgressBarHelpers, GradientDrawsNPlusOneLinesAndTranslatesItsColours) {
+    QImage img = ImageSurface::makeBuffer(20, 20);
+    ImageSurface s(img);
+    std::uint32_t c1 = 0x8000000D, c2 = 0x0000FF;
+    ProgressBarPainter::drawGradient(s, c1, c2, 2, 5, 10, 0, false);
+    EXPECT_EQ(c1, sv::OleColors::sysColor(13));  // written back as RGB
+    EXPECT_EQ(s.pixel(2, 5), c1);                // one line, in colour1
+    EXPECT_EQ(s.pixel(9, 5), c1);
+    EXPECT_EQ(s.pixel(10, 5), 0xFFFFFFu);        // end point left out
+    EXPECT_EQ(s.pixel(2, 6), 0xFFFFFFu);
+
+    std::uint32_t a = 0x000000, b = 0x0000FF;
+    ProgressBarPainter::drawGradient(s, a, b, 0, 0, 4, 10, true);  // columns 0..4
+    EXPECT_EQ(s.pixel(0, 3), 0x000000u);
+    EXPECT_EQ(s.pixel(4, 3), 0x0000FFu);
+    EXPECT_EQ(s.pixel(2, 3), 0x000080u);  // 127.5 rounds to the even 128
+    std::uint32_t d = 0, e = 0;
+    ProgressBarPainter::drawGradient(s, d, e, 0, 15, 10, -1, false);  // negative count: nothing
+    EXPECT_EQ(s.pixel(0, 15), 0xFFFFFFu);
+}
+
+TEST(ProgressBarStyles, GlassyStyleAtHalf) {
+    const QImage img = paintBar(9, 50);
+    // Upper half of the bar starts at the lightened colour; row 3 rounds 219.5 to 220.
+    EXPECT_EQ(px(img, 50, 3), 0xDCB299u);
+    // Lower half: rows 8 to 16, from the darkened blend to the bar colour.
+    EXPECT_EQ(px(img, 50, 8), 0x934F25u);
+    EXPECT_EQ(px(img, 50, 16), kBlue);
+    EXPECT_EQ(px(img, 97, 16), kBlue);        // X = 98, the bar's last column is 97
+    EXPECT_EQ(px(img, 98, 16), 0xC0C0C0u);    // the silver channel beyond it
+    EXPECT_EQ(px(img, 98, 3), px(img, 150, 3));
+    EXPECT_EQ(px(img, 50, 17), 0xFFFFFFu);    // row 17 stays white
+    EXPECT_EQ(px(img, 50, 18), 0xEFEFEFu);    // frame's bottom inner line
+    EXPECT_EQ(px(img, 50, 1), 0xBEBEBEu);
+    EXPECT_EQ(px(img, 50, 2), 0xEFEFEFu);
+    EXPECT_EQ(px(img, 1, 10), 0xBEBEBEu);
+    EXPECT_EQ(px(img, 2, 10), 0xEFEFEFu);
+    EXPECT_EQ(px(img, 0, 10), 0x686868u);
+    EXPECT_EQ(px(img, 199, 10), 0x686868u);
+    EXPECT_EQ(px(img, 198, 10), 0xEFEFEFu);
+    struct Dot { int x, y; std::uint32_t c; };
+    for (const Dot d : {Dot{0, 0, 0xFFFFFF}, Dot{1, 1, 0x777777}, Dot{0, 2, 0x7D7E7F},
+                        Dot{2, 2, 0xBEBEBE}, Dot{0, 19, 0xFFFFFF}, Dot{1, 18, 0x777777},
+                        Dot{198, 1, 0x686868}, Dot{199, 19, 0xFFFFFF}, Dot{197, 19, 0x7D7E7F},
+                        Dot{198, 18, 0x777777}})
+        EXPECT_EQ(px(img, d.x, d.y), d.c) << d.x << "," << d.y;
+}
+
+TEST(ProgressBarStyles, GlassyStyleAtZeroShowsNoBar) {
+    const QImage img = paintBar(9, 0);
+    EXPECT_EQ(px(img, 2, 5), 0xEFEFEFu);
+    EXPECT_EQ(px(img, 1, 5), 0xBEBEBEu);
+    EXPECT_EQ(px(img, 3, 16), 0xC0C0C0u);
+    EXPECT_EQ(px(img, 3, 5), px(img, 100, 5));
+}
+
+TEST(ProgressBarStyles, SegmentedStyleHasSixPixelSegmentsAndTwoPixelGaps) {
+    const QImage img = paintBar(0, 50);
+    const int row = 9;  // the solid middle band
+    for (int x : {4, 9, 12, 17, 97}) EXPECT_EQ(px(img, x, row), kBlue) << x;
+    for (int x : {10, 11, 18, 19, 98, 99, 120}) EXPECT_EQ(px(img, x, row), 0xFFFFFFu) << x;
+    EXPECT_EQ(px(img, 4, 3), ProgressBarPainter::lighten(kBlue, 150));  // top gradient row
+
+    const QImage stub = paintBar(0, 0);  // raised to a stub: one segment
+    EXPECT_EQ(px(stub, 4, row), kBlue);
+    EXPECT_EQ(px(stub, 9, row), kBlue);
+    EXPECT_EQ(px(stub, 10, row), 0xFFFFFFu);
+    EXPECT_EQ(px(stub, 11, row), 0xFFFFFFu);
+    EXPECT_EQ(px(stub, 12, row), 0xFFFFFFu);
+}
+
+TEST(ProgressBarStyles, SolidAndSearchingStylesEnds) {
+    EXPECT_EQ(px(paintBar(1, 100), 197, 9), kBlue);     // fill ends at 199 when within 4 of R
+    EXPECT_EQ(px(paintBar(1, 100), 198, 9), 0xEFEFEFu);  // under the frame's inner line
+    const QImage solid = paintBar(1, 50);                // end raised to 104, back to 103
+    EXPECT_EQ(px(solid, 102, 9), kBlue);
+    EXPECT_EQ(px(solid, 103, 9), 0xFFFFFFu);
+    for (int style : {10, -1})                           // unknown looks draw like style 1
+        EXPECT_EQ(paintBar(style, 50), solid);
+    // Style 2's palest block starts at 80 at half.
+    const QImage searching = paintBar(2, 50);
+    EXPECT_EQ(px(searching, 79, 9), 0xFFFFFFu);
+    EXPECT_EQ(px(searching, 80, 9), ProgressBarPainter::lighten(kBlue, 220));
+}
+
+TEST(ProgressBarStyles, EveryStyleFillsItsBackgroundAndStaysInside) {
+    for (int style = 0; style <= 9; ++style) {
+        for (int p : {-30, 0, 37, 100}) {
+            const QImage img = paintBar(style, p, 120, 18, true, style % 2);
+            EXPECT_NE(px(img, 60, 0), 0x123456u) << style;  // the whole client area is painted
+            EXPECT_NE(px(img, 119, 17), 0x123456u) << style;
+        }
+    }
+    EXPECT_EQ(px(paintBar(6, 0), 100, 10), 0x000000u);  // dark style on black
+    // Style 7's cross hatch: lines in the colour on the lightened colour.
+    const QImage hatch = [] {
+        QImage img = ImageSurface::makeBuffer(100, 20);
+        ImageSurface s(img);
+        ProgressBarLook look;
+        look.scrolling = 7;
+        look.color = kBlue;
+        look.brushStyle = 4;
+        ProgressBarPainter(s, look, 100, {0, 0, 100, 20}).paint();
+        return img;
+    }();
+    EXPECT_EQ(px(hatch, 12, 4), kBlue);  // x mod 8 == 4 is a vertical hatch line
+    EXPECT_EQ(px(hatch, 13, 5), ProgressBarPainter::lighten(kBlue, 140));
+}
+
+TEST(ProgressBarText, GlassyTextTurnsWhiteBehindTheBar) {
+    auto count = [](const QImage& img, std::uint32_t c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += px(img, x, y) == c;
+        return n;
+    };
+    const QImage before = paintBar(9, 10, 200, 20, true);
+    const QImage after = paintBar(9, 100, 200, 20, true);
+    EXPECT_GT(count(before, 0x000000), 0);
+    EXPECT_EQ(count(after, 0x000000), 0);  // only white text once the bar passed it
+    EXPECT_GT(count(after, 0xFFFFFF), count(paintBar(9, 100), 0xFFFFFF));
+}
+
+}  // namespace

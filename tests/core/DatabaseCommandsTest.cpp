@@ -1,0 +1,158 @@
+// New, Open and Save-as with a scripted file dialog.
+#include "MainWindowFixture.h"
+
+#include "core/DatabaseCommands.h"
+#include "core/database/Recordset.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+using sv::DatabaseCommands;
+using Kind = sv::ServiceRecorder::Kind;
+
+int songCount(const QString& file) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from MP3", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+class DatabaseCommandsTest : public svtest::MainWindowFixture {
+protected:
+    int reloads = 0;
+    DatabaseCommands commands{[this] { ++reloads; }};
+};
+
+TEST_F(DatabaseCommandsTest, NewCopiesTheTemplateThenSwitchesAndReloads) {
+    const QString target = dir->path() + "/mine.mdb";
+    recorder.fileReplies.push_back(target);
+    EXPECT_TRUE(commands.newDatabase());
+    EXPECT_EQ(sv::globale().databasePath, target);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(songCount(target), 0);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    const auto& call = recorder.calls[0];
+    EXPECT_EQ(call.kind, Kind::SaveFile);
+    EXPECT_EQ(call.title, "Create a New Database");
+    EXPECT_EQ(call.text, "*.mdb");
+    EXPECT_EQ(call.arguments, (QStringList{"*.mdb", app + "/database"}));
+}
+
+TEST_F(DatabaseCommandsTest, OpenSwitchesToTheChosenFile) {
+    const QString other = svtest::copyLibrary("database/example.mdb", dir->path(), "other.mdb");
+    recorder.fileReplies.push_back(other);
+    EXPECT_TRUE(commands.openDatabase());
+    EXPECT_EQ(sv::globale().databasePath, other);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(recorder.calls[0].kind, Kind::OpenFile);
+    EXPECT_EQ(recorder.calls[0].title, "Open a Database");
+}
+
+TEST_F(DatabaseCommandsTest, CancelChangesNothing) {
+    using Command = bool (DatabaseCommands::*)();
+    for (Command command : {&DatabaseCommands::newDatabase, &DatabaseCommands::openDatabase,
+                            &DatabaseCommands::saveDatabaseAs}) {
+        for (std::optional<QString> reply : {std::optional<QString>{}, std::optional<QString>{""},
+                                             std::optional<QString>{"*.mdb"}}) {
+            recorder.fileReplies.push_back(reply);
+            EXPECT_FALSE((commands.*command)());
+            EXPECT_EQ(sv::globale().databasePath, example);
+        }
+    }
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+    EXPECT_EQ(recorder.calls.size(), 9u);
+}
+
+TEST_F(DatabaseCommandsTest, SaveAsCopiesTheOpenLibraryIncludingUncheckpointedChanges) {
+    sv::libraryDatabase().open();
+    ASSERT_TRUE(sv::libraryDatabase().isOpen());
+    const int before = songCount(example);
+    // A change that sits in the open library's write-ahead log.
+    auto rs = sv::libraryDatabase().rsSongs;
+    rs->open("Select * from MP3 where [ID] = 1");
+    ASSERT_FALSE(rs->eof());
+    rs->setValue("Title", "Changed before the copy");
+    rs->update();
+    rs->close();
+
+    const QString target = dir->path() + "/copy.mdb";
+    recorder.fileReplies.push_back(target);
+    EXPECT_TRUE(commands.saveDatabaseAs());
+    EXPECT_EQ(sv::globale().databasePath, target);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(songCount(target), before);
+    EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
+    sv::globale().databasePath = target;
+    sv::libraryDatabase().open();
+    rs = sv::libraryDatabase().rsSongs;
+    rs->open("Select * from MP3 where [ID] = 1");
+    EXPECT_EQ(rs->text("Title"), "Changed before the copy");
+    rs->close();
+    EXPECT_EQ(recorder.calls[0].title, "Save Database As...");
+}
+
+TEST_F(DatabaseCommandsTest, TheOpenLibrarysOwnFileIsNeverOverwritten) {
+    sv::libraryDatabase().open();
+    const QByteArray original = svtest::readFile(example);
+    const int songs = songCount(example);
+    // Also through another spelling of the same path.
+    const QString sameFile = app + "/database/../database/example.mdb";
+
+    recorder.fileReplies.push_back(sameFile);
+    EXPECT_FALSE(commands.newDatabase());
+    EXPECT_EQ(recorder.messages(), QStringList{DatabaseCommands::kNewOverOpenMessage});
+
+    recorder.fileReplies.push_back(example);
+    EXPECT_FALSE(commands.saveDatabaseAs());
+    EXPECT_EQ(recorder.messages().size(), 1);  // saving onto itself is quietly nothing
+
+    EXPECT_EQ(sv::globale().databasePath, example);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(songCount(example), songs);
+    EXPECT_EQ(svtest::readFile(example).size(), original.size());
+}
+
+TEST_F(DatabaseCommandsTest, FailuresAreReportedAndKeepTheLibraryPath) {
+    // Save-as of a file that is no library.
+    const QString junk = dir->path() + "/junk.mdb";
+    svtest::writeFile(junk, "this is not a library");
+    sv::globale().databasePath = junk;
+    const QString target = dir->path() + "/copy.mdb";
+    recorder.fileReplies.push_back(target);
+    EXPECT_FALSE(commands.saveDatabaseAs());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].startsWith("75")) << recorder.messages()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(sv::globale().databasePath, junk);
+
+    // New without the template.
+    QFile::remove(app + "/configuration/empty.mdb");
+    recorder.fileReplies.push_back(target);
+    EXPECT_FALSE(commands.newDatabase());
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_TRUE(recorder.messages()[1].startsWith("53"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(sv::globale().databasePath, junk);
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(DatabaseCommandsTest, NewOverAnotherFileReplacesItAndItsStaleJournal) {
+    const QString target = svtest::copyLibrary("database/example.mdb", dir->path(), "old.mdb");
+    svtest::writeFile(target + "-wal", "stale journal of the old library");
+    recorder.fileReplies.push_back(target);
+    EXPECT_TRUE(commands.newDatabase());
+    EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
+    EXPECT_EQ(songCount(target), 0);
+}
+
+}  // namespace
