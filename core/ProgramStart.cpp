@@ -1,7 +1,11 @@
 #include "core/ProgramStart.h"
 
+#include "controls/host/ControlRegistry.h"
+#include "core/Error.h"
+#include "core/Globale.h"
 #include "core/InstanceGuard.h"
 #include "core/Main.h"
+#include "core/Services.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 
@@ -30,9 +34,21 @@ void ProgramStart::attachLibraryWindow(mMDIMain& main) {
         main.attachColumnsMenu(griglia->columnsMenu());
 }
 
+bool ProgramStart::registerControls(const QString& appFolder) {
+    try {
+        ControlRegistry::registerLibrary(appFolder + QStringLiteral("/libvelumkit.so"));
+        return true;
+    } catch (const Error& e) {
+        services().message(QString::number(e.number()) + QString::fromStdString(e.description()));
+        return false;
+    }
+}
+
 int ProgramStart::run() {
     InstanceGuard guard;
     if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
+    // Before any window creates a control.
+    registerControls(globale().appFolder);
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     main->setAttribute(Qt::WA_DeleteOnClose);

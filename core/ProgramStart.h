@@ -1,6 +1,8 @@
 #pragma once
 // The whole program with its main window: start-up (state, single instance, settings), the
-// main window with the library window inside, the event loop.
+// control library registration, the main window with the library window inside, the event loop.
+
+#include <QString>
 
 namespace sv {
 
@@ -11,6 +13,11 @@ class ProgramStart {
 public:
     // Needs a QApplication; returns the exit code.
     static int run();
+
+    // Registers the Velumkit control library of the program folder, so that windows built
+    // from its controls can create them. A failure is shown once and the program goes on
+    // (those windows then report that they cannot be made). False on failure.
+    static bool registerControls(const QString& appFolder);
 
     // How the main window reaches the library window, and the library window the main
     // window's song menu.

@@ -22,3 +22,5 @@ target_link_libraries(sv_mainwin PUBLIC sv_core sv_drawn sv_velumkit_controls Qt
 add_library(sv_program STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramStart.cpp)
 target_link_libraries(sv_program PUBLIC sv_mainwin sv_library)
 target_link_libraries(sonavelle PRIVATE sv_program)
+# Start-up registers the control library of the program folder: build it with the program.
+add_dependencies(sonavelle velumkit)

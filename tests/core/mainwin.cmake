@@ -20,5 +20,5 @@ sv_add_test(core_program_windows_test
             ${CMAKE_SOURCE_DIR}/tests/controls/QtTestMain.cpp
     LIBS sv_program Qt6::Test
     LABELS core mainwin)
-add_dependencies(core_program_windows_test sv_libraries)
+add_dependencies(core_program_windows_test sv_libraries velumkit)
 add_dependencies(core_mainwin_test sv_libraries)
