@@ -8,19 +8,54 @@
 #include "core/Services.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
+#include "songs/FrmImportMP3.h"
 
 #include <QApplication>
-#include <QPointer>
 
 namespace sv {
+
+namespace {
+
+void reloadLibraryWindow() {
+    auto* main = mMDIMain::instance();
+    // A scan that the program's close stopped ends after the library window has gone (or is
+    // being taken down while the reload lets events run): nothing to reload then.
+    if (main && main->isClosing()) return;
+    if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
+        griglia->LOADING_THE_WHOLE_DB();
+}
+
+// While the import window scans, the main window's library-file commands wait.
+void wireToMainWindow(FrmImportMP3& import) {
+    mMDIMain* main = mMDIMain::instance();
+    if (!main) return;
+    QObject::connect(&import, &FrmImportMP3::scanningChanged, main, &mMDIMain::setLibraryBusy,
+                     Qt::UniqueConnection);
+    main->setLibraryBusy(import.isScanning());
+}
+
+// The one way to the import window, shared by the library window's icon bar and the main
+// window's menu (it reports a window that cannot be made and then gives nullptr).
+QWidget* folderImportWindow() {
+    const auto& open = FrmGriglia::hooks().folderImportWindow;
+    return open ? open() : nullptr;
+}
+
+}  // namespace
 
 MainWindowLinks ProgramStart::links() {
     MainWindowLinks links;
     links.createLibraryWindow = [](QWidget* parent) -> QWidget* { return new FrmGriglia(parent); };
-    links.reloadLibrary = [] {
-        auto* main = mMDIMain::instance();
-        if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
-            griglia->LOADING_THE_WHOLE_DB();
+    links.reloadLibrary = reloadLibraryWindow;
+    links.showFolderImport = [] {
+        if (QWidget* w = folderImportWindow()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    };
+    links.stopFolderImport = [] {
+        if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
     // The grid's right button pops up the main window's song menu.
     FrmGriglia::hooks().songMenu = [](const QPoint& globalPos) {
@@ -32,6 +67,17 @@ MainWindowLinks ProgramStart::links() {
 void ProgramStart::attachLibraryWindow(mMDIMain& main) {
     if (auto* griglia = qobject_cast<FrmGriglia*>(main.libraryWindow()))
         main.attachColumnsMenu(griglia->columnsMenu());
+}
+
+void ProgramStart::attachFolderImport() {
+    FrmImportMP3::setLibraryReload(reloadLibraryWindow);
+    FrmImportMP3::attachToLibraryWindow();
+    // However the window is first made, it is wired to the main window as it is handed out.
+    FrmGriglia::hooks().folderImportWindow = [open = FrmGriglia::hooks().folderImportWindow]() -> QWidget* {
+        QWidget* w = open ? open() : nullptr;
+        if (auto* import = qobject_cast<FrmImportMP3*>(w)) wireToMainWindow(*import);
+        return w;
+    };
 }
 
 bool ProgramStart::registerControls(const QString& appFolder) {
@@ -51,6 +97,7 @@ int ProgramStart::run() {
     registerControls(globale().appFolder);
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
+    attachFolderImport();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return QApplication::exec();

@@ -24,6 +24,10 @@ public:
     static MainWindowLinks links();
     // Gives the main window the library window's column menu.
     static void attachLibraryWindow(mMDIMain& main);
+    // The folder import window: the library window's "Scan Folder" icon and the main window's
+    // "Add/Scan Folders" open its single instance, its scan disables the main window's
+    // library-file commands, and its end reloads the library window.
+    static void attachFolderImport();
 };
 
 }  // namespace sv

@@ -147,9 +147,9 @@ void mMDIMain::buildMenus() {
     auto notReadyCmd = [this] { notReady(); };
 
     QMenu* file = top(QStringLiteral("mnuFile"));
-    addItem(file, "mnuFileNewDatabase", [this] { commands_.newDatabase(); });
-    addItem(file, "mnuFileOpenDatabase", [this] { commands_.openDatabase(); });
-    addItem(file, "mnuFileSaveDatabase", [this] { commands_.saveDatabaseAs(); });
+    addItem(file, "mnuFileNewDatabase", [this] { databaseCommand(&DatabaseCommands::newDatabase); });
+    addItem(file, "mnuFileOpenDatabase", [this] { databaseCommand(&DatabaseCommands::openDatabase); });
+    addItem(file, "mnuFileSaveDatabase", [this] { databaseCommand(&DatabaseCommands::saveDatabaseAs); });
     sep(file, "mnuFileSep1");
     addItem(file, "mnuFileImport", notReadyCmd);
     addItem(file, "mnuFileExport", notReadyCmd);
@@ -243,7 +243,7 @@ QAction* mMDIMain::menuItem(const QString& name) const {
 
 void mMDIMain::toolbarClick(int index) {
     switch (index) {
-    case 0: commands_.openDatabase(); break;
+    case 0: databaseCommand(&DatabaseCommands::openDatabase); break;
     case 4: editSelectedSong(); break;
     case 1: playSelectedSong(); break;
     case 2: notReady(); break;
@@ -255,6 +255,18 @@ void mMDIMain::toolbarClick(int index) {
     case 21: close(); break;
     default: break;
     }
+}
+
+void mMDIMain::databaseCommand(bool (DatabaseCommands::*command)()) {
+    if (libraryBusy_) return;
+    (commands_.*command)();
+}
+
+void mMDIMain::setLibraryBusy(bool busy) {
+    libraryBusy_ = busy;
+    for (const char* name : {"mnuFileNewDatabase", "mnuFileOpenDatabase", "mnuFileSaveDatabase"})
+        if (QAction* item = menuItem(QString::fromLatin1(name))) item->setEnabled(!busy);
+    if (QToolButton* open = toolbarButton(0)) open->setEnabled(!busy);
 }
 
 void mMDIMain::notReady() { services().message(QString::fromLatin1(kNotReady)); }
@@ -340,7 +352,10 @@ void mMDIMain::reload() {
 }
 
 void mMDIMain::closeEvent(QCloseEvent* event) {
-    // The close request saves first and never refuses.
+    closing_ = true;
+    // A running folder scan is asked to stop first (it ends after the file in hand); then the
+    // close request saves and never refuses.
+    if (links_.stopFolderImport) links_.stopFolderImport();
     Settings::save();
     if (library_) {
         if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(library_->parentWidget()))

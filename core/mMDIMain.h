@@ -31,6 +31,8 @@ struct MainWindowLinks {
     // The folder import window and the mass lyrics window, shown not modal.
     std::function<void()> showFolderImport;
     std::function<void()> showMassLyricsImport;
+    // Asks a running folder scan to stop; the close sequence calls it before it saves.
+    std::function<void()> stopFolderImport;
 };
 
 class mMDIMain : public QMainWindow {
@@ -64,11 +66,18 @@ public:
     QMenu* songPopup() const { return nascosto1_; }
 
     QWidget* libraryWindow() const { return library_; }
+    // True from the close request on: the library window is going away with the program.
+    bool isClosing() const { return closing_; }
     QMdiArea* mdiArea() const { return mdi_; }
     QToolBar* toolBar() const { return toolbar_; }
     QToolButton* toolbarButton(int index) const;
     QAction* menuItem(const QString& name) const;
     DatabaseCommands& databaseCommands() { return commands_; }
+
+    // While a long task writes into the library (a folder scan), New, Open and Save-as
+    // database wait: their menu items and toolbar button are disabled and they do nothing.
+    void setLibraryBusy(bool busy);
+    bool libraryBusy() const { return libraryBusy_; }
 
     // The commands behind menus and buttons.
     void editSelectedSong();
@@ -86,6 +95,7 @@ private:
     void showLibraryWindow();
     void reload();
     void unload();
+    void databaseCommand(bool (DatabaseCommands::*command)());
 
     MainWindowLinks links_;
     DatabaseCommands commands_;
@@ -99,6 +109,8 @@ private:
     std::map<QString, QAction*> items_;
     std::map<int, QToolButton*> buttons_;
     bool unloaded_ = false;
+    bool libraryBusy_ = false;
+    bool closing_ = false;
 };
 
 // True once the main window has handed its menus to the menu layer (set at load, never

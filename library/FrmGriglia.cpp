@@ -729,8 +729,12 @@ void FrmGriglia::releaseHorizontal() {
 }
 
 void FrmGriglia::openFolderImport() {
-    QWidget* w = hooks().folderImportWindow ? hooks().folderImportWindow() : nullptr;
-    if (!w) {
+    QWidget* w = nullptr;
+    if (hooks().folderImportWindow) {
+        // A window that could not be made has been reported by the hook: nothing opens.
+        w = hooks().folderImportWindow();
+        if (!w) return;
+    } else {
         if (!folderImport_) folderImport_ = new PendingWindow(QStringLiteral("FrmImportMP3"), QStringLiteral("Import MP3"));
         w = folderImport_;
     }

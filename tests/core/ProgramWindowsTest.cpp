@@ -6,13 +6,23 @@
 #include "controls/host/ControlRegistry.h"
 #include "core/ProgramStart.h"
 #include "core/mMDIMain.h"
+#include "core/Settings.h"
+#include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"
+#include "library/IconBar.h"
+#include "songs/FrmImportMP3.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
+
+using Kind = sv::ServiceRecorder::Kind;
 
 class ProgramWindowsTest : public svtest::MainWindowFixture {
 protected:
@@ -88,6 +98,144 @@ TEST_F(ProgramWindowsTest, AControlLibraryThatCannotBeRegisteredIsReportedOnceAn
         ASSERT_EQ(recorder.messages().size(), 1);
         EXPECT_TRUE(recorder.messages()[0].contains(folder + "/libvelumkit.so")) << recorder.messages()[0].toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir->path() + "/data/Sonavelle/controls/Velumkit.xpCommandButton.json"));
+    }
+}
+
+// The program's main window with the folder import window wired in as start-up does it.
+class FolderImportWiringTest : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        main = new sv::mMDIMain(sv::ProgramStart::links());
+        sv::ProgramStart::attachLibraryWindow(*main);
+        sv::ProgramStart::attachFolderImport();
+        griglia = qobject_cast<sv::FrmGriglia*>(main->libraryWindow());
+        ASSERT_NE(griglia, nullptr);
+        songs = dir->path() + "/songs";
+        QDir().mkpath(songs);
+    }
+    void TearDown() override {
+        if (sv::FrmImportMP3::hasInstance()) delete &sv::FrmImportMP3::instance();
+        sv::FrmImportMP3::setLibraryReload({});
+        delete main;
+        ProgramWindowsTest::TearDown();
+    }
+
+    // Song files the import takes in (it needs no audio in them) and the folder listed in the
+    // import window.
+    sv::FrmImportMP3& importWindowWithSongs(const QStringList& names) {
+        for (const QString& name : names) svtest::writeFile(songs + "/" + name, "not really audio");
+        sv::FrmImportMP3& w = sv::FrmImportMP3::instance();
+        recorder.folderReplies.push_back(songs);
+        w.AddFolderClick();
+        EXPECT_EQ(w.folders(), QStringList{songs + "/"});
+        return w;
+    }
+    bool databaseCommandsEnabled() {
+        bool enabled = main->toolbarButton(0)->isEnabled();
+        for (const char* item : {"mnuFileNewDatabase", "mnuFileOpenDatabase", "mnuFileSaveDatabase"}) {
+            EXPECT_EQ(main->menuItem(item)->isEnabled(), enabled) << item;
+        }
+        return enabled;
+    }
+    int totalSongs() const { return griglia->labelText("Label5").section(' ', 2).toInt(); }
+
+    sv::mMDIMain* main = nullptr;
+    sv::FrmGriglia* griglia = nullptr;
+    QString songs;
+};
+
+TEST_F(FolderImportWiringTest, ScanFolderIconAndMenuOpenTheOneImportWindow) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    griglia->iconBar()->iconReleased(1);  // "Scan Folder"
+    ASSERT_TRUE(sv::FrmImportMP3::hasInstance());
+    sv::FrmImportMP3* import = &sv::FrmImportMP3::instance();
+    EXPECT_TRUE(import->isVisible());
+    EXPECT_EQ(import->windowTitle(), "Import MP3 Files...");
+
+    import->hide();
+    main->menuItem("mnuMP3AddVolume")->trigger();  // "Add/Scan Folders"
+    EXPECT_EQ(&sv::FrmImportMP3::instance(), import);
+    EXPECT_TRUE(import->isVisible());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows += w->objectName() == "FrmImportMP3";
+    EXPECT_EQ(windows, 1);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(FolderImportWiringTest, AScanHoldsTheDatabaseCommandsAndEndsInTheLibraryWindowsReload) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    main->menuItem("mnuMP3AddVolume")->trigger();
+    sv::FrmImportMP3& import = importWindowWithSongs({"1.mp3", "2.mp3"});
+    const int before = totalSongs();
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(databaseCommandsEnabled());
+
+    bool checked = false;
+    QTimer::singleShot(0, &import, [&] {
+        // Inside the scan: New, Open and Save-as are off and do nothing when reached anyway.
+        EXPECT_TRUE(import.isScanning());
+        EXPECT_TRUE(main->libraryBusy());
+        EXPECT_FALSE(databaseCommandsEnabled());
+        main->toolbarClick(0);
+        for (const char* item : {"mnuFileNewDatabase", "mnuFileOpenDatabase", "mnuFileSaveDatabase"})
+            main->menuItem(item)->trigger();
+        EXPECT_EQ(recorder.count(Kind::OpenFile) + recorder.count(Kind::SaveFile), 0u);
+        checked = true;
+    });
+    import.StartClick();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
+    EXPECT_FALSE(main->libraryBusy());
+    EXPECT_TRUE(databaseCommandsEnabled());
+    EXPECT_EQ(totalSongs(), before + 2);  // the library window shows the new songs
+
+    // The commands work again.
+    main->toolbarClick(0);
+    EXPECT_EQ(recorder.count(Kind::OpenFile), 1u);
+}
+
+TEST_F(FolderImportWiringTest, ClosingTheProgramDuringAScanStopsItAndSaves) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    main->show();
+    sv::FrmImportMP3& import = importWindowWithSongs({"1.mp3", "2.mp3", "3.mp3"});
+    const QString chosen = dir->path() + "/chosen.mdb";
+    QTimer::singleShot(0, &import, [&] {
+        sv::globale().databasePath = chosen;
+        main->close();
+    });
+    import.StartClick();
+    EXPECT_FALSE(import.isScanning());
+    EXPECT_EQ(QSettings(sv::Settings::filePath(), QSettings::IniFormat).value("Options/DATABASEFILE").toString(),
+              chosen);
+    ASSERT_NE(sv::FrmExit::existing(), nullptr);
+
+    // Only the file in hand when the program closed was imported.
+    sv::globale().databasePath = example;
+    sv::libraryDatabase().open();
+    sv::db::Recordset rs(sv::libraryDatabase().connSongs);
+    rs.open("Select * from MP3");
+    int imported = 0;
+    for (; !rs.eof(); rs.moveNext()) imported += rs.text("File").startsWith(songs + "/");
+    rs.close();
+    EXPECT_EQ(imported, 1);
+}
+
+TEST_F(FolderImportWiringTest, AnImportWindowThatCannotBeMadeIsReportedAndOpensNothing) {
+    // No control library registered in this test's data folder.
+    for (const char* way : {"icon", "menu"}) {
+        SCOPED_TRACE(way);
+        recorder.calls.clear();
+        if (std::string(way) == "icon")
+            griglia->iconBar()->iconReleased(1);
+        else
+            main->menuItem("mnuMP3AddVolume")->trigger();
+        ASSERT_EQ(recorder.messages().size(), 1);
+        EXPECT_TRUE(recorder.messages()[0].startsWith("429")) << recorder.messages()[0].toStdString();
+        EXPECT_FALSE(sv::FrmImportMP3::hasInstance());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
+        EXPECT_TRUE(databaseCommandsEnabled());
     }
 }
 

@@ -482,6 +482,17 @@ TEST_F(FrmGrigliaTest, IconBarHighlightAndScanFolder) {
     bar->iconReleased(1);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(importWindow.isVisible());
+
+    // A window the hook could not make (it has said why) leaves nothing open in its place.
+    importWindow.hide();
+    FrmGriglia::hooks().folderImportWindow = [&]() -> QWidget* {
+        ++opened;
+        return nullptr;
+    };
+    bar->iconReleased(1);
+    EXPECT_EQ(opened, 2);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
 }
 
 TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
