@@ -2,11 +2,8 @@
 
 #include "core/Globale.h"
 #include "core/InstanceGuard.h"
-#include "core/MdiMain.h"
 #include "core/Services.h"
 #include "core/Settings.h"
-
-#include <QApplication>
 
 namespace sv {
 
@@ -24,14 +21,6 @@ bool Main::start(const QString& appFolder, InstanceGuard& guard) {
     }
     Settings::load();
     return true;
-}
-
-int Main::run() {
-    InstanceGuard guard;
-    if (!start(QCoreApplication::applicationDirPath(), guard)) return 0;
-    MdiMain& main = MdiMain::instance();
-    main.show();
-    return QApplication::exec();
 }
 
 }  // namespace sv

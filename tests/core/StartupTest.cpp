@@ -5,15 +5,17 @@
 #include "core/Globale.h"
 #include "core/InstanceGuard.h"
 #include "core/Main.h"
-#include "core/MdiMain.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/mMDIMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -32,8 +34,6 @@ protected:
     void TearDown() override {
         sv::FrmExit::discard();
         sv::FrmExit::setEndAction({});
-        sv::MdiMain::discard();
-        sv::MdiMain::setLibraryWindowFactory({});
         sv::libraryDatabase().release();
     }
 
@@ -109,32 +109,41 @@ TEST_F(StartupTest, MainWindowOpensTheLibraryAndItsCloseSavesAndShowsTheShutdown
     sv::InstanceGuard guard(lock);
     ASSERT_TRUE(sv::Main::start(app, guard));
     sv::FrmExit::setEndAction([] {});
-    sv::MdiMain& main = sv::MdiMain::instance();
-    main.show();
+    // Without a library window the main window still opens the library for its commands.
+    auto main = std::make_unique<sv::mMDIMain>();
+    main->show();
     EXPECT_TRUE(sv::libraryDatabase().isOpen());
-    EXPECT_EQ(main.objectName(), "mMDIMain");
+    EXPECT_EQ(sv::libraryDatabase().connSongs->path(), example);
+    EXPECT_EQ(main->objectName(), "mMDIMain");
 
     sv::globale().gridColumnOrder = "2|1|";
-    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(main->close());
     EXPECT_EQ(QSettings(sv::Settings::filePath(), QSettings::IniFormat).value("Options/LABELGRIGLIA").toString(), "2|1|");
     ASSERT_NE(sv::FrmExit::existing(), nullptr);
     EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
 }
 
-TEST_F(StartupTest, ARegisteredLibraryWindowIsMadeAtTheMainWindowsLoad) {
+TEST_F(StartupTest, TheLibraryWindowIsMadeOnceAtTheMainWindowsLoadAndShownInside) {
+    sv::InstanceGuard guard(lock);
+    ASSERT_TRUE(sv::Main::start(app, guard));
     int made = 0;
-    sv::MdiMain::setLibraryWindowFactory([&](sv::MdiMain&) {
+    sv::MainWindowLinks links;
+    links.createLibraryWindow = [&](QWidget* parent) -> QWidget* {
         ++made;
-        auto* w = new QLabel("library");
+        auto* w = new QLabel("library", parent);
         w->setObjectName("FrmGriglia");
         return w;
-    });
-    sv::MdiMain& main = sv::MdiMain::instance();
+    };
+    sv::mMDIMain main(links);
     main.show();
     main.hide();
     main.show();
     EXPECT_EQ(made, 1);
-    EXPECT_NE(main.findChild<QLabel*>("FrmGriglia"), nullptr);
+    ASSERT_NE(main.libraryWindow(), nullptr);
+    EXPECT_EQ(main.libraryWindow()->objectName(), "FrmGriglia");
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList()[0]->widget(), main.libraryWindow());
+    EXPECT_TRUE(main.mdiArea()->subWindowList()[0]->isMaximized());
 }
 
 }  // namespace
