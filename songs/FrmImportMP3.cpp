@@ -204,8 +204,12 @@ void FrmImportMP3::StartClick() {
     QPointer<FrmImportMP3> self(this);
     importMusic();
     if (!self) return;
-    reportFailures();
-    services().message(QStringLiteral("Import Complete"));
+    if (endQuietly_) {
+        endQuietly_ = false;  // the program is closing: no message boxes on the way out
+    } else {
+        reportFailures();
+        services().message(QStringLiteral("Import Complete"));
+    }
     if (closeAfterScan_) {
         closeAfterScan_ = false;
         close();
@@ -217,11 +221,17 @@ void FrmImportMP3::CancelClick() {
     const MsgAnswer answer = services().message(QStringLiteral("Are you sure you want stop import?"),
                                                 MsgButtons::OkCancel, MsgIcon::Question,
                                                 QStringLiteral("STOP Import?"));
-    if (answer == MsgAnswer::Ok) stopScan();
+    if (answer == MsgAnswer::Ok) requestStop();
+}
+
+void FrmImportMP3::requestStop() {
+    if (running_) running_->requestStop();
 }
 
 void FrmImportMP3::stopScan() {
-    if (running_) running_->requestStop();
+    if (!running_) return;
+    endQuietly_ = true;
+    requestStop();
 }
 
 void FrmImportMP3::setScanning(bool on) {
@@ -235,6 +245,7 @@ void FrmImportMP3::setScanning(bool on) {
 
 void FrmImportMP3::importMusic() {
     if (scanning_) return;
+    endQuietly_ = false;
     lastFailures_.clear();
     LibraryDatabase& lib = libraryDatabase();
     // A copy: a reload of the library while the scan runs cannot pull it away.
@@ -325,7 +336,7 @@ void FrmImportMP3::closeEvent(QCloseEvent* event) {
     if (scanning_) {
         // The scan stops after the file in hand; the window closes when it has ended.
         closeAfterScan_ = true;
-        stopScan();
+        requestStop();
         event->ignore();
         return;
     }

@@ -37,7 +37,8 @@ public:
 
     // True while a scan runs (the program's database commands wait for it).
     bool isScanning() const { return scanning_; }
-    // Asks a running scan to stop after the file in hand (program shutdown).
+    // Asks a running scan to stop after the file in hand, for the program's shutdown: the
+    // rows done are kept and the scan ends without its closing messages.
     void stopScan();
 
     // What reloads the library window at the end of a scan. Without one, the window looks for
@@ -73,6 +74,7 @@ private:
     void setScanning(bool on);
     void setControlEnabled(const QString& name, bool enabled);
     void setControlVisible(const QString& name, bool visible);
+    void requestStop();
     void reloadLibrary();
     void reportFailures();
 
@@ -84,6 +86,7 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     bool scanning_ = false;
     bool closeAfterScan_ = false;
+    bool endQuietly_ = false;
     MusicImporter* running_ = nullptr;
     struct Failure {
         QString path;

@@ -195,7 +195,7 @@ TEST_F(FolderImportWiringTest, AScanHoldsTheDatabaseCommandsAndEndsInTheLibraryW
     EXPECT_EQ(recorder.count(Kind::OpenFile), 1u);
 }
 
-TEST_F(FolderImportWiringTest, ClosingTheProgramDuringAScanStopsItAndSaves) {
+TEST_F(FolderImportWiringTest, ClosingTheProgramDuringAScanStopsItQuietlyAndSaves) {
     ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
     main->show();
     sv::FrmImportMP3& import = importWindowWithSongs({"1.mp3", "2.mp3", "3.mp3"});
@@ -206,6 +206,7 @@ TEST_F(FolderImportWiringTest, ClosingTheProgramDuringAScanStopsItAndSaves) {
     });
     import.StartClick();
     EXPECT_FALSE(import.isScanning());
+    EXPECT_TRUE(recorder.messages().isEmpty());  // no "Import Complete" on the way out
     EXPECT_EQ(QSettings(sv::Settings::filePath(), QSettings::IniFormat).value("Options/DATABASEFILE").toString(),
               chosen);
     ASSERT_NE(sv::FrmExit::existing(), nullptr);

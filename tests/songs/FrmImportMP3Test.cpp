@@ -179,6 +179,22 @@ TEST_F(FrmImportMP3Test, ClosingDuringAScanStopsItAndClosesAfterwards) {
     EXPECT_EQ(reloads, 1);
 }
 
+TEST_F(FrmImportMP3Test, TheProgramsStopEndsTheScanWithoutItsClosingMessages) {
+    for (const char* n : {"1.mp3", "2.mp3", "3.mp3"}) make(n);
+    addSongsFolder();
+    window->stopScan();  // no scan running: nothing to stop, the next scan ends as usual
+    QTimer::singleShot(0, window.get(), [&] { window->stopScan(); });
+    click("xpCommandButton4");
+    EXPECT_EQ(lib.rows().size(), 1u);  // the file in hand is kept
+    EXPECT_EQ(recorder.messages(), QStringList{});
+    EXPECT_EQ(reloads, 1);
+
+    // The next scan reports again.
+    click("xpCommandButton4");
+    EXPECT_EQ(lib.rows().size(), 3u);
+    EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
+}
+
 TEST_F(FrmImportMP3Test, FailuresAreReportedOnceWithTheirCount) {
     make("good.mp3");
     ASSERT_EQ(symlink("/nonexistent/a.mp3", lib.path("bad1.mp3").toUtf8().constData()), 0);
