@@ -25,6 +25,17 @@ struct Db {
         return out;
     }
     int count(const QString& sql) const { return column(sql).value(0).toInt(); }
+    // How the engine answers the query, with its one parameter (if any) bound to a text.
+    QString plan(const QString& sql, const char* parameter = nullptr) const {
+        QStringList steps;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray explain = ("explain query plan " + sql).toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(db, explain.constData(), -1, &st, nullptr), SQLITE_OK) << sql.toStdString();
+        if (parameter) sqlite3_bind_text(st, 1, parameter, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        return steps.join(" / ");
+    }
     sqlite3* db = nullptr;
 };
 
@@ -58,6 +69,28 @@ TEST_P(SchemaTest, HoldsTheEightTablesWithTheirFields) {
     EXPECT_NE(db.column("select sql from sqlite_master where name = 'MP3'").value(0).indexOf("Title          TEXT COLLATE NOCASE"), -1);
     EXPECT_EQ(db.column("select sql from sqlite_master where type = 'index' and tbl_name = 'MP3' and sql like '%(File)%'").size(), 1);
     EXPECT_EQ(db.column("select \"unique\" from pragma_index_list('MP3') where \"unique\" = 1").size(), 1);
+}
+
+TEST_P(SchemaTest, TheLibraryWindowsQueriesReadAnIndexInsteadOfSortingTheTable) {
+    Db db(svtest::generated(GetParam()));
+    // The tree's categories and its folders: their distinct values in order, and the songs of
+    // one value or of one folder and the folders below it.
+    const struct {
+        const char* field;
+        const char* pattern;
+    } cases[] = {
+        {"Artist", "Ab%ba"}, {"Album", "x"}, {"Title", "x"}, {"Genre", "Rock"}, {"Year", "1999"},
+        {"Rating", "x"}, {"Tempo", "x"}, {"Mood", "x"}, {"PersonalRating", "x"}, {"Path", "/home/user/%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString distinct = db.plan(QStringLiteral("Select distinct(%1) from MP3 Order By %1").arg(c.field));
+        EXPECT_TRUE(distinct.contains("USING COVERING INDEX")) << distinct.toStdString();
+        EXPECT_FALSE(distinct.contains("TEMP B-TREE")) << distinct.toStdString();
+        const QString songs = db.plan(QStringLiteral("Select * from MP3 where %1 like ? Order By %1").arg(c.field), c.pattern);
+        EXPECT_TRUE(songs.startsWith("SEARCH MP3 USING INDEX")) << songs.toStdString();
+        EXPECT_FALSE(songs.contains("TEMP B-TREE")) << songs.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedFiles, SchemaTest,
