@@ -3,7 +3,7 @@
 add_library(sv_engine_io STATIC
     ${CMAKE_CURRENT_LIST_DIR}/net/HttpClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net/ProgressText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/net/PageDownloader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/net/WebDownloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net/LineSplitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net/QueryText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net/ReleaseCheck.cpp

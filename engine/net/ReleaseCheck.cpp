@@ -1,6 +1,6 @@
 #include "engine/net/ReleaseCheck.h"
 
-#include "engine/net/PageDownloader.h"
+#include "engine/net/WebDownloader.h"
 
 namespace sv {
 
@@ -54,7 +54,7 @@ const std::string& ReleaseCheck::newReleaseText() {
     return text;
 }
 
-int ReleaseCheck::CHECK_UPDATES(PageDownloader& downloader, Ui& ui, const std::string& releaseSiteRoot,
+int ReleaseCheck::CHECK_UPDATES(WebDownloader& downloader, Ui& ui, const std::string& releaseSiteRoot,
                                 int releaseNumber) {
     ui.showWait("Checking Updates...");
     const std::string text = downloader.ReadURLText(releaseSiteRoot + kReleaseFile);

@@ -7,7 +7,7 @@
 
 namespace sv {
 
-class PageDownloader;
+class WebDownloader;
 
 class ReleaseCheck {
 public:
@@ -29,7 +29,7 @@ public:
 
     // Runs the check against releaseSiteRoot (an address ending in "/"). Returns the answer of
     // the message shown, 0 when none was shown.
-    static int CHECK_UPDATES(PageDownloader& downloader, Ui& ui, const std::string& releaseSiteRoot,
+    static int CHECK_UPDATES(WebDownloader& downloader, Ui& ui, const std::string& releaseSiteRoot,
                              int releaseNumber);
 
     // The number that the first "CODE:" of the text announces: its next three characters read

@@ -1,4 +1,4 @@
-#include "engine/net/PageDownloader.h"
+#include "engine/net/WebDownloader.h"
 #include "engine/net/ReleaseCheck.h"
 
 #include "FixtureServer.h"
@@ -47,7 +47,7 @@ protected:
     }
     static inline std::unique_ptr<TestFolder> www;
     static inline std::unique_ptr<FixtureServer> server;
-    PageDownloader downloader;
+    WebDownloader downloader;
 };
 
 TEST_F(ReleaseCheckTest, NewerCodeShowsMessageAndOpensSite) {

@@ -5,7 +5,7 @@ target_compile_definitions(sv_engine_test_support PRIVATE SV_SOURCE_DIR="${CMAKE
 target_link_libraries(sv_engine_test_support PUBLIC Qt6::Core)
 
 sv_add_test(engine_download_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PageDownloaderTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ReleaseCheckTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/WebDownloaderTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ReleaseCheckTest.cpp
     LIBS sv_engine_io sv_engine_test_support
     LABELS engine)
 sv_add_test(engine_cover_test

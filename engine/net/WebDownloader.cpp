@@ -1,4 +1,4 @@
-#include "engine/net/PageDownloader.h"
+#include "engine/net/WebDownloader.h"
 
 #include "engine/net/ProgressText.h"
 
@@ -7,20 +7,20 @@
 
 namespace sv {
 
-PageDownloader::PageDownloader(HttpClient client, DownloadDisplay* display)
+WebDownloader::WebDownloader(HttpClient client, DownloadDisplay* display)
     : client_(std::move(client)), display_(display ? display : &silent_),
       downloadStartTime_(Clock::now()) {}
 
-void PageDownloader::setDisplay(DownloadDisplay* display) { display_ = display ? display : &silent_; }
+void WebDownloader::setDisplay(DownloadDisplay* display) { display_ = display ? display : &silent_; }
 
-void PageDownloader::startBatch() {
+void WebDownloader::startBatch() {
     downloadTotalBytes_ = 0;
     downloadStartTime_ = Clock::now();
 }
 
-void PageDownloader::pump() { display_->pumpEvents(); }
+void WebDownloader::pump() { display_->pumpEvents(); }
 
-void PageDownloader::reportProgress(const std::string& address) {
+void WebDownloader::reportProgress(const std::string& address) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - downloadStartTime_).count();
     DownloadProgress p;
@@ -34,7 +34,7 @@ void PageDownloader::reportProgress(const std::string& address) {
     display_->downloadProgress(p);
 }
 
-void PageDownloader::CopyURLToFile(const std::string& address, const std::filesystem::path& target) {
+void WebDownloader::CopyURLToFile(const std::string& address, const std::filesystem::path& target) {
     pump();
     webError_ = false;
     if (address.empty() || target.empty()) return;
@@ -81,7 +81,7 @@ void PageDownloader::CopyURLToFile(const std::string& address, const std::filesy
     pump();
 }
 
-std::string PageDownloader::ReadURLText(const std::string& address) {
+std::string WebDownloader::ReadURLText(const std::string& address) {
     pump();
     webError_ = false;
     if (address.empty()) return {};

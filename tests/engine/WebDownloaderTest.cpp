@@ -1,6 +1,6 @@
 #include "core/Error.h"
 #include "engine/net/LineSplitter.h"
-#include "engine/net/PageDownloader.h"
+#include "engine/net/WebDownloader.h"
 #include "engine/net/ProgressText.h"
 #include "engine/net/QueryText.h"
 
@@ -34,7 +34,7 @@ public:
     bool stop = false;
 };
 
-class PageDownloaderTest : public ::testing::Test {
+class WebDownloaderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         www = std::make_unique<TestFolder>();
@@ -52,7 +52,7 @@ protected:
         limits.lowSpeedSeconds = 2;
         limits.lowSpeedBytesPerSecond = 100;
         limits.maxBytes = 100000;
-        downloader = std::make_unique<PageDownloader>(HttpClient(limits), &display);
+        downloader = std::make_unique<WebDownloader>(HttpClient(limits), &display);
     }
     QByteArray target() const { return TestFolder::read(folder.file("target.txt")); }
     std::filesystem::path targetPath() const { return folder.fs() / "target.txt"; }
@@ -61,10 +61,10 @@ protected:
     static inline std::unique_ptr<FixtureServer> server;
     TestFolder folder;
     RecordingDisplay display;
-    std::unique_ptr<PageDownloader> downloader;
+    std::unique_ptr<WebDownloader> downloader;
 };
 
-TEST_F(PageDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
+TEST_F(WebDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
     for (const char* path : {"/page.txt", "/redirect/page.txt", "/redirect/redirect/page.txt"}) {
         SCOPED_TRACE(path);
         downloader->CopyURLToFile(server->url(path), targetPath());
@@ -76,7 +76,7 @@ TEST_F(PageDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
 }
 
 // Every way a download can fail leaves an empty target and WebError set, without a message.
-TEST_F(PageDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
+TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(FixtureServer::refusedPort()) + "/page.txt";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not found", server->url("/status/404")},
@@ -105,7 +105,7 @@ TEST_F(PageDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
     }
 }
 
-TEST_F(PageDownloaderTest, EmptyAddressOrTargetLeavesEverythingAlone) {
+TEST_F(WebDownloaderTest, EmptyAddressOrTargetLeavesEverythingAlone) {
     TestFolder::write(folder.file("target.txt"), "old page");
     downloader->CopyURLToFile("", targetPath());
     EXPECT_FALSE(downloader->webError());
@@ -115,13 +115,13 @@ TEST_F(PageDownloaderTest, EmptyAddressOrTargetLeavesEverythingAlone) {
     EXPECT_TRUE(display.activity.empty());
 }
 
-TEST_F(PageDownloaderTest, FolderThatCannotTakeTheTargetCountsAsFailure) {
+TEST_F(WebDownloaderTest, FolderThatCannotTakeTheTargetCountsAsFailure) {
     downloader->CopyURLToFile(server->url("/page.txt"), folder.fs() / "missing" / "target.txt");
     EXPECT_TRUE(downloader->webError());
     EXPECT_FALSE(std::filesystem::exists(folder.fs() / "missing"));
 }
 
-TEST_F(PageDownloaderTest, StopRequestEndsDownloadQuickly) {
+TEST_F(WebDownloaderTest, StopRequestEndsDownloadQuickly) {
     display.stop = true;
     const auto started = std::chrono::steady_clock::now();
     downloader->CopyURLToFile(server->url("/stall?20"), targetPath());
@@ -129,7 +129,7 @@ TEST_F(PageDownloaderTest, StopRequestEndsDownloadQuickly) {
     EXPECT_TRUE(downloader->webError());
 }
 
-TEST_F(PageDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
+TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
     downloader->showDownloadMonitor = true;
     downloader->setDownloadTotalBytes(5'000'000'000LL);  // past 32 bits
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
@@ -153,14 +153,14 @@ TEST_F(PageDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
     EXPECT_FALSE(display.progress.back().speed.has_value());  // first second of the batch
 }
 
-TEST_F(PageDownloaderTest, SpeedAppearsOnceASecondHasPassed) {
-    downloader->setDownloadStartTime(PageDownloader::Clock::now() - std::chrono::seconds(2));
+TEST_F(WebDownloaderTest, SpeedAppearsOnceASecondHasPassed) {
+    downloader->setDownloadStartTime(WebDownloader::Clock::now() - std::chrono::seconds(2));
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
     EXPECT_EQ(display.progress.back().speed.value_or(""), ".50 KByte/Sec");
     EXPECT_EQ(display.progress.back().elapsed, "00:00:02");
 }
 
-TEST_F(PageDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {
+TEST_F(WebDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {
     EXPECT_EQ(downloader->ReadURLText(server->url("/release/codes/release3.txt")), "CODE:11\r\n");
     EXPECT_FALSE(downloader->webError());
     EXPECT_EQ(downloader->ReadURLText(server->url("/status/404")), "");
@@ -170,7 +170,7 @@ TEST_F(PageDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {
     EXPECT_EQ(downloader->downloadTotalBytes(), 0);
 }
 
-TEST_F(PageDownloaderTest, SendsAgentNameAndPercentEncodedQuery) {
+TEST_F(WebDownloaderTest, SendsAgentNameAndPercentEncodedQuery) {
     const std::string address =
         server->url("/echo?q=") + QueryText::encodeSearchText("AC/DC & Co #1? Été");
     EXPECT_EQ(downloader->ReadURLText(address), "/echo?q=AC%2FDC%20%26%20Co%20%231%3F%20%C3%89t%C3%A9");

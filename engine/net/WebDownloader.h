@@ -12,11 +12,11 @@
 
 namespace sv {
 
-class PageDownloader {
+class WebDownloader {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit PageDownloader(HttpClient client = HttpClient(), DownloadDisplay* display = nullptr);
+    explicit WebDownloader(HttpClient client = HttpClient(), DownloadDisplay* display = nullptr);
 
     void setDisplay(DownloadDisplay* display);
     HttpClient& client() { return client_; }
