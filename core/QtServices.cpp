@@ -1,0 +1,111 @@
+#include "core/QtServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace sv {
+
+MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    QMessageBox box;
+    box.setWindowTitle(messageTitle(title));
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: break;
+    }
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case MsgButtons::Ok: set = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(set);
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Abort: return MsgAnswer::Abort;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Ignore: return MsgAnswer::Ignore;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: break;
+    }
+    return MsgAnswer::Ok;
+}
+
+QString QtServices::qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        if (!label.contains('(')) label += QStringLiteral(" (%1)").arg(patterns);
+        out << label;
+    }
+    if (out.isEmpty() && !filter.isEmpty()) out << filter;
+    return out.join(QStringLiteral(";;"));
+}
+
+bool QtServices::isWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+static QString startPath(const FileDialogRequest& r) {
+    if (r.fileName.isEmpty() || r.fileName.startsWith('*')) return r.initialFolder;
+    if (QFileInfo(r.fileName).isAbsolute()) return r.fileName;
+    return r.initialFolder.isEmpty() ? r.fileName : r.initialFolder + '/' + r.fileName;
+}
+
+QString QtServices::openFileName(const FileDialogRequest& r) {
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, r.title, startPath(r), qtFilter(r.filter));
+    return chosen.isEmpty() ? r.fileName : chosen;
+}
+
+QString QtServices::saveFileName(const FileDialogRequest& r) {
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, r.title, startPath(r), qtFilter(r.filter));
+    return chosen.isEmpty() ? r.fileName : chosen;
+}
+
+QString QtServices::pickFolder(const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+}
+
+bool QtServices::openWithAssociated(const QString& fileOrAddress) {
+    if (isWebAddress(fileOrAddress)) return QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
+    if (fileOrAddress.isEmpty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
+}
+
+bool QtServices::startProcess(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    if (program.isEmpty()) return false;
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+bool QtServices::playSound(const QString& soundFile) {
+    if (!QFileInfo(soundFile).isFile()) return false;
+    for (const char* player : {"paplay", "aplay"}) {
+        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(player));
+        if (!exe.isEmpty()) return QProcess::startDetached(exe, {soundFile});
+    }
+    QApplication::beep();
+    return false;
+}
+
+void QtServices::restoreDefaultCursor() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace sv

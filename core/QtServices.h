@@ -1,0 +1,28 @@
+#pragma once
+// QtServices: the real services of the program on Qt: QMessageBox, QFileDialog,
+// QDesktopServices (local files through QUrl::fromLocalFile, web addresses only with http or
+// https), QProcess::startDetached with an argument list, and a sound player started the same
+// way when the desktop has one.
+
+#include "core/Services.h"
+
+namespace sv {
+
+class QtServices : public Services {
+public:
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    QString openFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+    QString pickFolder(const QString& title, const QString& startFolder) override;
+    bool openWithAssociated(const QString& fileOrAddress) override;
+    bool startProcess(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    bool playSound(const QString& soundFile) override;
+    void restoreDefaultCursor() override;
+
+    // "Songs (*.mp3)|*.mp3|All (*.*)|*.*" becomes "Songs (*.mp3);;All (*.*)" for Qt dialogs.
+    static QString qtFilter(const QString& filter);
+    // True when the text is an http or https address (which may be opened as such).
+    static bool isWebAddress(const QString& text);
+};
+
+}  // namespace sv

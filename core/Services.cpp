@@ -1,0 +1,28 @@
+#include "core/Services.h"
+
+#include "core/Error.h"
+#include "core/QtServices.h"
+
+namespace sv {
+
+namespace {
+Services* g_installed = nullptr;
+
+Services& qtServices() {
+    static QtServices real;
+    return real;
+}
+}  // namespace
+
+Services& services() { return g_installed ? *g_installed : qtServices(); }
+
+void installServices(Services* s) { g_installed = s; }
+
+ScopedServices::ScopedServices(Services& s) : previous_(g_installed) { g_installed = &s; }
+ScopedServices::~ScopedServices() { g_installed = previous_; }
+
+QString messageTitle(const QString& title) {
+    return title.isEmpty() ? QString::fromLatin1(kProgramName) : title;
+}
+
+}  // namespace sv

@@ -1,0 +1,100 @@
+#include "core/Utility.h"
+
+#include "core/Error.h"
+#include "core/Services.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace sv {
+
+QString getFileName(const QString& path) {
+    const qsizetype i = path.lastIndexOf('/');
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+QString getFolder(const QString& path) {
+    const qsizetype i = path.lastIndexOf('/');
+    return i < 0 ? QString() : path.left(i);
+}
+
+bool fileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// One whole attempt. The target is written beside itself and put in place at the end, so a
+// failure leaves the old target as it was and never a half-written one.
+bool copyOnce(const QString& source, const QString& target, int chunk, std::size_t& pieces, QString& why) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        why = out.errorString();
+        return false;
+    }
+    const qint64 length = in.size();
+    pieces = 0;
+    for (qint64 offset = 0; offset < length; offset += chunk) {
+        const qint64 n = std::min<qint64>(chunk, length - offset);
+        const QByteArray piece = in.read(n);
+        if (piece.size() != n) {
+            why = in.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        if (out.write(piece) != n) {
+            why = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        ++pieces;
+    }
+    if (!out.commit()) {
+        why = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize) {
+    return copyFile(source, target, chunkSize, services());
+}
+
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& svc) {
+    const std::string where = errorSource("Utility");
+    if (chunkSize <= 0) throw Error(5, "Invalid procedure call or argument", where);
+    if (!QFileInfo(source).isFile())
+        throw Error(53, QStringLiteral("File not found: '%1'").arg(source).toStdString(), where);
+    if (sameFile(source, target)) return 0;
+
+    QString why;
+    for (int attempt = 1; attempt <= kCopyAttempts; ++attempt) {
+        std::size_t pieces = 0;
+        if (copyOnce(source, target, chunkSize, pieces, why)) return pieces;
+        svc.restoreDefaultCursor();
+        svc.message(QString::fromUtf8(kCopyFailedMessage));
+    }
+    throw Error(75, QStringLiteral("Path/File access error: '%1' to '%2': %3").arg(source, target, why).toStdString(),
+                where);
+}
+
+}  // namespace sv

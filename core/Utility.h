@@ -1,0 +1,35 @@
+#pragma once
+// Utility: the file and path helpers. Paths use "/" as their only separator.
+//
+// getFileName("/a/b.mp3") = "b.mp3"; a path without "/" is returned whole; "/a/" gives "".
+// getFolder("/a/b.mp3") = "/a" (no trailing "/"); "a.mp3" gives ""; "/a.mp3" gives "".
+// fileExists(path): true for an existing file, false for folders, the empty path, anything else.
+// copyFile(source, target, chunkSize): the target ends with exactly the source's bytes, copied
+//   in pieces of chunkSize bytes (the last one shorter, never empty). The target is replaced
+//   only when the whole copy succeeded. A source and target naming the same file leave it
+//   intact. A missing source raises error 53. A failing copy shows "Errore nella copia del
+//   file, probabilmente è bloccato per aggiornamento", restores the mouse pointer and tries
+//   again, at most kCopyAttempts times in all; then it raises error 75. When it returns
+//   normally the copy has been made; the result is the number of pieces written.
+
+#include <QString>
+
+#include <cstddef>
+
+namespace sv {
+
+class Services;
+
+QString getFileName(const QString& path);
+QString getFolder(const QString& path);
+bool fileExists(const QString& path);
+
+inline constexpr int kCopyChunkSize = 32765;
+inline constexpr int kCopyAttempts = 3;
+inline constexpr const char* kCopyFailedMessage =
+    "Errore nella copia del file, probabilmente \u00e8 bloccato per aggiornamento";
+
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize);
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& services);
+
+}  // namespace sv

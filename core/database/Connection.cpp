@@ -1,0 +1,84 @@
+#include "core/database/Connection.h"
+
+#include "core/database/DbError.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace sv::db {
+
+namespace {
+constexpr const char* kClass = "Connection";
+
+QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+}  // namespace
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path) {
+    close();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
+        throw dbError(kErrProvider, kClass, QStringLiteral("Could not find file '%1'.").arg(path));
+    }
+    sqlite3* db = nullptr;
+    // No SQLITE_OPEN_CREATE: opening must never make a file.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? engineMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw dbError(kErrProvider, kClass,
+                      QStringLiteral("Could not open file '%1': %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A library file may come from anyone: its schema gets no say in what functions run.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+    // Is it a library? Reading the schema fails on a file that is no database at all; a
+    // database without table MP3 is refused too. Nothing is written before this test passes.
+    sqlite3_stmt* st = nullptr;
+    int found = -1;
+    int prc = sqlite3_prepare_v2(
+        db, "select count(*) from sqlite_master where type = 'table' and name = 'MP3' collate nocase",
+        -1, &st, nullptr);
+    if (prc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (found <= 0) {
+        sqlite3_close_v2(db);
+        throw dbError(kErrProvider, kClass,
+                      QStringLiteral("The file '%1' is not a Sonavelle library.").arg(path));
+    }
+    // WAL lets the six connections read while one writes; a read-only file keeps its mode.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    db_ = db;
+    path_ = path;
+}
+
+void Connection::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+void Connection::exec(const char* sql, const char* what) {
+    if (!db_) throw dbError(kErrConnectionInvalid, kClass);
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                                          QString::fromUtf8(err ? err : ""));
+        sqlite3_free(err);
+        throw dbError(kErrProvider, kClass, msg);
+    }
+}
+
+void Connection::beginTrans() { exec("BEGIN IMMEDIATE", "BeginTrans"); }
+void Connection::commitTrans() { exec("COMMIT", "CommitTrans"); }
+void Connection::rollbackTrans() { exec("ROLLBACK", "RollbackTrans"); }
+
+bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace sv::db

@@ -1,0 +1,47 @@
+#pragma once
+// Connection: one open handle on a library file (a SQLite database holding table MP3).
+//
+// open(path) never creates a file: a missing path, a folder, a file that is not a database
+// or a database without table MP3 is refused with error kErrProvider and a clear description,
+// and the connection stays closed. An opened library is switched to WAL with a busy timeout,
+// so several connections on the same file in one process never block one another.
+// Transactions (beginTrans/commitTrans/rollbackTrans) let long writers group their rows.
+// Recordsets bound to a connection do their reads and writes through handle().
+
+#include <QString>
+
+struct sqlite3;
+
+namespace sv::db {
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the library file at path; an already open connection is closed first.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // The engine handle, or null when closed. For recordsets of this layer only.
+    sqlite3* handle() const { return db_; }
+
+    static constexpr int kBusyTimeoutMs = 3000;
+
+private:
+    void exec(const char* sql, const char* what);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+}  // namespace sv::db

@@ -1,0 +1,31 @@
+#pragma once
+// The error numbers that the library database layer raises and that callers test. The numbers
+// are the ones the windows have always compared against (3704 for an operation on a closed
+// recordset, 94 for a Null read as text, ...); engine and file failures carry the generic
+// provider number with the engine's own description.
+
+#include "core/Error.h"
+
+#include <QString>
+
+namespace sv::db {
+
+enum DbErrorNumber : std::int64_t {
+    kErrTypeMismatch = 13,              // a value that cannot be stored in the field's type
+    kErrInvalidUseOfNull = 94,          // a Null value read as text
+    kErrInvalidArgument = 3001,         // malformed argument (for example a Find criterion)
+    kErrNoCurrentRecord = 3021,         // at EOF, or the current row was deleted
+    kErrNotUpdatable = 3251,            // the recordset's query cannot be written back
+    kErrItemNotFound = 3265,            // no field of that name or position
+    kErrObjectClosed = 3704,            // operation on a recordset that is not open
+    kErrObjectOpen = 3705,              // Open on a recordset that is already open
+    kErrConnectionInvalid = 3709,       // the recordset's connection is missing or closed
+    kErrRowChanged = -2147217864,       // the row to write back is no longer in the file
+    kErrSyntax = -2147217900,           // the query text was refused by the engine
+    kErrProvider = -2147467259,         // file or engine failure (open, write, constraint)
+};
+
+// Builds the error with its fixed description (or the given one) and the class as source.
+sv::Error dbError(std::int64_t number, const char* className, const QString& description = {});
+
+}  // namespace sv::db

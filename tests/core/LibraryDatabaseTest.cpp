@@ -1,0 +1,97 @@
+// Opening the library: six connection/recordset pairs, and one clear message for a file that
+// cannot serve as a library.
+#include "TestSupport.h"
+
+#include "core/Globale.h"
+#include "core/ServiceRecorder.h"
+#include "core/database/DbError.h"
+#include "core/database/LibraryDatabase.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class LibraryDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = svtest::makeTempDir();
+        sv::resetGlobale();
+    }
+    void TearDown() override { sv::library().release(); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    sv::ServiceRecorder recorder;
+    sv::ScopedServices scoped{recorder};
+};
+
+TEST_F(LibraryDatabaseTest, OpensSixIndependentPairsOnTheLibrary) {
+    sv::globale().databasePath = svtest::copyLibrary("database/example.mdb", dir->path());
+    sv::library().open();
+    EXPECT_TRUE(sv::library().isOpen());
+    EXPECT_TRUE(recorder.calls.empty());
+
+    auto& lib = sv::library();
+    const std::pair<std::shared_ptr<sv::db::Recordset>, std::shared_ptr<sv::db::Connection>> pairs[] = {
+        {lib.rsSongs, lib.connSongs}, {lib.rsImport, lib.connImport}, {lib.rsPlaylist, lib.connPlaylist},
+        {lib.rsLists, lib.connLists}, {lib.rsBuffer, lib.connBuffer}, {lib.rsWeb, lib.connWeb}};
+    for (const auto& [rs, conn] : pairs) {
+        ASSERT_TRUE(rs && conn);
+        EXPECT_EQ(rs->activeConnection(), conn);
+        EXPECT_EQ(rs->cursorType, 1);
+        EXPECT_EQ(rs->lockType, 3);
+    }
+    // Each recordset works on its own: two open at once.
+    lib.rsSongs->open("Select * from MP3");
+    lib.rsPlaylist->open("Select * from PlayLists Order By ID");
+    EXPECT_EQ(lib.rsSongs->recordCount(), 32);
+    EXPECT_EQ(lib.rsPlaylist->recordCount(), 7);
+}
+
+TEST_F(LibraryDatabaseTest, ReopeningReplacesTheObjectsAndShowsEarlierWrites) {
+    sv::globale().databasePath = svtest::copyLibrary("database/example.mdb", dir->path());
+    sv::library().open();
+    const auto oldSongs = sv::library().rsSongs;
+    auto& rsImport = *sv::library().rsImport;
+    rsImport.open("Select * from MP3 order by ID desc");
+    rsImport.addNew();
+    rsImport.setValue("ID", 33);
+    rsImport.setValue("Title", "Imported");
+    rsImport.update();
+    rsImport.close();
+
+    sv::library().open();
+    EXPECT_NE(sv::library().rsSongs, oldSongs);
+    sv::library().rsSongs->open("Select * from MP3 where [ID] = 33");
+    EXPECT_EQ(sv::library().rsSongs->text("Title"), "Imported");
+}
+
+TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {
+    const QString notes = dir->path() + "/notes.mdb";
+    svtest::writeFile(notes, "plain text, no library\n");
+    const QString missing = dir->path() + "/gone.mdb";
+    for (const QString& path : {notes, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        recorder.calls.clear();
+        sv::globale().databasePath = path;
+        sv::library().open();
+        EXPECT_FALSE(sv::library().isOpen());
+        ASSERT_EQ(recorder.messages().size(), 1);
+        // The number followed directly by its description, titled with the program's name.
+        EXPECT_TRUE(recorder.messages()[0].startsWith(QString::number(sv::db::kErrProvider) + "The file") ||
+                    recorder.messages()[0].startsWith(QString::number(sv::db::kErrProvider) + "Could not find"));
+        EXPECT_NE(recorder.messages()[0].indexOf(path), -1);
+        EXPECT_EQ(recorder.calls[0].title, "Sonavelle");
+        // The pairs exist; queries on them fail in their callers.
+        ASSERT_TRUE(sv::library().rsSongs);
+        try {
+            sv::library().rsSongs->open("Select * from MP3");
+            FAIL();
+        } catch (const sv::Error& e) {
+            EXPECT_EQ(e.number(), sv::db::kErrConnectionInvalid);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(svtest::readFile(notes), "plain text, no library\n");
+}
+
+}  // namespace

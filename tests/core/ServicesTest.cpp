@@ -1,0 +1,66 @@
+// The services layer: the recorder that tests install, and the Qt services' input checks.
+#include "core/QtServices.h"
+#include "core/ServiceRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ServiceRecorder, AnswersFromItsScriptAndRecordsEveryCall) {
+    sv::ServiceRecorder rec;
+    sv::ScopedServices scoped(rec);
+    rec.messageReplies = {sv::MsgAnswer::Cancel};
+    rec.fileReplies = {QString("/tmp/new.mdb"), std::nullopt};
+    rec.folderReplies = {QString("/music")};
+
+    auto& s = sv::services();
+    EXPECT_EQ(s.message("Sure?", sv::MsgButtons::OkCancel, sv::MsgIcon::Question, "Warning"), sv::MsgAnswer::Cancel);
+    EXPECT_EQ(s.message("Done"), sv::MsgAnswer::Ok);  // script exhausted: the default answer
+    EXPECT_EQ(s.openFileName({"Open", "Database (*.mdb)|*.mdb", "/home", "*.mdb"}), "/tmp/new.mdb");
+    EXPECT_EQ(s.saveFileName({"Save", "Database (*.mdb)|*.mdb", "/home", "*.mdb"}), "*.mdb");  // cancelled
+    EXPECT_EQ(s.pickFolder("Pick", "/"), "/music");
+    EXPECT_EQ(s.pickFolder("Pick", "/"), "");
+    rec.startProcessResult = false;
+    EXPECT_FALSE(s.startProcess("/app/quillpad", {"/app/scripts/a b.txt"}));
+    EXPECT_TRUE(s.openWithAssociated("/music/a.mp3"));
+    EXPECT_TRUE(s.playSound("/app/WavFiles/Choose_Movie.wav"));
+
+    ASSERT_EQ(rec.calls.size(), 9u);
+    EXPECT_EQ(rec.calls[0].title, "Warning");
+    EXPECT_EQ(rec.calls[0].buttons, sv::MsgButtons::OkCancel);
+    EXPECT_EQ(rec.calls[1].title, "Sonavelle");
+    EXPECT_EQ(rec.calls[6].arguments, QStringList({"/app/scripts/a b.txt"}));
+    EXPECT_EQ(rec.messages(), QStringList({"Sure?", "Done"}));
+}
+
+TEST(ServiceRecorder, ScopeRestoresThePreviousServices) {
+    sv::ServiceRecorder outer, inner;
+    sv::ScopedServices a(outer);
+    {
+        sv::ScopedServices b(inner);
+        sv::services().message("inner");
+    }
+    sv::services().message("outer");
+    EXPECT_EQ(inner.messages(), QStringList({"inner"}));
+    EXPECT_EQ(outer.messages(), QStringList({"outer"}));
+}
+
+TEST(QtServices, OnlyHttpAndHttpsAreWebAddresses) {
+    const struct {
+        const char* text;
+        bool web;
+    } cases[] = {
+        {"http://example.org/lyrics?id=1", true}, {"HTTPS://example.org", true},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"ftp://example.org/x", false},
+        {"/home/u/a.mp3", false}, {"http://", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sv::QtServices::isWebAddress(c.text), c.web) << c.text;
+}
+
+TEST(QtServices, DialogFiltersBecomeQtFilters) {
+    EXPECT_EQ(sv::QtServices::qtFilter("Database (*.mdb)|*.mdb"), "Database (*.mdb)");
+    EXPECT_EQ(sv::QtServices::qtFilter("Songs|*.mp3;*.MP3|All (*.*)|*.*"), "Songs (*.mp3 *.MP3);;All (*.*)");
+    EXPECT_EQ(sv::QtServices::qtFilter(""), "");
+}
+
+}  // namespace
