@@ -10,5 +10,5 @@ add_library(sv_engine_io STATIC
     ${CMAKE_CURRENT_LIST_DIR}/covers/SafeFileName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/covers/CoverSaver.cpp)
 target_include_directories(sv_engine_io PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(sv_engine_io PUBLIC sv_error CURL::libcurl Qt6::Gui)
+target_link_libraries(sv_engine_io PUBLIC sv_core CURL::libcurl Qt6::Gui)
 sv_fuzz_instrument(sv_engine_io)

@@ -2,6 +2,11 @@
 
 #include "engine/net/WebDownloader.h"
 
+#include "core/Services.h"
+#include "core/Settings.h"
+
+#include <QSettings>
+
 namespace sv {
 
 double ReleaseCheck::leadingNumber(std::string_view text) {
@@ -70,6 +75,37 @@ int ReleaseCheck::CHECK_UPDATES(WebDownloader& downloader, Ui& ui, const std::st
     }
     ui.unloadWait();
     return answer;
+}
+
+}  // namespace sv
+
+namespace sv {
+
+std::string ReleaseCheck::releaseSiteRoot() {
+    QSettings store(Settings::filePath(), QSettings::IniFormat);
+    store.beginGroup(QString::fromLatin1(Settings::kSection));
+    QString root = store.value(QString::fromLatin1(kReleaseSiteRootKey)).toString().trimmed();
+    if (root.isEmpty()) root = QString::fromLatin1(kDefaultReleaseSiteRoot);
+    if (!root.endsWith(u'/')) root += u'/';
+    return root.toStdString();
+}
+
+void ReleaseCheck::ServicesUi::showWait(const std::string& caption) {
+    if (onShowWait) onShowWait(caption);
+}
+
+void ReleaseCheck::ServicesUi::unloadWait() {
+    if (onUnloadWait) onUnloadWait();
+}
+
+int ReleaseCheck::ServicesUi::message(const std::string& text, const std::string& title, Icon icon) {
+    return int(services().message(QString::fromStdString(text), MsgButtons::Ok,
+                                  icon == Icon::Critical ? MsgIcon::Critical : MsgIcon::Exclamation,
+                                  QString::fromStdString(title)));
+}
+
+void ReleaseCheck::ServicesUi::openWebAddress(const std::string& address) {
+    services().openWithAssociated(QString::fromStdString(address));
 }
 
 }  // namespace sv

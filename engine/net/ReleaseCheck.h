@@ -2,6 +2,7 @@
 // Asks the maker's site whether a newer release exists: reads the release file, compares its
 // code with the program's release number and points the user at the site when it is higher.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@ public:
         virtual void openWebAddress(const std::string& address) = 0;
     };
 
+    // Message boxes and the browser through the program's services; the wait window through
+    // the hooks its owner gives.
+    class ServicesUi : public Ui {
+    public:
+        std::function<void(const std::string&)> onShowWait;
+        std::function<void()> onUnloadWait;
+        void showWait(const std::string& caption) override;
+        void unloadWait() override;
+        int message(const std::string& text, const std::string& title, Icon icon) override;
+        void openWebAddress(const std::string& address) override;
+    };
+
     static constexpr const char* kReleaseFile = "codes/release3.txt";
     static constexpr const char* kMarker = "CODE:";
 
@@ -39,6 +52,12 @@ public:
 
     // The leading number of a short text in the same way (0 when it starts with none).
     static double leadingNumber(std::string_view text);
+
+    // The maker's product folder: the value "ReleaseSiteRoot" of the settings store's
+    // [Options] section, or kDefaultReleaseSiteRoot; a closing "/" is added when missing.
+    static std::string releaseSiteRoot();
+    static constexpr const char* kReleaseSiteRootKey = "ReleaseSiteRoot";
+    static constexpr const char* kDefaultReleaseSiteRoot = "https://www.sonavelle.example/sonavelle/";
 
     static const std::string& warningText();
     static const std::string& newReleaseText();

@@ -1,5 +1,6 @@
 #include "engine/run/RunDriver.h"
 
+#include "core/Services.h"
 #include "engine/Interpreter.h"
 #include "engine/PageSplitter.h"
 #include "engine/ScriptText.h"
@@ -129,11 +130,11 @@ void RunDriver::INIZIO_SCRIPT() {
     const QString queryText = ScriptText::decode(s.queryUrl);
 
     if (settings_.checkOnlyMode) {
-        host_.openWebAddress(queryText);
+        services().openWithAssociated(queryText);
         ip_.closeAllPages();
         return;
     }
-    if (host_.openQueryInBrowser()) host_.openWebAddress(queryText);
+    if (host_.openQueryInBrowser()) services().openWithAssociated(queryText);
 
     if (!downloadMainPage(s.queryUrl)) {
         warnDownloadFailed();
@@ -241,7 +242,7 @@ void RunDriver::CREATE_TITLE_LIST() {
             return;
         }
     }
-    host_.playSound(settings_.soundFile());
+    services().playSound(settings_.soundFile());
     host_.setActionButtons(false, false, true);
     if (settings_.showDownloadMonitor) host_.setMonitorStatus(QString::fromLatin1(kSelectMovie));
 }

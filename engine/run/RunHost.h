@@ -51,10 +51,6 @@ public:
     virtual void setMonitorStatus(const QString& caption) = 0;
     // The downloaded cover picture, shown in the runner.
     virtual void showCover(const QImage& picture) = 0;
-    // Shows a web address in the user's browser.
-    virtual void openWebAddress(const QString& address) = 0;
-    // Plays a sound file without waiting for it.
-    virtual void playSound(const QString& path) = 0;
 };
 
 }  // namespace sv

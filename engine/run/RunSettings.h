@@ -18,6 +18,9 @@ struct RunSettings {
     bool autosaveMode = false;    // the gathering ends by saving the song
     bool checkOnlyMode = false;   // the run only shows the query page in the browser
 
+    // The values as the program-wide state holds them now.
+    static RunSettings fromGlobale();
+
     QString tempDir() const { return appFolder + QStringLiteral("/TempDir"); }
     QString downloadDir() const { return appFolder + QStringLiteral("/download"); }
     QString soundFile() const { return appFolder + QStringLiteral("/WavFiles/Choose_Movie.wav"); }

@@ -1,3 +1,5 @@
+#include "core/ServiceRecorder.h"
+#include "core/Settings.h"
 #include "engine/net/WebDownloader.h"
 #include "engine/net/ReleaseCheck.h"
 
@@ -90,6 +92,37 @@ TEST_F(ReleaseCheckTest, NewReleaseTextIsExact) {
     EXPECT_EQ(ui.texts[0],
               "There is a new release of Reelmoor. Go to web site!  (Help -> Official web site)\r\n\r\n"
               "(you can shut down this function in the config window)");
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(ReleaseSiteRootTest, ComesFromSettingsStoreWithClosingSlash) {
+    TestFolder config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_EQ(ReleaseCheck::releaseSiteRoot(), ReleaseCheck::kDefaultReleaseSiteRoot);
+    TestFolder::write(Settings::filePath(), "[Options]\nReleaseSiteRoot=http://127.0.0.1:1/maker\n");
+    EXPECT_EQ(ReleaseCheck::releaseSiteRoot(), "http://127.0.0.1:1/maker/");
+}
+
+TEST(ReleaseCheckServicesTest, MessagesAndBrowserGoThroughServices) {
+    ServiceRecorder recorder;
+    ScopedServices scoped(recorder);
+    ReleaseCheck::ServicesUi ui;
+    int waits = 0;
+    ui.onShowWait = [&](const std::string& caption) { waits += caption == "Checking Updates..."; };
+    ui.onUnloadWait = [&] { --waits; };
+    WebDownloader downloader;
+    ReleaseCheck::CHECK_UPDATES(downloader, ui,
+                                "http://127.0.0.1:" + std::to_string(test::FixtureServer::refusedPort()) + "/", 10);
+    EXPECT_EQ(waits, 0);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].kind, ServiceRecorder::Kind::Message);
+    EXPECT_EQ(recorder.calls[0].title, "Warning");
+    EXPECT_EQ(recorder.calls[0].icon, MsgIcon::Exclamation);
 }
 
 }  // namespace
