@@ -1,3 +1,8 @@
+# The fuzz build exercises the interpreter core only.
+if(SV_FUZZ)
+  return()
+endif()
+
 # Page downloads, line splitting, cover saving and the release check: the engine's input and
 # output side, a library of its own so the interpreter core stays free of the network.
 add_library(sv_engine_io STATIC

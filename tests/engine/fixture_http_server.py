@@ -7,7 +7,7 @@ output, and serves until its standard input closes (so it never outlives the tes
   /<file>                 a file of the --root folder
   /redirect/<path>        302 to /<path>
   /redirect-to?<address>  302 to the address given after "?" (percent-encoded)
-  /status/<code>          that status with a short body
+  /status/<code>[/...]    that status with a short body
   /stall?<seconds>        waits before answering anything
   /trickle                promises 1000 bytes, then sends one a second
   /big?<bytes>            a body of that many bytes, without a length header
@@ -56,7 +56,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_header("Content-Length", "0")
                 self.end_headers()
             elif path.startswith("/status/"):
-                code = int(path[len("/status/"):])
+                code = int(path[len("/status/"):].split("/")[0])
                 self.send_body(code, b"status page\n")
             elif path == "/stall":
                 time.sleep(float(query or "30"))
