@@ -1,0 +1,26 @@
+#include "engine/FieldInstructions.h"
+
+#include "engine/Interpreter.h"
+#include "engine/ScriptText.h"
+
+namespace sv {
+
+void FieldInstructions::write(Interpreter& ip, const FieldWriterEntry& field) {
+    std::optional<int> n;
+    if (!ip.singleReference(ip.argument(), n)) return;
+    if (n) {
+        QByteArray value = ip.state().vars[*n];
+        if (field.newlineToBreak)
+            value = ScriptText::replaceAll(value, "#NEWLINE#", "\r\n", ip.maxText());
+        value = ScriptText::trimSpaces(value);
+        QString text = ScriptText::decode(value);
+        if (field.append)
+            text = ip.host().fieldText(field.field) + text + ScriptText::decode(field.suffix);
+        ip.host().setFieldText(field.field, text);
+    } else if (!field.markWhenUnread) {
+        return;
+    }
+    ip.host().setMarker(field.marker);
+}
+
+}  // namespace sv
