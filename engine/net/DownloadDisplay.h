@@ -23,8 +23,6 @@ public:
     // The monitor's activity pictures, timer and status colour: on while bytes flow.
     virtual void downloadActivity(bool active) {}
     virtual void downloadProgress(const DownloadProgress& progress) {}
-    // A second page is being cut into lines (the runner blinks a status text meanwhile).
-    virtual void secondPageSplitting(bool running) {}
     // Lets pending window events run.
     virtual void pumpEvents() {}
     // True when the user asked the run to stop; a download in progress then ends.

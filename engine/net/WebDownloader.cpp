@@ -81,6 +81,11 @@ void WebDownloader::CopyURLToFile(const std::string& address, const std::filesys
     pump();
 }
 
+bool WebDownloader::copyUrlToFile(const QByteArray& address, const QString& target) {
+    CopyURLToFile(address.toStdString(), std::filesystem::path(target.toStdString()));
+    return webError_;
+}
+
 std::string WebDownloader::ReadURLText(const std::string& address) {
     pump();
     webError_ = false;

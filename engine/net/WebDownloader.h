@@ -2,6 +2,7 @@
 // Downloads of script pages, candidate pages, covers and release files over the HTTP client,
 // with the byte counters and progress texts the import runner shows.
 
+#include "engine/PageDownloader.h"
 #include "engine/net/DownloadDisplay.h"
 #include "engine/net/HttpClient.h"
 
@@ -12,7 +13,7 @@
 
 namespace sv {
 
-class WebDownloader {
+class WebDownloader : public PageDownloader {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -32,6 +33,9 @@ public:
     std::string ReadURLText(const std::string& address);
 
     bool webError() const { return webError_; }
+
+    // The engine's download interface: CopyURLToFile, answering the web error.
+    bool copyUrlToFile(const QByteArray& address, const QString& target) override;
 
     // Counters of the current download and of the batch.
     std::int64_t downloadBytes() const { return downloadBytes_; }

@@ -1,5 +1,4 @@
-#include "core/Error.h"
-#include "engine/net/LineSplitter.h"
+#include "engine/PageSplitter.h"
 #include "engine/net/WebDownloader.h"
 #include "engine/net/ProgressText.h"
 #include "engine/net/QueryText.h"
@@ -23,13 +22,11 @@ class RecordingDisplay : public DownloadDisplay {
 public:
     void downloadActivity(bool active) override { activity.push_back(active); }
     void downloadProgress(const DownloadProgress& p) override { progress.push_back(p); }
-    void secondPageSplitting(bool running) override { splitting.push_back(running); }
     void pumpEvents() override { ++pumps; }
     bool stopRequested() override { return stop; }
 
     std::vector<bool> activity;
     std::vector<DownloadProgress> progress;
-    std::vector<bool> splitting;
     int pumps = 0;
     bool stop = false;
 };
@@ -213,7 +210,7 @@ TEST(QueryTextTest, EncodesEverythingButUnreservedAndBlanks) {
     for (const auto& [in, out] : cases) EXPECT_EQ(QueryText::encodeSearchText(in), out) << in;
 }
 
-TEST(LineSplitterTest, CutsAtLineFeedsAndEndsWithTwoBlankLines) {
+TEST(PageSplitterTest, CutsAtLineFeedsAndEndsWithTwoBlankLines) {
     const std::vector<std::pair<QByteArray, QByteArray>> cases = {
         {"a\r\nb\r\n", "a\r\r\nb\r\r\n  \r\r\n  \r\r\n"},
         {"one\ntwo", "one\r\ntwo  \r\r\n  \r\r\n"},
@@ -224,23 +221,17 @@ TEST(LineSplitterTest, CutsAtLineFeedsAndEndsWithTwoBlankLines) {
     for (const auto& [page, lines] : cases) {
         TestFolder folder;
         TestFolder::write(folder.file("html.txt"), page);
-        LineSplitter::SplitWebLines(folder.fs());
+        EXPECT_TRUE(PageSplitter::split(folder.file("html.txt"), folder.file("html1.txt")));
         EXPECT_EQ(TestFolder::read(folder.file("html1.txt")), lines) << page.toStdString();
         EXPECT_EQ(TestFolder::read(folder.file("html.txt")), page + "  \r\n  \r\n");
     }
 }
 
-TEST(LineSplitterTest, SecondPageShowsProcessingAndReportsUnwritableTarget) {
+TEST(PageSplitterTest, UnwritableTargetFailsWithoutPartialFile) {
     TestFolder folder;
     TestFolder::write(folder.file("FileWebB.txt"), "x\ny\n");
-    RecordingDisplay display;
-    LineSplitter::SplitSecondPage(folder.fs(), display);
-    EXPECT_EQ(TestFolder::read(folder.file("FileWeb.txt")), "x\r\ny\r\n  \r\r\n  \r\r\n");
-    EXPECT_EQ(display.splitting, (std::vector<bool>{true, false}));
-
-    display.splitting.clear();
-    EXPECT_THROW(LineSplitter::SplitSecondPage(folder.fs() / "missing", display), Error);
-    EXPECT_EQ(display.splitting, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(PageSplitter::split(folder.file("FileWebB.txt"), folder.file("missing/FileWeb.txt")));
+    EXPECT_FALSE(QFile::exists(folder.file("missing/FileWeb.txt")));
 }
 
 }  // namespace

@@ -12,3 +12,7 @@ sv_add_test(engine_cover_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/CoverSaverTest.cpp
     LIBS sv_engine_io sv_engine_test_support
     LABELS engine)
+sv_add_test(engine_run_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/RunDriverTest.cpp
+    LIBS sv_engine_io sv_engine_test_support
+    LABELS engine)
