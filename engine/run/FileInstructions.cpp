@@ -63,6 +63,7 @@ void FileInstructions::takePoster(Interpreter& ip) {
     const QString buffer = ip.pagePath(QString::fromLatin1(kCoverBuffer));
     ip.downloader().copyUrlToFile(ip.state().vars[*a], buffer);
     host_.setStatusBlinking(false);
+    host_.setStatusVisible(false);
     QImageReader reader(buffer);
     reader.setDecideFormatFromContent(true);
     const QImage picture = reader.read();

@@ -47,6 +47,10 @@ public:
     bool browser = false;
     bool skipSongs = false;
     int covers = 0;
+    int pumps = 0;
+    int stopAfterPumps = -1;
+    std::vector<bool> activity;
+    std::vector<DownloadProgress> progress;
 
     bool ignoreNormalErrors() const override { return ignoreNormal; }
     bool ignoreCriticalErrors() const override { return ignoreCritical; }
@@ -58,8 +62,10 @@ public:
         answers.pop_front();
         return a;
     }
-    void pumpEvents() override {}
-    bool stopRequested() override { return false; }
+    void pumpEvents() override { ++pumps; }
+    bool stopRequested() override { return stopAfterPumps >= 0 && pumps >= stopAfterPumps; }
+    void downloadActivity(bool active) override { activity.push_back(active); }
+    void downloadProgress(const DownloadProgress& p) override { progress.push_back(p); }
     QString fieldText(const QString& f) const override { return fields.value(f); }
     void setFieldText(const QString& f, const QString& t) override { fields[f] = t; }
     void setMarker(int i) override { markers.insert(i); }
@@ -199,6 +205,39 @@ TEST_F(RunDriverTest, DirectPageScriptGathersEveryFieldAndWaitsForUser) {
     EXPECT_FALSE(host.steps.contains("save song"));
     EXPECT_EQ(ip->state().scriptGeneration, 2);
     EXPECT_TRUE(page("html.txt").isEmpty());  // second generation: no split
+    // The query page and the album page, each shown while it came in.
+    EXPECT_EQ(host.activity, (std::vector<bool>{true, false, true, false}));
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back().address, siteUrl().toStdString() + "/albums/harbour-lights.html");
+    EXPECT_EQ(web->downloadTotalBytes(), page("html1.txt").size() + page("FileWeb.txt").size());
+}
+
+TEST_F(RunDriverTest, StoppedRunEndsTheSongWithoutSaving) {
+    settings.autosaveMode = true;
+    host.stopAfterPumps = 40;  // somewhere inside the gathering
+    useShippedScript("Sonavelle Songs - Direct Page.txt");
+    driver->INIZIO_SCRIPT();
+    EXPECT_TRUE(ip->aborted());
+    EXPECT_FALSE(host.steps.contains("save song"));
+    EXPECT_FALSE(host.steps.contains("status 'Import Complete.' green"));
+    EXPECT_EQ(host.lastButtons(), "buttons 111");
+}
+
+TEST_F(RunDriverTest, EndlessGatheringIsCutOffByTheRunBound) {
+    EngineLimits limits;
+    limits.maxDispatchedLines = 500;
+    driver.reset();
+    ip = std::make_unique<Interpreter>(Dialect::sonavelle(), host, *web, EngineConfig{settings.tempDir(), limits});
+    driver = std::make_unique<RunDriver>(*ip, host, *web, settings);
+    settings.autosaveMode = true;
+    useScript("first\r\n#WEBQUERY#=" + siteUrl().toUtf8() + "/song\r\n"
+              "#RIGHTPAGEFOUND#\r\n#PUT#=1#01#\r\n#CONDITIONRIGHTPAGE#=#01##01#==\r\n#ENDRIGHTPAGEFOUND#\r\n"
+              "#SEASON#\r\n:AGAIN\r\n#GOTO#=AGAIN\r\n#ENDSEASON#\r\n");
+    driver->INIZIO_SCRIPT();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "ScriptEngine Information");
+    EXPECT_FALSE(host.steps.contains("save song"));
+    EXPECT_EQ(host.lastButtons(), "buttons 111");
 }
 
 TEST_F(RunDriverTest, AutosaveSavesInsteadOfWaiting) {
