@@ -171,6 +171,13 @@ protected:
         settings.scriptPathFull = app.file("scripts/run.txt");
         TestFolder::write(settings.scriptPathFull, text);
     }
+    // A script whose query page (the song page) always counts as the song's own page, with
+    // these lines (from slot 7 on) as its gathering section.
+    void useGatheringScript(const QByteArray& gathering) {
+        useScript("first\r\n#WEBQUERY#=" + siteUrl().toUtf8() + "/song\r\n"
+                  "#RIGHTPAGEFOUND#\r\n#PUT#=1#01#\r\n#CONDITIONRIGHTPAGE#=#01##01#==\r\n"
+                  "#ENDRIGHTPAGEFOUND#\r\n#SEASON#\r\n" + gathering + "#ENDSEASON#\r\n");
+    }
     QByteArray page(const QString& name) const { return TestFolder::read(app.file("TempDir/" + name)); }
     QStringList folderFiles(const QString& folder) const {
         return QDir(app.file(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -230,9 +237,7 @@ TEST_F(RunDriverTest, EndlessGatheringIsCutOffByTheRunBound) {
     ip = std::make_unique<Interpreter>(Dialect::sonavelle(), host, *web, EngineConfig{settings.tempDir(), limits});
     driver = std::make_unique<RunDriver>(*ip, host, *web, settings);
     settings.autosaveMode = true;
-    useScript("first\r\n#WEBQUERY#=" + siteUrl().toUtf8() + "/song\r\n"
-              "#RIGHTPAGEFOUND#\r\n#PUT#=1#01#\r\n#CONDITIONRIGHTPAGE#=#01##01#==\r\n#ENDRIGHTPAGEFOUND#\r\n"
-              "#SEASON#\r\n:AGAIN\r\n#GOTO#=AGAIN\r\n#ENDSEASON#\r\n");
+    useGatheringScript(":AGAIN\r\n#GOTO#=AGAIN\r\n");
     driver->INIZIO_SCRIPT();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "ScriptEngine Information");
@@ -312,7 +317,7 @@ TEST_F(RunDriverTest, QuickImportSkipsEntriesWithoutMarkerAndReportsEntryWithout
               "#CREATEMOVIELIST#\r\n#WRITETITLELIST#=no marker here\r\n#WRITETITLELIST#=-->page\r\n"
               "#WRITETITLELIST#=" + siteUrl().toUtf8() + "/songs/evening-tide.html  --->Evening\r\n"
               "#ENDCREATEMOVIELIST#\r\n#SEASON#\r\n#FINDLINE#=<h1 class=\"song\">#01#\r\n#TAKETITLE#=#50#\r\n"
-              "#ENDSEASON#\r\n");
+              "");
     driver->INIZIO_SCRIPT();
     EXPECT_TRUE(host.messages.empty()) << host.texts().join("|").toStdString();
     EXPECT_EQ(host.fields.value("TxtWebLink"), siteUrl() + "/songs/evening-tide.html");
@@ -390,10 +395,8 @@ TEST_F(RunDriverTest, OtherSchemesAreNeverRead) {
 
     // Second pages, posters and files named by a page never reach another scheme either.
     host.messages.clear();
-    useScript("first\r\n#WEBQUERY#=" + siteUrl().toUtf8() + "/song\r\n"
-              "#RIGHTPAGEFOUND#\r\n#PUT#=1#01#\r\n#CONDITIONRIGHTPAGE#=#01##01#==\r\n#ENDRIGHTPAGEFOUND#\r\n"
-              "#SEASON#\r\n#PUT#=file:///etc/passwd#07#\r\n#OPENNEWWEB#=#07#\r\n#FINDLINE#=root:#08#\r\n"
-              "#RESTOREWEB#\r\n#TAKEPOSTER#=#07#\r\n#PUT#=passwd#09#\r\n#TAKEFILE#=#07##09#\r\n#ENDSEASON#\r\n");
+    useGatheringScript("#PUT#=file:///etc/passwd#07#\r\n#OPENNEWWEB#=#07#\r\n#FINDLINE#=root:#08#\r\n"
+              "#RESTOREWEB#\r\n#TAKEPOSTER#=#07#\r\n#PUT#=passwd#09#\r\n#TAKEFILE#=#07##09#\r\n");
     driver->INIZIO_SCRIPT();
     EXPECT_EQ(ip->state().vars[8], "0");
     EXPECT_FALSE(page("FileWeb.txt").contains("root:"));
@@ -451,9 +454,7 @@ TEST_F(RunDriverTest, MissingScriptIsReportedOnceAndNothingIsFetched) {
 }
 
 TEST_F(RunDriverTest, TakeFileReportsIncompleteLineAndTakePosterNeverDoes) {
-    useScript("first\r\n#WEBQUERY#=" + siteUrl().toUtf8() + "/song\r\n"
-              "#RIGHTPAGEFOUND#\r\n#PUT#=1#01#\r\n#CONDITIONRIGHTPAGE#=#01##01#==\r\n#ENDRIGHTPAGEFOUND#\r\n"
-              "#SEASON#\r\n#TAKEPOSTER#=07\r\n#TAKEPOSTER#=#51#\r\n#TAKEFILE#=#07\r\n#PUT#=after#20#\r\n#ENDSEASON#\r\n");
+    useGatheringScript("#TAKEPOSTER#=07\r\n#TAKEPOSTER#=#51#\r\n#TAKEFILE#=#07\r\n#PUT#=after#20#\r\n");
     driver->INIZIO_SCRIPT();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Error on Script Expression: The #TAKEFILE# Instruction is not complete !Line : 9");
