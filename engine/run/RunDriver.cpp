@@ -75,6 +75,8 @@ bool RunDriver::downloadMainPage(const QByteArray& address) {
 }
 
 void RunDriver::warnDownloadFailed() {
+    // A download the user stopped is no connection problem.
+    if (host_.stopRequested()) return;
     ip_.state().msgResult = int(host_.ask({QString::fromLatin1(kDownloadWarning), QStringLiteral("Warning"),
                                            MessageButtons::Ok, MessageIcon::Exclamation}));
 }

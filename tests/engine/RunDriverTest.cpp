@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <set>
@@ -228,6 +229,17 @@ TEST_F(RunDriverTest, StoppedRunEndsTheSongWithoutSaving) {
     EXPECT_FALSE(host.steps.contains("save song"));
     EXPECT_FALSE(host.steps.contains("status 'Import Complete.' green"));
     EXPECT_EQ(host.lastButtons(), "buttons 111");
+}
+
+TEST_F(RunDriverTest, DownloadStoppedByUserEndsQuietly) {
+    host.stopAfterPumps = 0;
+    useShippedScript("Sonavelle Songs - Direct Page.txt", {}, "/song?", "/stall?");
+    const auto started = std::chrono::steady_clock::now();
+    driver->INIZIO_SCRIPT();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_TRUE(host.messages.empty()) << host.texts().join("|").toStdString();
+    EXPECT_EQ(host.lastButtons(), "buttons 001");
+    EXPECT_TRUE(host.fields.isEmpty());
 }
 
 TEST_F(RunDriverTest, EndlessGatheringIsCutOffByTheRunBound) {

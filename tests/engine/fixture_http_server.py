@@ -8,7 +8,7 @@ output, and serves until its standard input closes (so it never outlives the tes
   /redirect/<path>        302 to /<path>
   /redirect-to?<address>  302 to the address given after "?" (percent-encoded)
   /status/<code>[/...]    that status with a short body
-  /stall?<seconds>        waits before answering anything
+  /stall?<seconds>        waits before answering anything (30 s without a number)
   /trickle                promises 1000 bytes, then sends one a second
   /big?<bytes>            a body of that many bytes, without a length header
   /echo<anything>         the raw request target as the body
@@ -59,7 +59,11 @@ class Handler(BaseHTTPRequestHandler):
                 code = int(path[len("/status/"):].split("/")[0])
                 self.send_body(code, b"status page\n")
             elif path == "/stall":
-                time.sleep(float(query or "30"))
+                try:
+                    seconds = float(query)
+                except ValueError:
+                    seconds = 30
+                time.sleep(seconds)
                 self.send_body(200, b"late\n")
             elif path == "/trickle":
                 self.send_response(200)
