@@ -2,6 +2,7 @@
 
 #include "engine/net/WebDownloader.h"
 
+#include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 
@@ -80,6 +81,10 @@ int ReleaseCheck::CHECK_UPDATES(WebDownloader& downloader, Ui& ui, const std::st
 }  // namespace sv
 
 namespace sv {
+
+int ReleaseCheck::CHECK_UPDATES(WebDownloader& downloader, Ui& ui) {
+    return CHECK_UPDATES(downloader, ui, releaseSiteRoot(), globale().releaseNumber);
+}
 
 std::string ReleaseCheck::releaseSiteRoot() {
     QSettings store(Settings::filePath(), QSettings::IniFormat);

@@ -45,6 +45,9 @@ public:
     static int CHECK_UPDATES(WebDownloader& downloader, Ui& ui, const std::string& releaseSiteRoot,
                              int releaseNumber);
 
+    // The check as the batch start runs it: the configured site and the program's own release.
+    static int CHECK_UPDATES(WebDownloader& downloader, Ui& ui);
+
     // The number that the first "CODE:" of the text announces: its next three characters read
     // as a decimal number, blanks, tabs and line feeds passed over, stopping at the first other
     // character that cannot continue it; 0 when there is none. Negative when there is no marker.

@@ -1,3 +1,4 @@
+#include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "engine/net/WebDownloader.h"
@@ -106,6 +107,22 @@ TEST(ReleaseSiteRootTest, ComesFromSettingsStoreWithClosingSlash) {
     EXPECT_EQ(ReleaseCheck::releaseSiteRoot(), ReleaseCheck::kDefaultReleaseSiteRoot);
     TestFolder::write(Settings::filePath(), "[Options]\nReleaseSiteRoot=http://127.0.0.1:1/maker\n");
     EXPECT_EQ(ReleaseCheck::releaseSiteRoot(), "http://127.0.0.1:1/maker/");
+}
+
+TEST_F(ReleaseCheckTest, ConfiguredSiteAndOwnReleaseAreUsed) {
+    TestFolder config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestFolder::write(Settings::filePath(),
+                      QByteArray("[Options]\nReleaseSiteRoot=") + server->url("/site").c_str() + "\n");
+    TestFolder::write(www->file("site/codes/release3.txt"), "CODE:11");
+    RecordingUi ui;
+    globale().releaseNumber = 11;
+    ReleaseCheck::CHECK_UPDATES(downloader, ui);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"wait Checking Updates...", "unload"}));
+    globale().releaseNumber = 10;
+    ReleaseCheck::CHECK_UPDATES(downloader, ui);
+    EXPECT_EQ(ui.calls.size(), 6u);
+    EXPECT_EQ(ui.calls[4], "open " + server->url("/site/"));
 }
 
 TEST(ReleaseCheckServicesTest, MessagesAndBrowserGoThroughServices) {
