@@ -225,3 +225,54 @@ TEST_F(DispatcherTest, SectionsFollowTheirMarkers) {
 
 }  // namespace
 }  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+// A second dialect is a second table: another field set and another report style run on the
+// same interpreter.
+TEST_F(DispatcherTest, AnotherDialectDrivesTheSameInterpreter) {
+    Dialect other = Dialect::sonavelle();
+    other.name = "other";
+    FieldWriterEntry genre;
+    genre.field = "TxtGenreList";
+    genre.marker = 3;
+    genre.append = true;
+    genre.suffix = "/";
+    genre.markWhenUnread = false;
+    other.fields.push_back(genre);
+    for (KeywordEntry& k : other.keywords)
+        if (k.keyword == "#TAKEGENRE#") k.field = int(other.fields.size()) - 1;
+    for (ReportRule& r : other.reports) {
+        if (r.op == Op::Any && r.kind == ReportKind::Incomplete) {
+            r.text = "{sentence}";
+            r.title = "-";
+            r.gate = ReportGate::Always;
+        }
+    }
+    Interpreter engine2(other, host, web, EngineConfig{dir.path(), limits});
+    auto run = [&](const QByteArray& line) {
+        std::vector<QByteArray> lines{"", line};
+        engine2.setScriptLines(lines);
+        engine2.beginRun();
+        engine2.state().scriptPos = 1;
+        engine2.dispatch();
+    };
+    engine2.state().vars[1] = " Drama ";
+    run("#TAKEGENRE#=#01");
+    engine2.state().vars[1] = "War";
+    run("#TAKEGENRE#=#01");
+    run("#TAKEGENRE#=#77");
+    EXPECT_EQ(host.fields.value("TxtGenreList"), "Drama/War/");
+    EXPECT_EQ(host.markers, std::set<int>{3});
+    host.ignoreNormal = true;
+    run("#PUT#=x");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The #PUT# Instruction is not complete !Line : 1");
+    EXPECT_EQ(host.messages[0].title, "-");
+    // The song dialect is untouched.
+    EXPECT_EQ(Dialect::sonavelle().fields.size(), 13u);
+}
+
+}  // namespace
+}  // namespace sv::test
