@@ -1,10 +1,9 @@
+#include "core/Main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Sonavelle");
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Sonavelle"));
+    return sv::Main::run();
 }

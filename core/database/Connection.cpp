@@ -44,14 +44,17 @@ void Connection::open(const QString& path) {
         db, "select count(*) from sqlite_master where type = 'table' and name = 'MP3' collate nocase",
         -1, &st, nullptr);
     if (prc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int(st, 0);
+    const QString why = found < 0 ? engineMessage(db) : QStringLiteral("it holds no table MP3");
     sqlite3_finalize(st);
     if (found <= 0) {
         sqlite3_close_v2(db);
         throw dbError(kErrProvider, kClass,
-                      QStringLiteral("The file '%1' is not a Sonavelle library.").arg(path));
+                      QStringLiteral("The file '%1' is not a Sonavelle library (%2).").arg(path, why));
     }
     // WAL lets the six connections read while one writes; a read-only file keeps its mode.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // With WAL, NORMAL keeps the file consistent at every commit and spares a sync per row.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     db_ = db;
     path_ = path;
 }

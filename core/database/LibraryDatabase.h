@@ -37,6 +37,6 @@ public:
 };
 
 // The pairs, as the windows name them.
-inline LibraryDatabase& library() { return LibraryDatabase::instance(); }
+inline LibraryDatabase& libraryDatabase() { return LibraryDatabase::instance(); }
 
 }  // namespace sv

@@ -17,7 +17,7 @@ protected:
         dir = svtest::makeTempDir();
         sv::resetGlobale();
     }
-    void TearDown() override { sv::library().release(); }
+    void TearDown() override { sv::libraryDatabase().release(); }
 
     std::unique_ptr<QTemporaryDir> dir;
     sv::ServiceRecorder recorder;
@@ -26,11 +26,11 @@ protected:
 
 TEST_F(LibraryDatabaseTest, OpensSixIndependentPairsOnTheLibrary) {
     sv::globale().databasePath = svtest::copyLibrary("database/example.mdb", dir->path());
-    sv::library().open();
-    EXPECT_TRUE(sv::library().isOpen());
+    sv::libraryDatabase().open();
+    EXPECT_TRUE(sv::libraryDatabase().isOpen());
     EXPECT_TRUE(recorder.calls.empty());
 
-    auto& lib = sv::library();
+    auto& lib = sv::libraryDatabase();
     const std::pair<std::shared_ptr<sv::db::Recordset>, std::shared_ptr<sv::db::Connection>> pairs[] = {
         {lib.rsSongs, lib.connSongs}, {lib.rsImport, lib.connImport}, {lib.rsPlaylist, lib.connPlaylist},
         {lib.rsLists, lib.connLists}, {lib.rsBuffer, lib.connBuffer}, {lib.rsWeb, lib.connWeb}};
@@ -49,9 +49,9 @@ TEST_F(LibraryDatabaseTest, OpensSixIndependentPairsOnTheLibrary) {
 
 TEST_F(LibraryDatabaseTest, ReopeningReplacesTheObjectsAndShowsEarlierWrites) {
     sv::globale().databasePath = svtest::copyLibrary("database/example.mdb", dir->path());
-    sv::library().open();
-    const auto oldSongs = sv::library().rsSongs;
-    auto& rsImport = *sv::library().rsImport;
+    sv::libraryDatabase().open();
+    const auto oldSongs = sv::libraryDatabase().rsSongs;
+    auto& rsImport = *sv::libraryDatabase().rsImport;
     rsImport.open("Select * from MP3 order by ID desc");
     rsImport.addNew();
     rsImport.setValue("ID", 33);
@@ -59,10 +59,10 @@ TEST_F(LibraryDatabaseTest, ReopeningReplacesTheObjectsAndShowsEarlierWrites) {
     rsImport.update();
     rsImport.close();
 
-    sv::library().open();
-    EXPECT_NE(sv::library().rsSongs, oldSongs);
-    sv::library().rsSongs->open("Select * from MP3 where [ID] = 33");
-    EXPECT_EQ(sv::library().rsSongs->text("Title"), "Imported");
+    sv::libraryDatabase().open();
+    EXPECT_NE(sv::libraryDatabase().rsSongs, oldSongs);
+    sv::libraryDatabase().rsSongs->open("Select * from MP3 where [ID] = 33");
+    EXPECT_EQ(sv::libraryDatabase().rsSongs->text("Title"), "Imported");
 }
 
 TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {
@@ -73,8 +73,8 @@ TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {
         SCOPED_TRACE(path.toStdString());
         recorder.calls.clear();
         sv::globale().databasePath = path;
-        sv::library().open();
-        EXPECT_FALSE(sv::library().isOpen());
+        sv::libraryDatabase().open();
+        EXPECT_FALSE(sv::libraryDatabase().isOpen());
         ASSERT_EQ(recorder.messages().size(), 1);
         // The number followed directly by its description, titled with the program's name.
         EXPECT_TRUE(recorder.messages()[0].startsWith(QString::number(sv::db::kErrProvider) + "The file") ||
@@ -82,9 +82,9 @@ TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {
         EXPECT_NE(recorder.messages()[0].indexOf(path), -1);
         EXPECT_EQ(recorder.calls[0].title, "Sonavelle");
         // The pairs exist; queries on them fail in their callers.
-        ASSERT_TRUE(sv::library().rsSongs);
+        ASSERT_TRUE(sv::libraryDatabase().rsSongs);
         try {
-            sv::library().rsSongs->open("Select * from MP3");
+            sv::libraryDatabase().rsSongs->open("Select * from MP3");
             FAIL();
         } catch (const sv::Error& e) {
             EXPECT_EQ(e.number(), sv::db::kErrConnectionInvalid);

@@ -129,8 +129,13 @@ TEST_F(SettingsTest, MissingExampleLibraryIsReportedWithItsOwnPathAndKept) {
 }
 
 TEST_F(SettingsTest, ExistingLibraryIsKept) {
-    const QString mine = svtest::copyLibrary("database/example.mdb", dir->path() + "/mine", "songs.mdb");
+    // Characters that mean something in an INI file stay part of the path.
+    const QString mine = svtest::copyLibrary("database/example.mdb", dir->path() + "/mine, ours", "songs; #1=\"a\".mdb");
     store("DATABASEFILE", mine);
+    sv::Settings::load();
+    EXPECT_EQ(sv::globale().databasePath, mine);
+    sv::Settings::save();
+    sv::globale().databasePath.clear();
     sv::Settings::load();
     EXPECT_EQ(sv::globale().databasePath, mine);
     EXPECT_TRUE(recorder.calls.empty());
