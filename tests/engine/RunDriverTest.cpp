@@ -242,6 +242,40 @@ TEST_F(RunDriverTest, DownloadStoppedByUserEndsQuietly) {
     EXPECT_TRUE(host.fields.isEmpty());
 }
 
+TEST_F(RunDriverTest, GatheringWithoutPageReportsFailureAsOptionsSay) {
+    struct Case {
+        const char* what;
+        bool ignoreCritical;
+        MessageAnswer answer;
+        bool shown;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"retry goes on", false, MessageAnswer::Retry, true, true},
+        {"cancel ends", false, MessageAnswer::Cancel, true, false},
+        {"ignored ends quietly", true, MessageAnswer::Retry, false, false},
+    };
+    useGatheringScript("#TAKETITLE#=#01#\r\n");
+    ASSERT_TRUE(ip->loadScript(settings.scriptPathFull));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        host.steps.clear();
+        host.ignoreCritical = c.ignoreCritical;
+        host.answers = {c.answer};
+        driver->PRENDI_FILM();  // no main page downloaded
+        ASSERT_EQ(host.messages.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(host.messages[0].text, QString::fromUtf8("General Script failure -> Check Script Line n\u00b0: 0"));
+            EXPECT_EQ(host.messages[0].buttons, MessageButtons::RetryCancel);
+            EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
+            EXPECT_EQ(host.messages[0].title, Dialect::sonavelle().programTitle);
+        }
+        EXPECT_EQ(host.steps.contains("status 'Import Complete.' green"), c.completes);
+        EXPECT_EQ(host.lastButtons(), "buttons 111");
+    }
+}
+
 TEST_F(RunDriverTest, EndlessGatheringIsCutOffByTheRunBound) {
     EngineLimits limits;
     limits.maxDispatchedLines = 500;
