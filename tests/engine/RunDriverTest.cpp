@@ -404,13 +404,32 @@ TEST_F(RunDriverTest, LyricsCoverAndNotesAreCleanedConvertedAndNumbered) {
               "Recorded live in one take.\r\n");
 }
 
-TEST_F(RunDriverTest, CoverCopiedUnchangedWithoutConversion) {
-    settings.useImageConverter = false;
-    TestFolder::write(site->file("song-gif"), TestFolder::read(site->file("song")).replace(".png", ".gif"));
-    useShippedScript("Sonavelle Songs - Lyrics and Cover.txt", {}, "/song?", "/song-gif?");
-    driver->INIZIO_SCRIPT();
-    EXPECT_EQ(TestFolder::read(app.file("covers/Morning-Tide---The-Lanterns.jpg")),
-              TestFolder::read(site->file("covers/harbour-lights.gif")));
+TEST_F(RunDriverTest, CoversOfEveryFormatAreConvertedOrCopiedAsAsked) {
+    struct Case {
+        const char* extension;
+        bool convert;
+    };
+    const Case cases[] = {{"jpg", true}, {"png", true}, {"gif", true}, {"png", false}, {"gif", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + (c.convert ? " converted" : " copied"));
+        const QString songPage = QStringLiteral("song-%1").arg(c.extension);
+        TestFolder::write(site->file(songPage),
+                          TestFolder::read(site->file("song")).replace(".png", QByteArray(".") + c.extension));
+        for (const QString& old : folderFiles("covers")) QFile::remove(app.file("covers/" + old));
+        settings.useImageConverter = c.convert;
+        useShippedScript("Sonavelle Songs - Lyrics and Cover.txt", {}, "/song?", "/" + songPage + "?");
+        driver->INIZIO_SCRIPT();
+        const QString saved = app.file("covers/Morning-Tide---The-Lanterns.jpg");
+        ASSERT_EQ(host.fields.value("TxtCover"), "Morning-Tide---The-Lanterns.jpg");
+        if (c.convert) {
+            QImageReader reader(saved);
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(reader.format(), "jpeg");
+        } else {
+            EXPECT_EQ(TestFolder::read(saved), TestFolder::read(site->file(QStringLiteral("covers/harbour-lights.") +
+                                                                          c.extension)));
+        }
+    }
 }
 
 TEST_F(RunDriverTest, UnreachableServerShowsWarningOnceAndLeavesSkip) {
