@@ -2,6 +2,12 @@
 // Runs one script for one song: loads it, builds the query address, downloads the query
 // page, runs the right-page section and then gathers the song's values or lists candidate
 // pages for the user (or, with the quick import, takes the first candidate itself).
+//
+// The import runner owns one WebDownloader, one Interpreter made with it and with the runner
+// as host, and one RunDriver over both. A batch start calls WebDownloader::startBatch() (and
+// ReleaseCheck::CHECK_UPDATES when asked); each song fills RunSettings and calls
+// INIZIO_SCRIPT(). A double click on a candidate takes CandidateLine::address() trimmed, calls
+// Interpreter::beginRun() and downloadMainPage(), then PRENDI_FILM().
 
 #include "engine/Dialect.h"
 #include "engine/ScriptFile.h"
