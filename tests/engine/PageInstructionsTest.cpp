@@ -226,6 +226,21 @@ TEST_F(PageInstructionsTest, SecondPageFailures) {
     EXPECT_EQ(var(1), "");
 }
 
+TEST_F(PageInstructionsTest, FirstGenerationWithoutAnAddress) {
+    // Nothing is downloaded; the page left by the last download is cut again and read, and
+    // with none there the page holds only the two closing lines.
+    st().scriptGeneration = 1;
+    var(3) = "";
+    runLine("#OPENNEWWEB#=#03");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(st().webFile, 3);
+    EXPECT_EQ(engine->pages().readLine(3), QByteArray("  "));
+    writeFile("FileWebB.txt", "old\n");
+    runLine("#OPENNEWWEB#=#03");
+    EXPECT_EQ(engine->pages().readLine(3), QByteArray("old"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(PageInstructionsTest, RestoringTheMainPageLeavesNoPageToRead) {
     setPage("m1\r\n");
     runSection({"#RESTOREWEB#", "#READNEXTLINE#"});
