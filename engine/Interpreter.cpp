@@ -195,8 +195,8 @@ void Interpreter::run(const KeywordEntry& entry) {
         break;
     case Op::TakePoster:
     case Op::TakeFile:
-        // The file and cover downloads come with the run driver; until then these
-        // keywords are recognised (so they keep their place in the order) and do nothing.
+        if (fileInstructions_) fileInstructions_(*this, entry.op);
+        break;
     case Op::NoEffect:
     case Op::Any:
         break;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace sv {
@@ -58,6 +59,11 @@ public:
     bool executeSection(const SectionMarkers& markers);
     // Runs the line at ScriptPos.
     void dispatch();
+    // The file and cover downloads (#TAKEFILE#, #TAKEPOSTER#) need the program's folders and
+    // the runner's picture; the run driver hands them in. Without them the keywords do nothing.
+    using FileInstructionHandler = std::function<void(Interpreter&, Op)>;
+    void setFileInstructions(FileInstructionHandler handler) { fileInstructions_ = std::move(handler); }
+
     // True once the run was stopped by the user or by a bound; nothing runs any more.
     bool aborted() const { return aborted_; }
     void closeAllPages() { pages_.closeAll(); }
@@ -106,6 +112,7 @@ private:
     int depth_ = 0;
     int lastUsed_ = EngineState::kLastSlot;
     bool aborted_ = false;
+    FileInstructionHandler fileInstructions_;
 };
 
 }  // namespace sv

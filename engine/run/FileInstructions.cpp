@@ -1,0 +1,78 @@
+#include "engine/run/FileInstructions.h"
+
+#include "engine/Interpreter.h"
+#include "engine/ScriptText.h"
+#include "engine/covers/CoverSaver.h"
+#include "engine/covers/SafeFileName.h"
+#include "engine/run/RunHost.h"
+#include "engine/run/RunSettings.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+
+namespace sv {
+
+namespace {
+
+// The two characters after column `hash` (0: the text's first two) as a variable number.
+std::optional<int> reference(const QByteArray& arg, qsizetype hash) {
+    const auto number = ScriptText::strictNumber(ScriptText::mid(arg, hash + 1, 2));
+    if (!number) return std::nullopt;
+    const qint64 n = ScriptText::roundEven(*number);
+    if (n < 0 || n >= EngineState::kVariableCount) return std::nullopt;
+    return int(n);
+}
+
+}  // namespace
+
+void FileInstructions::run(Interpreter& ip, Op op) {
+    if (op == Op::TakeFile) takeFile(ip);
+    if (op == Op::TakePoster) takePoster(ip);
+}
+
+void FileInstructions::takeFile(Interpreter& ip) {
+    const QByteArray arg = ip.argument();
+    const qsizetype p1 = ScriptText::findExact(arg, "#");
+    const qsizetype p2 = p1 ? ScriptText::findExact(arg, "#", p1 + 1) : 0;
+    if (p1 == 0 || p2 == 0) {
+        ip.report(ReportKind::Incomplete);
+        return;
+    }
+    const qsizetype p3 = ScriptText::findExact(arg, "#", p2 + 1);
+    const auto a = reference(arg, p1);
+    const auto b = reference(arg, p3);
+    if (!a || !b) return;
+
+    const EngineState& s = ip.state();
+    const QByteArray address = ScriptText::replaceAll(ScriptText::trimSpaces(s.vars[*a]), " ", "%20",
+                                                      ip.maxText());
+    const auto target = SafeFileName::downloadTarget(settings_.downloadDir(), host_.searchTitle(),
+                                                     ScriptText::decode(s.vars[*b]));
+    if (!target) return;
+    ip.downloader().copyUrlToFile(address, *target);
+}
+
+void FileInstructions::takePoster(Interpreter& ip) {
+    const QByteArray arg = ip.argument();
+    const qsizetype p1 = ScriptText::findExact(arg, "#");
+    if (p1 == 0) return;
+    const auto a = reference(arg, p1);
+    if (!a) return;
+
+    const QString buffer = ip.pagePath(QString::fromLatin1(kCoverBuffer));
+    ip.downloader().copyUrlToFile(ip.state().vars[*a], buffer);
+    host_.setStatusBlinking(false);
+    host_.setStatusVisible(false);
+    QImageReader reader(buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return;
+    host_.showCover(picture);
+    if (const auto name = CoverSaver::SAVE_COVER(buffer, settings_.coverFolder, host_.searchTitle(),
+                                                 settings_.useImageConverter))
+        host_.setFieldText(QStringLiteral("TxtCover"), *name);
+    host_.setMarker(RunHost::kImagesMarker);
+}
+
+}  // namespace sv

@@ -1,0 +1,238 @@
+#include "engine/PageSplitter.h"
+#include "engine/net/WebDownloader.h"
+#include "engine/net/ProgressText.h"
+#include "engine/net/QueryText.h"
+
+#include "FixtureServer.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace sv {
+namespace {
+
+using test::FixtureServer;
+using test::TestFolder;
+
+class RecordingDisplay : public DownloadDisplay {
+public:
+    void downloadActivity(bool active) override { activity.push_back(active); }
+    void downloadProgress(const DownloadProgress& p) override { progress.push_back(p); }
+    void pumpEvents() override { ++pumps; }
+    bool stopRequested() override { return stop; }
+
+    std::vector<bool> activity;
+    std::vector<DownloadProgress> progress;
+    int pumps = 0;
+    bool stop = false;
+};
+
+class WebDownloaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        www = std::make_unique<TestFolder>();
+        TestFolder::write(www->file("page.txt"), QByteArray(1000, 'p'));
+        TestFolder::write(www->file("release/codes/release3.txt"), "CODE:11\r\n");
+        server = std::make_unique<FixtureServer>(www->path().toStdString());
+    }
+    static void TearDownTestSuite() {
+        server.reset();
+        www.reset();
+    }
+    void SetUp() override {
+        HttpLimits limits;
+        limits.connectTimeoutSeconds = 5;
+        limits.lowSpeedSeconds = 2;
+        limits.lowSpeedBytesPerSecond = 100;
+        limits.maxBytes = 100000;
+        downloader = std::make_unique<WebDownloader>(HttpClient(limits), &display);
+    }
+    QByteArray target() const { return TestFolder::read(folder.file("target.txt")); }
+    std::filesystem::path targetPath() const { return folder.fs() / "target.txt"; }
+
+    static inline std::unique_ptr<TestFolder> www;
+    static inline std::unique_ptr<FixtureServer> server;
+    TestFolder folder;
+    RecordingDisplay display;
+    std::unique_ptr<WebDownloader> downloader;
+};
+
+TEST_F(WebDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
+    for (const char* path : {"/page.txt", "/redirect/page.txt", "/redirect/redirect/page.txt"}) {
+        SCOPED_TRACE(path);
+        downloader->CopyURLToFile(server->url(path), targetPath());
+        EXPECT_FALSE(downloader->webError());
+        EXPECT_EQ(target(), QByteArray(1000, 'p'));
+        EXPECT_EQ(downloader->downloadBytes(), 1000);
+        EXPECT_FALSE(std::filesystem::exists(folder.fs() / "target.txt.part"));
+    }
+}
+
+// Every way a download can fail leaves an empty target and WebError set, without a message.
+TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
+    const std::string refused = "http://127.0.0.1:" + std::to_string(FixtureServer::refusedPort()) + "/page.txt";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"not found", server->url("/status/404")},
+        {"server error", server->url("/status/500")},
+        {"refused port", refused},
+        {"local file", "file:///etc/passwd"},
+        {"upper-case file scheme", "FILE:///etc/passwd"},
+        {"ftp", "ftp://127.0.0.1/page.txt"},
+        {"no scheme", "127.0.0.1/page.txt"},
+        {"redirect to a local file", server->url("/redirect-to?file%3A%2F%2F%2Fetc%2Fpasswd")},
+        {"redirect to a missing page", server->url("/redirect/status/404")},
+        {"over the size cap", server->url("/big?200000")},
+        {"server that stops sending", server->url("/trickle")},
+        {"server that never answers", server->url("/stall?20")},
+    };
+    for (const auto& [what, address] : cases) {
+        SCOPED_TRACE(what);
+        TestFolder::write(folder.file("target.txt"), "old page");
+        const auto started = std::chrono::steady_clock::now();
+        downloader->CopyURLToFile(address, targetPath());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_TRUE(downloader->webError());
+        EXPECT_TRUE(std::filesystem::exists(targetPath()));
+        EXPECT_EQ(target(), QByteArray());
+        EXPECT_FALSE(std::filesystem::exists(folder.fs() / "target.txt.part"));
+    }
+}
+
+TEST_F(WebDownloaderTest, EmptyAddressOrTargetLeavesEverythingAlone) {
+    TestFolder::write(folder.file("target.txt"), "old page");
+    downloader->CopyURLToFile("", targetPath());
+    EXPECT_FALSE(downloader->webError());
+    downloader->CopyURLToFile(server->url("/page.txt"), {});
+    EXPECT_FALSE(downloader->webError());
+    EXPECT_EQ(target(), QByteArray("old page"));
+    EXPECT_TRUE(display.activity.empty());
+}
+
+TEST_F(WebDownloaderTest, FolderThatCannotTakeTheTargetCountsAsFailure) {
+    downloader->CopyURLToFile(server->url("/page.txt"), folder.fs() / "missing" / "target.txt");
+    EXPECT_TRUE(downloader->webError());
+    EXPECT_FALSE(std::filesystem::exists(folder.fs() / "missing"));
+}
+
+TEST_F(WebDownloaderTest, StopRequestEndsDownloadQuickly) {
+    display.stop = true;
+    const auto started = std::chrono::steady_clock::now();
+    downloader->CopyURLToFile(server->url("/stall?20"), targetPath());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(downloader->webError());
+}
+
+TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
+    downloader->showDownloadMonitor = true;
+    downloader->setDownloadTotalBytes(5'000'000'000LL);  // past 32 bits
+    downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
+    EXPECT_EQ(downloader->downloadTotalBytes(), 5'000'001'000LL);
+    ASSERT_FALSE(display.progress.empty());
+    const DownloadProgress& last = display.progress.back();
+    EXPECT_EQ(last.address, server->url("/page.txt"));
+    EXPECT_EQ(last.currentKBytes, "1 KBytes");
+    EXPECT_EQ(last.totalKBytes, "5000001 KBytes");
+    EXPECT_TRUE(last.toMonitor);
+    EXPECT_FALSE(last.showElapsed);
+    EXPECT_EQ(display.activity, (std::vector<bool>{true, false}));
+    EXPECT_GT(display.pumps, 0);
+
+    downloader->startBatch();
+    downloader->showEngineProgress = true;
+    downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
+    EXPECT_EQ(downloader->downloadTotalBytes(), 1000);
+    EXPECT_TRUE(display.progress.back().showElapsed);
+    EXPECT_EQ(display.progress.back().elapsed, "00:00:00");
+    EXPECT_FALSE(display.progress.back().speed.has_value());  // first second of the batch
+}
+
+TEST_F(WebDownloaderTest, SpeedAppearsOnceASecondHasPassed) {
+    downloader->setDownloadStartTime(WebDownloader::Clock::now() - std::chrono::seconds(2));
+    downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
+    EXPECT_EQ(display.progress.back().speed.value_or(""), ".50 KByte/Sec");
+    EXPECT_EQ(display.progress.back().elapsed, "00:00:02");
+}
+
+TEST_F(WebDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {
+    EXPECT_EQ(downloader->ReadURLText(server->url("/release/codes/release3.txt")), "CODE:11\r\n");
+    EXPECT_FALSE(downloader->webError());
+    EXPECT_EQ(downloader->ReadURLText(server->url("/status/404")), "");
+    EXPECT_TRUE(downloader->webError());
+    EXPECT_EQ(downloader->ReadURLText("file:///etc/passwd"), "");
+    EXPECT_TRUE(downloader->webError());
+    EXPECT_EQ(downloader->downloadTotalBytes(), 0);
+}
+
+TEST_F(WebDownloaderTest, SendsAgentNameAndPercentEncodedQuery) {
+    const std::string address =
+        server->url("/echo?q=") + QueryText::encodeSearchText("AC/DC & Co #1? Été");
+    EXPECT_EQ(downloader->ReadURLText(address), "/echo?q=AC%2FDC%20%26%20Co%20%231%3F%20%C3%89t%C3%A9");
+    // Blanks and letters beyond ASCII left in an address by a page go out encoded.
+    EXPECT_EQ(downloader->ReadURLText(server->url("/echo/a b\xc3\xa9 ")), "/echo/a%20b%C3%A9%20");
+    EXPECT_FALSE(downloader->webError());
+}
+
+TEST(ProgressTextTest, Kilobytes) {
+    const std::vector<std::pair<std::int64_t, const char*>> cases = {
+        {0, "0 KBytes"},      {499, "0 KBytes"},    {500, "0 KBytes"},
+        {501, "1 KBytes"},    {1000, "1 KBytes"},   {1500, "2 KBytes"},
+        {2500, "2 KBytes"},   {2501, "3 KBytes"},   {5'000'000'000'000LL, "5000000000 KBytes"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(ProgressText::kilobytes(bytes), text) << bytes;
+}
+
+TEST(ProgressTextTest, SpeedAndElapsed) {
+    EXPECT_EQ(ProgressText::speed(500, 1).value_or(""), ".50 KByte/Sec");
+    EXPECT_EQ(ProgressText::speed(0, 3).value_or(""), ".00 KByte/Sec");
+    EXPECT_EQ(ProgressText::speed(1'234'567, 1).value_or(""), "1234.57 KByte/Sec");
+    EXPECT_EQ(ProgressText::speed(12'345'678, 1).value_or(""), "12345.68 KByte/Sec");
+    EXPECT_EQ(ProgressText::speed(1125, 1).value_or(""), "1.13 KByte/Sec");
+    EXPECT_FALSE(ProgressText::speed(1000, 0).has_value());
+    EXPECT_EQ(ProgressText::elapsed(0), "00:00:00");
+    EXPECT_EQ(ProgressText::elapsed(3661), "01:01:01");
+    EXPECT_EQ(ProgressText::elapsed(90000), "25:00:00");
+}
+
+TEST(QueryTextTest, EncodesEverythingButUnreservedAndBlanks) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Song / Artist", "Song %2F Artist"},
+        {"Rock & Roll", "Rock %26 Roll"},
+        {"#1?", "%231%3F"},
+        {"Été", "%C3%89t%C3%A9"},
+        {"a-b.c_d~e", "a-b.c_d~e"},
+        {"100%", "100%25"},
+        {"a+b=c", "a%2Bb%3Dc"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(QueryText::encodeSearchText(in), out) << in;
+}
+
+TEST(PageSplitterTest, CutsAtLineFeedsAndEndsWithTwoBlankLines) {
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {"a\r\nb\r\n", "a\r\r\nb\r\r\n  \r\r\n  \r\r\n"},
+        {"one\ntwo", "one\r\ntwo  \r\r\n  \r\r\n"},
+        {"no line feed at all", "no line feed at all  \r\r\n  \r\r\n"},
+        {"", "  \r\r\n  \r\r\n"},
+        {"\n\n", "\r\n\r\n  \r\r\n  \r\r\n"},
+    };
+    for (const auto& [page, lines] : cases) {
+        TestFolder folder;
+        TestFolder::write(folder.file("html.txt"), page);
+        EXPECT_TRUE(PageSplitter::split(folder.file("html.txt"), folder.file("html1.txt")));
+        EXPECT_EQ(TestFolder::read(folder.file("html1.txt")), lines) << page.toStdString();
+        EXPECT_EQ(TestFolder::read(folder.file("html.txt")), page + "  \r\n  \r\n");
+    }
+}
+
+TEST(PageSplitterTest, UnwritableTargetFailsWithoutPartialFile) {
+    TestFolder folder;
+    TestFolder::write(folder.file("FileWebB.txt"), "x\ny\n");
+    EXPECT_FALSE(PageSplitter::split(folder.file("FileWebB.txt"), folder.file("missing/FileWeb.txt")));
+    EXPECT_FALSE(QFile::exists(folder.file("missing/FileWeb.txt")));
+}
+
+}  // namespace
+}  // namespace sv
