@@ -58,7 +58,7 @@ struct Globale {
     std::int32_t currentSongIndex = 0;
     bool checkOnlyMode = false;
     bool showEngineProgress = false;
-    std::int32_t downloadTotalBytes = 0;
+    std::int64_t downloadTotalBytes = 0;
     QTime downloadStartTime;
 };
 
