@@ -139,27 +139,30 @@ QString SongCard::fill(QString card, const FieldReader& field, const QString& bl
                        QStringList* errors) {
     for (const auto& v : kValues) {
         const QVariant value = field(QString::fromLatin1(v.field));
-        // A Null value leaves its placeholder in the page.
-        if (value.isNull()) continue;
-        replaceAll(card, QLatin1String(v.placeholder), escape(valueText(value)));
+        // A Null value shows as an empty value: the reader never sees a bare placeholder.
+        replaceAll(card, QLatin1String(v.placeholder), value.isNull() ? QString() : escape(valueText(value)));
     }
 
     const QVariant cover = field(QStringLiteral("Cover"));
     const QString coverText = cover.isNull() ? QString() : valueText(cover);
-    if (!coverText.trimmed().isEmpty()) {
+    const QString blank = escape(blankPicture);
+    const auto numberedPlaceholder = [](int n) { return "_MP3_COVER" + QByteArray::number(n) + "_"; };
+    if (coverText.trimmed().isEmpty()) {
+        // A song without a cover shows the blank picture in every cover place.
+        replaceAll(card, QLatin1String("_MP3_COVER_"), blank);
+        for (int n = 1; n <= kNumberedCovers; ++n) replaceAll(card, QLatin1String(numberedPlaceholder(n)), blank);
+    } else {
         if (coverText.size() < 4) {
             if (errors) *errors << QStringLiteral("5 Invalid cover picture path: ") + coverText;
         } else {
             // The last four characters are the extension (".jpg"); the pictures beside the
             // cover are looked up by their .jpg names.
             const QString base = coverText.left(coverText.size() - 4);
-            const QString blank = escape(blankPicture);
             replaceAll(card, QLatin1String("_MP3_COVER_"),
                        exists(base + QLatin1String(".jpg")) ? escape(coverText) : blank);
             for (int n = 1; n <= kNumberedCovers; ++n) {
                 const QString numbered = base + QChar('_') + QString::number(n) + QLatin1String(".jpg");
-                const QByteArray placeholder = "_MP3_COVER" + QByteArray::number(n) + "_";
-                replaceAll(card, QLatin1String(placeholder), exists(numbered) ? escape(numbered) : blank);
+                replaceAll(card, QLatin1String(numberedPlaceholder(n)), exists(numbered) ? escape(numbered) : blank);
             }
         }
     }

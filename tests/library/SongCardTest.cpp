@@ -29,14 +29,14 @@ QString fillWith(const QString& templ, const Song& song, const std::set<QString>
                           [&](const QString& p) { return files.count(p) > 0; }, errors);
 }
 
-TEST(SongCard, ValuesReplaceTheirPlaceholdersAndNullsLeaveThem) {
+TEST(SongCard, ValuesReplaceTheirPlaceholdersAndNullsEmptyThem) {
     Song s;
     s.fields = {{"ID", 7}, {"Artist", "Abba"}, {"Title", "SOS"}, {"Comment", QVariant()}, {"Album", ""},
                 {"Year", "1975"}};
     const QString card = fillWith("_MP3_ARTIST_ - _MP3_TRACKTITLE_ (_MP3_ID_) [_MP3_COMMENT_] {_MP3_ALBUM_} "
                                   "_mp3_artist_ _MP3_ARTIST_ _TMP3_YEAR_ _MP3_YEAR_ _TMP3_YEAR_<",
                                   s);
-    EXPECT_EQ(card, "Abba - SOS (7) [_MP3_COMMENT_] {} _mp3_artist_ Abba Year:1975 _TMP3_YEAR_<");
+    EXPECT_EQ(card, "Abba - SOS (7) [] {} _mp3_artist_ Abba Year:1975 _TMP3_YEAR_<");
 }
 
 TEST(SongCard, ValuesAreEscapedForTheBrowser) {
@@ -62,8 +62,8 @@ TEST(SongCard, CoverPictures) {
         std::set<QString> files;
         QString expected;
     } cases[] = {
-        {QVariant(), {}, templ},
-        {"   ", {}, templ},
+        {QVariant(), {}, blank + "|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
+        {"   ", {}, blank + "|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
         {"/c/abc.jpg", {"/c/abc.jpg"}, "/c/abc.jpg|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
         // The test is made on the .jpg name, the stored text is put in.
         {"/c/abc.png", {"/c/abc.jpg"}, "/c/abc.png|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
