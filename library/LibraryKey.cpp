@@ -53,7 +53,10 @@ QString LibraryKey::categoryKey(QChar letter) {
 }
 
 QString LibraryKey::valueKey(QChar letter, const QString& value) {
-    return QChar('#') + QString(letter) + QChar('#') + value;
+    QString key;
+    key.reserve(3 + value.size());
+    key.append(QChar('#')).append(letter).append(QChar('#')).append(value);
+    return key;
 }
 
 std::vector<LibraryKey::FolderNode> LibraryKey::folderNodes(const QString& path) {
@@ -86,7 +89,8 @@ std::vector<LibraryKey::FolderNode> LibraryKey::folderNodes(const QString& path)
 
     for (const QString& segment : segments) {
         if (segment.isEmpty()) break;
-        cumulative += segment + separator;
+        cumulative += segment;
+        cumulative += separator;
         nodes.push_back({valueKey(kFolderLetter, cumulative), segment, parentKey, picture});
         parentKey = nodes.back().key;
         picture = kPictureFolder;

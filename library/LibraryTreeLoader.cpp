@@ -11,6 +11,36 @@ namespace {
 // exist (35602) or parents that do not (35600), and closing a recordset that is not open.
 constexpr std::initializer_list<std::int64_t> kPassOver = {94, 35600, 13, 35602, 3704};
 
+// Adds the folder nodes of paths that come in order. Consecutive paths share most of their
+// folders; a node that was tried for the path before is passed over without a lookup, as
+// trying it again would change nothing. Parents are followed by number, not by key.
+class FolderChain {
+public:
+    void add(LibraryTreeModel& tree, const QString& path) {
+        std::vector<LibraryKey::FolderNode> nodes = LibraryKey::folderNodes(path);
+        ids_.resize(nodes.size(), -1);
+        std::size_t i = 0;
+        while (i < nodes.size() && i < previous_.size() && same(nodes[i], previous_[i])) ++i;
+        for (; i < nodes.size(); ++i) {
+            const auto& node = nodes[i];
+            int parent;
+            if (i > 0 && node.parentKey == nodes[i - 1].key) parent = ids_[i - 1];
+            else if (node.parentKey.isEmpty()) parent = tree.idOfKey(QString::fromLatin1(LibraryKey::kFolderRoot));
+            else parent = tree.idOfKey(node.parentKey);
+            const int id = tree.tryAddUnder(parent, node.key, node.text, node.picture);
+            ids_[i] = id >= 0 ? id : tree.idOfKey(node.key);
+        }
+        previous_ = std::move(nodes);
+    }
+
+private:
+    static bool same(const LibraryKey::FolderNode& a, const LibraryKey::FolderNode& b) {
+        return a.picture == b.picture && a.key == b.key && a.text == b.text && a.parentKey == b.parentKey;
+    }
+    std::vector<LibraryKey::FolderNode> previous_;
+    std::vector<int> ids_;  // the node number of each folder of the last path, -1 when it has none
+};
+
 void closeQuietly(db::Recordset& rs) {
     try {
         rs.close();
@@ -64,12 +94,13 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
                 closeQuietly(songs);
                 return false;
             }
-            const QString categoryKey = LibraryKey::categoryKey(c.letter);
+            const int category = tree.idOfKey(LibraryKey::categoryKey(c.letter));
+            tree.reserveMore(songs.recordCount());
             for (; !songs.eof(); songs.moveNext()) {
                 const QVariant v = songs.value(0);
                 if (v.isNull()) continue;
                 const QString text = db::Recordset::valueText(v);
-                tree.tryAdd(categoryKey, LibraryKey::valueKey(c.letter, text), text, LibraryKey::kPictureValue);
+                tree.tryAddUnder(category, LibraryKey::valueKey(c.letter, text), text, LibraryKey::kPictureValue);
             }
         } catch (const Error& e) {
             ErrorReport::show(e, kPassOver);
@@ -83,9 +114,11 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
             closeQuietly(songs);
             return false;
         }
+        FolderChain chain;
+        tree.reserveMore(songs.recordCount());
         for (; !songs.eof(); songs.moveNext()) {
             const QVariant v = songs.value(0);
-            if (!v.isNull()) addFolders(tree, db::Recordset::valueText(v));
+            if (!v.isNull()) chain.add(tree, db::Recordset::valueText(v));
         }
     } catch (const Error& e) {
         ErrorReport::show(e, kPassOver);

@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QFont>
 
+#include <algorithm>
+
 namespace sv {
 
 LibraryTreeModel::LibraryTreeModel(QObject* parent) : QAbstractItemModel(parent) {
@@ -31,9 +33,27 @@ void LibraryTreeModel::endBulk() {
     endResetModel();
 }
 
+void LibraryTreeModel::reserveMore(int nodes) {
+    if (nodes <= 0) return;
+    const std::size_t wanted = nodes_.size() + static_cast<std::size_t>(nodes);
+    if (wanted > nodes_.capacity()) nodes_.reserve(std::max(wanted, nodes_.capacity() + nodes_.capacity() / 2));
+    const qsizetype keys = byKey_.size() + nodes;
+    if (keys > byKey_.capacity()) byKey_.reserve(keys);
+}
+
 int LibraryTreeModel::addChecked(const QString& parentKey, const QString& key, const QString& text, int picture) {
     const int parent = nodeOfKey(parentKey);
     if (parent < 0) return -kNoSuchNode;
+    return addUnder(parent, key, text, picture);
+}
+
+int LibraryTreeModel::tryAddUnder(int parentId, const QString& key, const QString& text, int picture) {
+    if (parentId < 0 || static_cast<std::size_t>(parentId) >= nodes_.size()) return -1;
+    const int r = addUnder(parentId, key, text, picture);
+    return r < 0 ? -1 : r;
+}
+
+int LibraryTreeModel::addUnder(int parent, const QString& key, const QString& text, int picture) {
     const int id = static_cast<int>(nodes_.size());
     const qsizetype before = byKey_.size();
     int& slot = byKey_[key];

@@ -28,6 +28,14 @@ public:
     void add(const QString& parentKey, const QString& key, const QString& text, int picture);
     // The same, answering false where add() would raise.
     bool tryAdd(const QString& parentKey, const QString& key, const QString& text, int picture);
+    // The same under the node numbered parentId (see idOfKey), for loops that add many nodes
+    // under one parent. Answers the new node's number, or -1 where add() would raise.
+    int tryAddUnder(int parentId, const QString& key, const QString& text, int picture);
+    // The node's number (0 for the empty key, the invisible top), -1 when no node has that key.
+    int idOfKey(const QString& key) const { return nodeOfKey(key); }
+    // Makes room for this many more nodes, so a large fill does not regrow the array and the
+    // key index over and over.
+    void reserveMore(int nodes);
     void setBold(const QString& key, bool bold);
 
     // Between beginBulk() and endBulk() nodes are added without telling the views, which see
@@ -64,6 +72,7 @@ private:
     int nodeOf(const QModelIndex& index) const;
     int nodeOfKey(const QString& key) const;  // -1 when no node has that key
     int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
+    int addUnder(int parent, const QString& key, const QString& text, int picture);
 
     std::vector<Node> nodes_;  // nodes_[0] is the invisible root
     QHash<QString, int> byKey_;

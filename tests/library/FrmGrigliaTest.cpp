@@ -8,6 +8,7 @@
 #include "library/CardBrowser.h"
 #include "library/GridColumns.h"
 #include "library/IconBar.h"
+#include "library/LibraryTreeLoader.h"
 #include "library/SplitterBar.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using sv::FrmGriglia;
 
@@ -120,6 +122,46 @@ TEST_F(FrmGrigliaTest, TreeHoldsRootsCategoriesValuesAndFolders) {
     EXPECT_TRUE(music.contains("Rock Classics"));
     EXPECT_TRUE(music.contains("Rockabilly"));
     EXPECT_EQ(tree.childCount("#H#/home/user/Music/Rock/"), 1);  // The Brass Orioles
+}
+
+// The reload adds the folders of consecutive paths without looking up what the path before
+// already tried; the tree must be the one adding every path on its own gives, for every form.
+TEST_F(FrmGrigliaTest, FoldersOfEveryPathFormMatchAddingEachPathAlone) {
+    exec("INSERT INTO MP3 (ID, Path) VALUES (901, '/srv/a/b/'), (902, '/srv/a/b/c/'), (903, '/srv/a/bc/'), "
+         "(904, '/srv/a'), (905, '/srv//x/'), (906, 'C:\\Music\\a\\'), (907, 'C:\\Music\\a\\b\\'), "
+         "(908, '//host/share/x/'), (909, '//host/share/y/'), (910, 'relative/path/'), "
+         "(911, '/srv/a/b\\c/'), (912, ''), (913, '/srv/a/b/c/d/'), (914, 'C:\\Music\\b\\'), "
+         "(915, '//host/share/'), (916, '/'), (917, '/srv/a/B/')");
+    window->LOADING_THE_WHOLE_DB();
+
+    sv::LibraryTreeModel alone;
+    sv::LibraryTreeLoader::buildSkeleton(alone);
+    auto& rs = *sv::libraryDatabase().rsSongs;
+    rs.open(sv::LibraryTreeLoader::distinctQuery("Path"));
+    int paths = 0;
+    for (; !rs.eof(); rs.moveNext(), ++paths)
+        if (!rs.value(0).isNull()) sv::LibraryTreeLoader::addFolders(alone, rs.value(0).toString());
+    rs.close();
+    ASSERT_GT(paths, 17);
+
+    // Every node below "System" as key, text and depth, in tree order.
+    const auto dump = [](const sv::LibraryTreeModel& tree) {
+        QStringList out;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+            for (int r = 0; r < tree.rowCount(parent); ++r) {
+                const QModelIndex i = tree.index(r, 0, parent);
+                out << QString(depth, ' ') + tree.keyOf(i) + " | " + tree.data(i).toString();
+                walk(i, depth + 1);
+            }
+        };
+        walk(tree.indexOfKey("SYST"), 0);
+        return out;
+    };
+    const QStringList reloaded = dump(window->treeModel());
+    EXPECT_EQ(reloaded, dump(alone));
+    EXPECT_TRUE(reloaded.contains("     #H#/srv/a/b/c/d/ | d"));
+    EXPECT_TRUE(window->treeModel().contains("#H#C:\\Music\\b\\"));
+    EXPECT_TRUE(window->treeModel().contains("#H#host/share/y/"));
 }
 
 TEST_F(FrmGrigliaTest, TheChooserRepeatsTheFillAddingOnlyWhatIsNew) {
