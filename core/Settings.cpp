@@ -80,22 +80,6 @@ QString Settings::exampleDatabasePath() { return globale().appFolder + QStringLi
 void Settings::setLayoutSource(LayoutSource* source) { g_layout = source; }
 LayoutSource* Settings::layoutSource() { return g_layout; }
 
-QList<int> Settings::splitColumnList(const QString& list) {
-    QList<int> out;
-    const QStringList pieces = list.split('|');
-    for (int i = 0; i < pieces.size(); ++i) {
-        if (i == pieces.size() - 1 && pieces[i].isEmpty()) break;  // the piece after the last "|"
-        out << wholeNumber(pieces[i]).value_or(0);
-    }
-    return out;
-}
-
-QString Settings::joinColumnList(const QList<int>& entries) {
-    QString out;
-    for (int e : entries) out += QString::number(e) + '|';
-    return out;
-}
-
 void Settings::load() {
     Globale& g = globale();
     QSettings store(filePath(), QSettings::IniFormat);

@@ -31,10 +31,6 @@ public:
     static void setLayoutSource(LayoutSource* source);
     static LayoutSource* layoutSource();
 
-    // The column list helpers: "1|7|8|" <-> {1, 7, 8}. Pieces that are no number read as 0.
-    static QList<int> splitColumnList(const QString& list);
-    static QString joinColumnList(const QList<int>& entries);
-
     static constexpr const char* kSection = "Options";
     static constexpr int kDefaultSplitterV = 5000;
     static constexpr int kDefaultSplitterH = 2000;

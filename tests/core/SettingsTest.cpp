@@ -53,9 +53,9 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaultsAndTheExampleLibraryQuietly) {
     EXPECT_EQ(g.gridColumnVisible, sv::Settings::kDefaultVisible);
     EXPECT_EQ(g.databasePath, example);
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_EQ(sv::Settings::splitColumnList(g.gridColumnOrder).size(), 36);
-    EXPECT_EQ(sv::Settings::splitColumnList(g.gridColumnWidths).size(), 36);
-    EXPECT_EQ(sv::Settings::splitColumnList(g.gridColumnVisible).size(), 36);
+    EXPECT_EQ(g.gridColumnOrder.count('|'), 36);
+    EXPECT_EQ(g.gridColumnWidths.count('|'), 36);
+    EXPECT_EQ(g.gridColumnVisible.count('|'), 36);
 }
 
 TEST_F(SettingsTest, SplitterValuesAsStored) {
@@ -215,13 +215,6 @@ TEST_F(SettingsTest, SaveIntoAnUnwritableFolderReturnsNormally) {
     qputenv("XDG_CONFIG_HOME", QByteArray("/proc/no-such-folder"));
     EXPECT_NO_THROW(sv::Settings::save());
     EXPECT_TRUE(recorder.calls.empty());
-}
-
-TEST(ColumnList, SplitsAndJoinsWithTheTrailingSeparator) {
-    EXPECT_EQ(sv::Settings::splitColumnList("1|7|8|"), QList<int>({1, 7, 8}));
-    EXPECT_EQ(sv::Settings::splitColumnList("1|x|8"), QList<int>({1, 0, 8}));
-    EXPECT_EQ(sv::Settings::splitColumnList(""), QList<int>());
-    EXPECT_EQ(sv::Settings::joinColumnList({1, 7, 8}), "1|7|8|");
 }
 
 }  // namespace
