@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
+#include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ MainWindowLinks ProgramStart::links() {
             w->activateWindow();
         }
     };
+    // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
+    links.editSelectedSong = &FrmEditMP3::editSelectedSong;
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
@@ -80,6 +83,18 @@ void ProgramStart::attachFolderImport() {
     };
 }
 
+void ProgramStart::attachSongEdit() {
+    FrmEditMP3::attachToLibraryWindow();
+    FrmEditMP3::setPlayer([](std::int32_t id) {
+        if (auto* main = mMDIMain::instance()) main->PLAY_MP3(id);
+    });
+    FrmEditMP3::setAfterSave([](std::int32_t id) {
+        auto* main = mMDIMain::instance();
+        if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
+            griglia->LOAD_MP3_AFTER_EDIT(id);
+    });
+}
+
 bool ProgramStart::registerControls(const QString& appFolder) {
     try {
         ControlRegistry::registerLibrary(appFolder + QStringLiteral("/libvelumkit.so"));
@@ -98,6 +113,7 @@ int ProgramStart::run() {
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     attachFolderImport();
+    attachSongEdit();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return QApplication::exec();

@@ -579,8 +579,8 @@ void FrmGriglia::vbalGrid1_DblClick(int row, int) {
         id = songId(grid_.cellValue(row, 1));
     } catch (const Error&) {
     }
-    // A position without a readable first cell opens nothing.
-    if (!id) return;
+    // A position without a readable first cell, or without a song number, opens nothing.
+    if (!id || *id <= 0) return;
     Globale& g = globale();
     g.currentSongID = *id;
     g.editMode = 2;
@@ -632,17 +632,35 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
     browser_->navigate(cardFile);
 }
 
-void FrmGriglia::LOAD_MP3_AFTER_EDIT() {
+void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }
+
+int FrmGriglia::gridRowOfSong(std::int32_t id) const {
+    const auto shows = [&](int row) {
+        try {
+            const auto cell = songId(grid_.cellValue(row, 1));
+            return cell && *cell == id;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    if (selectedGridRow_ >= 1 && selectedGridRow_ <= grid_.rowTotal() && shows(selectedGridRow_))
+        return selectedGridRow_;
+    for (int row = 1; row <= grid_.rowTotal(); ++row)
+        if (shows(row)) return row;
+    return 0;
+}
+
+void FrmGriglia::LOAD_MP3_AFTER_EDIT(std::int32_t id) {
     if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
     auto songs = libraryDatabase().rsSongs;
     try {
         closeQuietly(*songs);
-        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(globale().selectedSongID));
+        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
         if (!songs->eof()) {
-            const int row = selectedGridRow_;
-            // A remembered row that the grid no longer has is left alone.
-            if (row >= 1 && row <= grid_.rowTotal())
+            // The row that shows this song, wherever a click has moved the selection since;
+            // a grid that no longer shows it is left alone.
+            if (const int row = gridRowOfSong(id))
                 SongGridFiller::fillRow(grid_, row, SongGridFiller::fieldIndexes(fieldNames(*songs)),
                                         [&](int i) { return songs->value(i); }, false);
         }

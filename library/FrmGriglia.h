@@ -62,7 +62,10 @@ public:
     void nodeClick(const QString& key);
     void CARICAMENTO_ALBERO_2();
     void FILL_MOVIE_HTML_CARD();
+    // Rewrites the grid row of the song the edit window saved (found by its ID; the row of
+    // the last mouse button first). Without an ID: the selected song.
     void LOAD_MP3_AFTER_EDIT();
+    void LOAD_MP3_AFTER_EDIT(std::int32_t songId);
 
     // Grid events.
     void vbalGrid1_DblClick(int row, int column);
@@ -133,6 +136,7 @@ private:
     void releaseHorizontal();
     void openFolderImport();
     void reportInLabel3(const QString& text);
+    int gridRowOfSong(std::int32_t songId) const;
 
     LibraryTreeModel tree_;
     SongGridModel grid_;

@@ -62,6 +62,12 @@ QPointer<FrmImportMP3>& theInstance() {
     return instance;
 }
 
+// The scan in progress, if any.
+MusicImporter*& runningScan() {
+    static MusicImporter* scan = nullptr;
+    return scan;
+}
+
 // How many failures the closing report lists by name; the rest are counted.
 constexpr int kListedFailures = 15;
 
@@ -146,6 +152,10 @@ FrmImportMP3& FrmImportMP3::instance() {
 }
 
 bool FrmImportMP3::hasInstance() { return !theInstance().isNull(); }
+
+void FrmImportMP3::releaseWriteLock() {
+    if (MusicImporter* scan = runningScan()) scan->finish();
+}
 
 void FrmImportMP3::setLibraryReload(std::function<void()> reload) { libraryReload() = std::move(reload); }
 
@@ -280,8 +290,10 @@ void FrmImportMP3::importMusic() {
     });
 
     running_ = raw;
+    runningScan() = raw;
     setScanning(true);
     importer->run(folders());
+    if (runningScan() == raw) runningScan() = nullptr;
     if (!self) return;  // the importer is still owned here and ends with this call
     running_ = nullptr;
     for (const ImportFailure& f : importer->failures()) {

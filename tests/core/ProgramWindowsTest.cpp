@@ -10,6 +10,7 @@
 #include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
+#include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
 
 #include <QApplication>
@@ -238,6 +239,47 @@ TEST_F(FolderImportWiringTest, AnImportWindowThatCannotBeMadeIsReportedAndOpensN
             EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
         EXPECT_TRUE(databaseCommandsEnabled());
     }
+}
+
+TEST_F(FolderImportWiringTest, TheEditCommandsAndTheGridsDoubleClickOpenTheSongEditWindow) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    // Nothing selected: the commands do nothing and say nothing.
+    sv::globale().selectedSongID = 0;
+    main->menuItem("mnuEditEditProperties")->trigger();
+    main->toolbarClick(4);
+    EXPECT_EQ(sv::FrmEditMP3::existing(), nullptr);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    const struct {
+        const char* way;
+        int song;
+    } ways[] = {{"menu", 3}, {"popup", 5}, {"toolbar", 9}, {"double click", 0}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const std::string way = w.way;
+        int expected = w.song;
+        if (way == "menu") {
+            sv::globale().selectedSongID = w.song;
+            main->menuItem("mnuEditEditProperties")->trigger();
+        } else if (way == "popup") {
+            sv::globale().selectedSongID = w.song;
+            main->menuItem("mnuNascosto1Edit")->trigger();
+        } else if (way == "toolbar") {
+            sv::globale().selectedSongID = w.song;
+            main->toolbarClick(4);
+        } else {
+            griglia->nodeClick("#H#/");
+            expected = griglia->gridModel().cellValue(2, 1).toInt();
+            griglia->vbalGrid1_DblClick(2, 1);
+        }
+        sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->loadedSongId(), expected);
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    delete sv::FrmEditMP3::existing();
 }
 
 }  // namespace

@@ -468,6 +468,27 @@ TEST_F(FrmGrigliaTest, DoubleClickAsksForTheEditWindowAndTheRefreshRewritesTheRo
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
+TEST_F(FrmGrigliaTest, TheRefreshRewritesTheEditedSongsRowWhereverTheSelectionMovedSince) {
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    const int edited = grid.cellValue(2, 1).toInt();
+    const QString otherTitle = grid.cellValue(5, 5).toString();
+    clickRow(2);
+    clickRow(5);  // a click while the song was being edited
+    exec(QString("UPDATE MP3 SET Title = 'Edited [2]' WHERE ID = %1").arg(edited));
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_EQ(grid.cellValue(2, 5).toString(), "Edited [2]");
+    EXPECT_EQ(grid.cellValue(5, 5).toString(), otherTitle);
+    EXPECT_EQ(grid.cellValue(2, 1).toInt(), edited);
+
+    // A song the grid does not show changes no row.
+    window->nodeClick("#A#Ilse Varga");
+    std::vector<int> before = gridIds();
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_EQ(gridIds(), before);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
 TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {
     window->show();
     const sv::PaneLayout l = window->currentLayout();
