@@ -18,7 +18,6 @@
 #include "tags/cMP3ID3v1.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,19 +43,19 @@ struct Placed {
 
 constexpr int kRow = 25;           // tag field rows of the General tab
 constexpr int kTagTop = 112;
-constexpr int kBox = 118;          // left of the tag boxes
+constexpr int kBox = 126;          // left of the tag boxes
 constexpr int kBoxW = 250;
 constexpr int kComboW = 220;
 constexpr int kDots = kBox + kComboW + 4;
 
 constexpr Placed kControls[] = {
-    {"", 'K', "ChkSaveTAG", 10, 532, 200, 22, "Update MP3 TAG", "Save information also in the MP3 Tag"},
-    {"", 'B', "CmdPlay", 10, 562, 100, 30, "Play now", "Play this Song"},
-    {"", 'B', "xpCommandButton4", 116, 562, 100, 30, "Add to queue", "Play this Song"},
-    {"", 'B', "CmdUpdate", 222, 562, 100, 30, "Update...", "Lookup MP3 Details and Lyrics from Internet!"},
-    {"", 'B', "CmdOK", 338, 562, 100, 30, "&OK", "Save & Exit"},
-    {"", 'B', "CmdApply", 444, 562, 100, 30, "Apply...", "Apply changes (SAVE)"},
-    {"", 'B', "xpCommandButton3", 550, 562, 100, 30, "Cancel", "Cancel"},
+    {"", 'K', "ChkSaveTAG", 10, 572, 200, 22, "Update MP3 TAG", "Save information also in the MP3 Tag"},
+    {"", 'B', "CmdPlay", 10, 602, 100, 30, "Play now", "Play this Song"},
+    {"", 'B', "xpCommandButton4", 116, 602, 100, 30, "Add to queue", "Play this Song"},
+    {"", 'B', "CmdUpdate", 222, 602, 100, 30, "Update...", "Lookup MP3 Details and Lyrics from Internet!"},
+    {"", 'B', "CmdOK", 338, 602, 100, 30, "&OK", "Save & Exit"},
+    {"", 'B', "CmdApply", 444, 602, 100, 30, "Apply...", "Apply changes (SAVE)"},
+    {"", 'B', "xpCommandButton3", 550, 602, 100, 30, "Cancel", "Cancel"},
 
     {"G", 'N', "TxtID", 40, 8, 80, 22, nullptr, nullptr},
     {"G", 'K', "ChkMarked", 140, 8, 90, 22, "Marked", nullptr},
@@ -95,8 +94,8 @@ constexpr Placed kControls[] = {
     {"E", 'T', "TxtCopyright", 110, 312, 510, 22, nullptr, nullptr},
     {"E", 'T', "TxtEncodedBy", 110, 340, 510, 22, nullptr, nullptr},
 
-    {"L", 'M', "TxtLyrics", 10, 30, 614, 382, nullptr, nullptr},
-    {"L", 'B', "xpCommandButton5", 10, 420, 230, 30, "Import Lyrics from Internet",
+    {"L", 'M', "TxtLyrics", 10, 30, 614, 420, nullptr, nullptr},
+    {"L", 'B', "xpCommandButton5", 10, 458, 230, 30, "Import Lyrics from Internet",
      "Import Lyrics from Web, you must be connected!"},
 
     {"C", 'T', "TxtCoverBase", 110, 10, 510, 22, nullptr, nullptr},
@@ -114,21 +113,21 @@ constexpr Caption kCaptions[] = {
     {"G", "ID:", 10, 10, 28},
     {"G", "Name:", 10, 38, 70},
     {"G", "Location:", 10, 64, 70},
-    {"G", "Track Title:", 16, kTagTop + 0 * kRow + 3, 100},
-    {"G", "Artist:", 16, kTagTop + 1 * kRow + 3, 100},
-    {"G", "Album:", 16, kTagTop + 2 * kRow + 3, 100},
-    {"G", "Year:", 16, kTagTop + 3 * kRow + 3, 100},
+    {"G", "Track Title:", 16, kTagTop + 0 * kRow + 3, 108},
+    {"G", "Artist:", 16, kTagTop + 1 * kRow + 3, 108},
+    {"G", "Album:", 16, kTagTop + 2 * kRow + 3, 108},
+    {"G", "Year:", 16, kTagTop + 3 * kRow + 3, 108},
     {"G", "Track #:", kBox + 120, kTagTop + 3 * kRow + 3, 58},
-    {"G", "Genre:", 16, kTagTop + 4 * kRow + 3, 100},
-    {"G", "Rating:", 16, kTagTop + 5 * kRow + 3, 100},
-    {"G", "Personal Rating:", 16, kTagTop + 6 * kRow + 3, 100},
-    {"G", "Tempo:", 16, kTagTop + 7 * kRow + 3, 100},
-    {"G", "Mood:", 16, kTagTop + 8 * kRow + 3, 100},
-    {"G", "Occasion:", 16, kTagTop + 9 * kRow + 3, 100},
-    {"G", "Album Artist:", 16, kTagTop + 10 * kRow + 3, 100},
-    {"G", "Album Year:", 16, kTagTop + 11 * kRow + 3, 100},
-    {"G", "Album Genre:", 16, kTagTop + 12 * kRow + 3, 100},
-    {"G", "Album SubGenre:", 16, kTagTop + 13 * kRow + 3, 100},
+    {"G", "Genre:", 16, kTagTop + 4 * kRow + 3, 108},
+    {"G", "Rating:", 16, kTagTop + 5 * kRow + 3, 108},
+    {"G", "Personal Rating:", 16, kTagTop + 6 * kRow + 3, 108},
+    {"G", "Tempo:", 16, kTagTop + 7 * kRow + 3, 108},
+    {"G", "Mood:", 16, kTagTop + 8 * kRow + 3, 108},
+    {"G", "Occasion:", 16, kTagTop + 9 * kRow + 3, 108},
+    {"G", "Album Artist:", 16, kTagTop + 10 * kRow + 3, 108},
+    {"G", "Album Year:", 16, kTagTop + 11 * kRow + 3, 108},
+    {"G", "Album Genre:", 16, kTagTop + 12 * kRow + 3, 108},
+    {"G", "Album SubGenre:", 16, kTagTop + 13 * kRow + 3, 108},
     {"G", "Codec:", 410, 112, 80},
     {"G", "BitRate:", 410, 132, 80},
     {"G", "Sample Rate:", 410, 152, 80},
@@ -235,7 +234,7 @@ FrmEditMP3::FrmEditMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmEditMP3"));
     setWindowTitle(QStringLiteral("Edit Window"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(660, 600);
+    setFixedSize(660, 640);
     registry_ = std::make_unique<ControlRegistry>();
     buildControls();
 
@@ -276,7 +275,7 @@ void FrmEditMP3::buildControls() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(6, 38, 648, 488);
+    SSTab1->setGeometry(6, 38, 648, 528);
     QHash<QString, QWidget*> pages;
     pages.insert(QString(), this);
     const struct {
@@ -592,7 +591,5 @@ void FrmEditMP3::lookupClick(const QString& button) {
         return;
     }
 }
-
-void FrmEditMP3::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event); }
 
 }  // namespace sv

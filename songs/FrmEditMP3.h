@@ -82,9 +82,6 @@ public:
     void LyricsClick();
     void lookupClick(const QString& button);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildControls();
     bool SAVE_MP3_EDIT();

@@ -189,6 +189,12 @@ TEST_F(FrmEditMP3Test, TheEditorSavesTheSongItLoadedWhateverTheGridSelects) {
     EXPECT_EQ(gridCell(13, 5), otherTitle);
     EXPECT_EQ(stored(7, "ID").toInt(), 7);
 
+    // The ID box shows the song's number; it never moves the row to another one.
+    edit->setFieldText("TxtID", "99");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(7, "Title").toString(), "Only seven");
+    EXPECT_EQ(stored(99, "ID"), QVariant());
+
     // A double click on another song loads that one into the same window.
     FrmEditMP3* again = openById(13);
     EXPECT_EQ(again, edit);
@@ -211,6 +217,24 @@ TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
     click(edit, "CmdApply");
     EXPECT_EQ(recorder.messages().size(), 2);
     EXPECT_EQ(stored(9999, "Title"), QVariant());
+}
+
+TEST_F(FrmEditMP3Test, ARowTheLibraryRefusesIsShownAndOkKeepsTheWindowOpen) {
+    FrmEditMP3* edit = openById(4);
+    ASSERT_NE(edit, nullptr);
+    exec("CREATE TRIGGER frozen BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'the library is frozen'); END");
+    edit->setFieldText("TxtTitle", "Not stored");
+    click(edit, "CmdOK");
+    settle();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("the library is frozen")) << recorder.messages()[0].toStdString();
+    ASSERT_EQ(FrmEditMP3::existing(), edit);  // what was typed is still there to save again
+    EXPECT_EQ(edit->fieldText("TxtTitle"), "Not stored");
+    exec("DROP TRIGGER frozen");
+    click(edit, "CmdOK");
+    settle();
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);
+    EXPECT_EQ(stored(4, "Title").toString(), "Not stored");
 }
 
 TEST_F(FrmEditMP3Test, TheLyricsButtonAsksTheFetcherAndKeepsTheLyricsWhenNoneAreFound) {
