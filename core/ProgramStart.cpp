@@ -4,11 +4,14 @@
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/InstanceGuard.h"
+#include "core/LyricsLookup.h"
 #include "core/Main.h"
 #include "core/Services.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/FrmImportLyrics.h"
+#include "webimport/FrmMassLyricsImport.h"
 
 #include <QApplication>
 
@@ -54,6 +57,12 @@ MainWindowLinks ProgramStart::links() {
             w->activateWindow();
         }
     };
+    links.showMassLyricsImport = [] {
+        FrmMassLyricsImport& w = FrmMassLyricsImport::instance();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    };
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
@@ -95,6 +104,7 @@ int ProgramStart::run() {
     if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
     // Before any window creates a control.
     registerControls(globale().appFolder);
+    installLyricsFetcher(&FrmImportLyrics::ImportLyrics);
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     attachFolderImport();
