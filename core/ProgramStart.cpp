@@ -4,12 +4,15 @@
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/InstanceGuard.h"
+#include "core/LyricsLookup.h"
 #include "core/Main.h"
 #include "core/Services.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/FrmImportLyrics.h"
+#include "webimport/FrmMassLyricsImport.h"
 
 #include <QApplication>
 
@@ -57,6 +60,12 @@ MainWindowLinks ProgramStart::links() {
     };
     // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
     links.editSelectedSong = &FrmEditMP3::editSelectedSong;
+    links.showMassLyricsImport = [] {
+        FrmMassLyricsImport& w = FrmMassLyricsImport::instance();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    };
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
@@ -110,6 +119,7 @@ int ProgramStart::run() {
     if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
     // Before any window creates a control.
     registerControls(globale().appFolder);
+    installLyricsFetcher(&FrmImportLyrics::ImportLyrics);
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     attachFolderImport();

@@ -24,6 +24,10 @@ class Settings {
 public:
     static QString filePath();
 
+    // A value of the [Options] section that the program reads but never writes (site
+    // addresses, limits), trimmed; the empty text when it is absent.
+    static QString option(const char* key);
+
     static void load();
     static void save();
 

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "core/Settings.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -76,6 +78,14 @@ std::string wireAddress(const std::string& address) {
 
 }  // namespace
 
+HttpLimits HttpLimits::fromSettings() {
+    HttpLimits limits;
+    bool ok = false;
+    const long seconds = Settings::option(kTotalSecondsKey).toLong(&ok);
+    if (ok && seconds > 0) limits.totalTimeoutSeconds = seconds;
+    return limits;
+}
+
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) { initCurlOnce(); }
 
 bool HttpClient::isAllowedAddress(std::string_view address) {
@@ -109,6 +119,7 @@ HttpResult HttpClient::get(const std::string& address, const Sink& sink, const T
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds > 0 ? limits_.totalTimeoutSeconds : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -125,6 +136,9 @@ HttpResult HttpClient::get(const std::string& address, const Sink& sink, const T
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        result.contentType = contentType;
     curl_easy_cleanup(curl);
 
     result.status = status;

@@ -18,13 +18,22 @@ struct HttpLimits {
     long lowSpeedSeconds = 30;
     std::int64_t maxBytes = 64LL * 1024 * 1024;
     long maxRedirects = 10;
+    // The whole transfer ends after this many seconds however it trickles (0: no limit), so a
+    // server sending a byte now and then cannot hold a page download for hours.
+    long totalTimeoutSeconds = kDefaultTotalSeconds;
+
+    static constexpr long kDefaultTotalSeconds = 120;
+    // The settings store's value "DownloadTimeLimit" ([Options], seconds) when it is a positive
+    // number, otherwise kDefaultTotalSeconds.
+    static HttpLimits fromSettings();
+    static constexpr const char* kTotalSecondsKey = "DownloadTimeLimit";
 };
 
 enum class HttpOutcome {
     Ok,
     NotAllowed,    // empty address or a scheme other than http/https (also after a redirect)
     OpenFailed,    // no answer: name lookup, connection, timeout before the response, 4xx/5xx
-    ReadFailed,    // the answer broke off after it had begun
+    ReadFailed,    // the answer broke off after it had begun, or outlasted the overall limit
     TooLarge,      // more than maxBytes
     Cancelled,     // the cancel hook asked to stop
 };
@@ -34,6 +43,7 @@ struct HttpResult {
     long status = 0;              // last HTTP status received, 0 when none
     std::int64_t bytes = 0;       // body bytes delivered to the sink
     std::string message;          // curl's explanation, for diagnostics only
+    std::string contentType;      // the answer's Content-Type header, empty when none
     bool ok() const { return outcome == HttpOutcome::Ok; }
 };
 
