@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         v->addWidget(new QLabel(names[side], box));
         auto* s = new XpTabStrip(box);
         s->setSite(std::make_shared<SimpleSite>(names[side]));
-        s->setFixedSize(side == 1 || side == 2 ? QSize(260, 170) : QSize(300, 110));
+        s->setFixedSize(side == 1 || side == 2 ? QSize(260, 150) : QSize(300, 110));
         s->initProperties();
         s->setAlignment(side);
         s->setTabCaption(1, "&General");

@@ -492,3 +492,48 @@ TEST(XpTabStrip, SideStripsScrollDownward) {
     EXPECT_EQ(s->firstVisibleTab(), 4);
     EXPECT_EQ(s->lastVisibleTab(), 10);
 }
+
+TEST(XpTabStrip, ScrollButtonsLightUpUnderThePointer) {
+    auto s = strip(300, 100, tsAlto, 10);
+    QLabel* right = s->rightDownButton();
+    const auto frameAt = [&](int x, int y) { return ctl::rgbAt(right->pixmap().toImage(), x, y); };
+    EXPECT_EQ(frameAt(0, 5), kFrame);
+    EXPECT_NE(frameAt(1, 5), kStrip);
+    move(right, {5, 5});
+    EXPECT_EQ(frameAt(0, 5), kFrame);
+    EXPECT_EQ(frameAt(1, 5), kStrip);  // a second frame one pixel inside
+    ctl::leave(right);
+    EXPECT_NE(frameAt(1, 5), kStrip);
+    // Over the scroll box the pointer counts as outside the strip.
+    move(s.get(), {90, 10});
+    EXPECT_EQ(s->hotTab(), 2);
+    ctl::enter(s->scrollBox(), {1, 1});
+    EXPECT_EQ(s->hotTab(), 0);
+}
+
+TEST(XpTabStrip, PublicMembersScrollAndRepaintOneTab) {
+    FakeClock clock;
+    auto s = strip(300, 100, tsAlto, 10);
+    int moves = 0;
+    QObject::connect(s.get(), &XpTabStrip::MouseIn, [&](short*, short*, float* x, float*) {
+        ++moves;
+        EXPECT_EQ(*x, 150.0f);
+    });
+    move(s.get(), {150, 60});
+    EXPECT_EQ(moves, 1);
+
+    // The right button's press reached by name scrolls like a press on the button.
+    LateBound::call(s.get(), "pRightDown_MouseDown", {short(1), short(0), 1.0f, 1.0f});
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    clock.advance(2000);
+    EXPECT_EQ(s->lastVisibleTab(), 10);
+
+    // DrawSelectedTab and DrawUnSelectedTab paint one outline at the tab's last rectangle.
+    const TabRect r = s->tabRect(8);
+    EXPECT_EQ(at(*s, r.left + 5, r.top - 2), kBack);
+    s->DrawSelectedTab(8);
+    EXPECT_EQ(at(*s, r.left + 5, r.top - 2), kFrame);
+    s->setFrameColor(rgb(1, 2, 3));
+    s->DrawUnSelectedTab(9);
+    EXPECT_EQ(at(*s, s->tabRect(9).left, s->tabRect(9).top + 5), rgb(1, 2, 3));
+}
