@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     if (argc > 1) {
         const QString file = QString::fromLocal8Bit(argv[1]);
-        QTimer::singleShot(500, [&] {
+        QTimer::singleShot(500, [&window, &app, file] {
             window.grab().save(file);
             app.quit();
         });
