@@ -89,8 +89,12 @@ void DrawnButtonCanvas::polyline(const QPoint* points, int count) {
 
 void DrawnButtonCanvas::frameRegion(const QRegion& region, std::uint32_t c) {
     if (region.isEmpty()) return;
-    const QRegion inner = region & region.translated(1, 0) & region.translated(-1, 0) &
-                          region.translated(0, 1) & region.translated(0, -1);
+    // Every pixel with a neighbour outside, diagonals included, so that the frame and the
+    // region shrunk by one pixel together cover the whole region.
+    QRegion inner = region;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) inner &= region.translated(dx, dy);
     const QRegion ring = region - inner;
     const QRgb q = qrgb(c);
     for (const QRect& r : ring)

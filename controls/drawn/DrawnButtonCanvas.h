@@ -46,7 +46,7 @@ public:
     // One-pixel line with the current pen, end point left out.
     void line(QPoint from, QPoint to);
     void polyline(const QPoint* points, int count);
-    // The pixels of the region that touch its outside, one pixel wide.
+    // The pixels of the region that touch its outside (diagonally too), one pixel wide.
     void frameRegion(const QRegion& region, std::uint32_t bgr);
     // Dotted ellipse outline in the current pen inside (left, top, right, bottom).
     void ellipseOutline(int left, int top, int right, int bottom);

@@ -674,8 +674,10 @@ void ucButtons_H::showEvent(QShowEvent* e) {
 }
 
 void ucButtons_H::paintEvent(QPaintEvent*) {
+    // A paint shows what a delayed run of changes left undrawn.
+    const bool delayed = delay_;
     delay_ = false;
-    if (surface_.size() != size()) redraw();
+    if (delayed || surface_.size() != size()) redraw();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface_);
 }
