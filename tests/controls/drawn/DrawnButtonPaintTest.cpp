@@ -138,13 +138,14 @@ const Probe kProbes[] = {
     {5, 0, Look::Up, 10, 0, kFace}, {5, 0, Look::Up, 74, 10, kFace}, {5, 0, Look::Up, 10, 22, kFace},
     {5, 0, Look::Hot, 10, 0, 0xFFFFFF}, {5, 0, Look::Hot, 74, 10, 0x808080}, {5, 0, Look::Hot, 30, 10, kHover},
     {5, 0, Look::Down, 10, 0, 0x808080}, {5, 0, Look::Checked, 10, 0, 0x808080},
-    {5, 0, Look::Disabled, 10, 0, kFace},
+    {5, 0, Look::Disabled, 10, 0, kFace}, {5, 0, Look::Focused, 4, 4, 0x372F2B},
     // Style 6: soft double bevel; no default border.
     {6, 0, Look::Up, 10, 0, 0xE7E7E7}, {6, 0, Look::Up, 10, 1, 0xE7E7E7}, {6, 0, Look::Up, 74, 10, 0x808080},
     {6, 0, Look::Up, 10, 2, kFace},
     {6, 0, Look::Down, 10, 0, 0x808080}, {6, 0, Look::Down, 74, 10, 0xE7E7E7},
     {6, 0, Look::Checked, 10, 0, 0x808080}, {6, 0, Look::Checked, 30, 10, 0xDFDFDF},
     {6, 0, Look::Focused, 10, 0, 0xE7E7E7}, {6, 0, Look::Hot, 30, 10, kHover},
+    {6, 0, Look::Disabled, 10, 0, 0xE7E7E7},
     // Style 7: rounded, black frame, light inner edge.
     {7, 0, Look::Up, 10, 0, 0}, {7, 0, Look::Up, 10, 1, 0xFFFFFF}, {7, 0, Look::Up, 73, 10, 0x9AAFB3},
     {7, 0, Look::Up, 72, 10, 0xE7EFF3}, {7, 0, Look::Up, 30, 10, 0xE7EFF3}, {7, 0, Look::Up, 1, 1, 0},
@@ -168,6 +169,29 @@ TEST(DrawnButtonLooks, PixelProbesOverStylesShapesAndStates) {
             << "style " << p.style << " shape " << p.shape << " " << drawnbutton::lookName(p.look) << " at ("
             << p.x << ", " << p.y << ") got " << std::hex << rig.px(p.x, p.y);
     }
+}
+
+TEST(DrawnButtonLooks, FocusFramesOfStylesThreeAndSevenGoAroundTheCaption) {
+    struct Case {
+        int style;
+        std::uint32_t corner;  // the frame's top-left pixel, two pixels outside the caption
+    };
+    for (const Case& c : {Case{3, rgb(153, 153, 204)}, Case{7, 0x18100C}}) {  // solid; dotted, inverted
+        Rig rig(75, 40);
+        rig.button->setButtonStyle(c.style);
+        rig.button->setCaption(QStringLiteral("Ab"));
+        rig.makeDefault();
+        const QRect cap = rig.button->state().captionRect;
+        EXPECT_EQ(rig.px(cap.x() - 2, cap.y() - 2), c.corner) << c.style;
+    }
+    // Style 2 without ShowFocusRect never shows its blue default rings.
+    Rig plain;
+    plain.button->setButtonStyle(2);
+    plain.button->setShowFocusRect(false);
+    plain.site->setUserMode(false);  // a designer still gives it the default look
+    plain.makeDefault();
+    ASSERT_TRUE(plain.button->state().has(sv::DrawnButtonState::DefaultLook));
+    EXPECT_EQ(plain.px(2, 10), 0xEDF5F5u);
 }
 
 TEST(DrawnButtonLooks, PaintingDoesNotDependOnThePreviousPaint) {
