@@ -27,7 +27,6 @@ struct DrawnButtonState {
     int customClick = 0;   // 0..8
     int buttonShape = 0;   // 0..8
     QImage picture;        // null: no picture
-    bool pictureIsIconKind = false;  // the picture object is an icon
     int pictureAlign = 0;  // 0..5
     bool showFocusRect = false;
     bool value = false;

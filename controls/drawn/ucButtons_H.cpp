@@ -170,7 +170,6 @@ void ucButtons_H::buildRegion() {
         s_.height = height();
         buffer_.resize(s_.width, s_.height);
         delay_ = kept;
-        if (s_.buttonShape >= 7) s_.shapeRightEdge = s_.width;
     }
     const QRegion old = s_.windowRegion;
     DrawnButtonShape::build(s_);

@@ -22,6 +22,18 @@ using sv::DrawnButtonColors;
 
 std::uint32_t rgb(int r, int g, int b) { return DrawnButtonColors::rgb(r, g, b); }
 
+QImage discPicture(int w, int h, QColor background = Qt::white) {
+    // A filled disc on a background (with small noise in the background the carving absorbs).
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(background);
+    img.setPixel(w - 1, 0, qRgb(background.red() - 2, background.green(), background.blue() - 3));
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 160));
+    p.drawEllipse(QRect(w / 4, 0, w / 2, h));
+    return img;
+}
+
 TEST(DrawnButtonColors, ShiftScalesBlueClampsInvertsAndRetriesBoundedly) {
     EXPECT_EQ(DrawnButtonColors::shift(0xFFFFFF, -32), 0xDFDFDFu);
     EXPECT_EQ(DrawnButtonColors::shift(0x808080, -16), 0x707070u);
@@ -195,13 +207,23 @@ TEST(DrawnButtonLooks, FocusFramesOfStylesThreeAndSevenGoAroundTheCaption) {
 }
 
 TEST(DrawnButtonLooks, PaintingDoesNotDependOnThePreviousPaint) {
-    // The flat style at rest after a hot paint looks as it did before ever being hot.
-    Rig fresh, visited;
-    fresh.button->setButtonStyle(5);
-    visited.button->setButtonStyle(5);
-    visited.enter();
-    visited.leave();
-    EXPECT_EQ(fresh.button->surfaceImage(), visited.button->surfaceImage());
+    // After hover, press, release and leave, each button looks as it did before any of it.
+    struct Case {
+        int style, shape;
+    };
+    for (const Case& c : {Case{5, 0}, Case{0, 4}, Case{2, 6}, Case{7, 8}, Case{1, 2}}) {
+        Rig fresh(80, 34), visited(80, 34);
+        for (Rig* rig : {&fresh, &visited}) {
+            rig->button->setButtonStyle(c.style);
+            rig->button->setPicture(sv::Picture(discPicture(64, 32), sv::Picture::Bitmap).toVariant());
+            rig->button->setButtonShape(c.shape);
+        }
+        visited.enter();
+        visited.send(QEvent::MouseButtonPress, {40, 15});
+        visited.send(QEvent::MouseButtonRelease, {40, 15});
+        visited.leave();
+        EXPECT_EQ(fresh.button->surfaceImage(), visited.button->surfaceImage()) << c.style << " " << c.shape;
+    }
 }
 
 TEST(DrawnButtonLooks, DelayDrawingHoldsEveryRedrawUntilCleared) {
@@ -277,18 +299,6 @@ TEST(DrawnButtonShapes, RegionsOfTheShapesAndTrims) {
         EXPECT_TRUE(m.contains(QPoint(37, 11)));
         EXPECT_TRUE(m.contains(QPoint(37, 0)));
     }
-}
-
-QImage discPicture(int w, int h, QColor background = Qt::white) {
-    // A filled disc on a background (with small noise in the background the carving absorbs).
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(background);
-    img.setPixel(w - 1, 0, qRgb(background.red() - 2, background.green(), background.blue() - 3));
-    QPainter p(&img);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 160));
-    p.drawEllipse(QRect(w / 4, 0, w / 2, h));
-    return img;
 }
 
 TEST(DrawnButtonShapes, CustomShapeTakesThePicturesProportionsAndOpaquePart) {
