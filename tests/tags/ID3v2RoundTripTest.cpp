@@ -53,13 +53,8 @@ protected:
     static void TearDownTestSuite() { dir_.reset(); }
 
     static bool missing(std::initializer_list<const char*> tools) {
-        for (const char* tool : tools) {
-            if (!haveTool(tool)) {
-                std::cerr << "*** SKIPPED: the tool \"" << tool
-                          << "\" is not installed; ID3v2 round trips did not run ***\n";
-                return true;
-            }
-        }
+        if (missingTool(tools, "ID3v2 round trips"))
+            return true;
         if (python_.empty())
             python_ = mutagenPython();
         if (python_.empty()) {
