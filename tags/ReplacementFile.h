@@ -1,7 +1,7 @@
 #pragma once
 // A new version of a file, built beside it and put in its place in one step: written to a
 // temporary file in the same folder, flushed to disk, given the original's permissions and
-// owner, then renamed over the original and the folder flushed. Until commit() has succeeded
+// owner, then renamed over the original. Until commit() has succeeded
 // the original is untouched; a replacement that is dropped or fails removes its temporary
 // file. A crash at any moment leaves either the old file or the new one under the name.
 
@@ -24,7 +24,7 @@ public:
     void write(const void* data, std::size_t n);
     // Appends the bytes of the open file fd from offset to its end.
     void copyFrom(int fd, std::int64_t offset);
-    // Flushes, renames over the original and flushes the folder.
+    // Flushes the new file to disk, then renames it over the original.
     void commit();
 
     // For tests: called with "copy" while the copy is under way and with "rename" just before

@@ -521,16 +521,21 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
 
     // The tag's bytes, as many of them as the file really holds, read in slices so that a
     // stop request is seen while a very long tag comes in.
+    // The buffer grows slice by slice, so that even the cost of its first use is spread
+    // between the questions.
     const std::int64_t available = std::max<std::int64_t>(0, file.length() - start - 10);
-    Bytes tag(static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available)));
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available));
+    Bytes tag;
+    tag.reserve(wanted);
     constexpr std::size_t kSlice = 4 << 20;
-    for (std::size_t done = 0; done < tag.size();) {
-        const std::size_t want = std::min(kSlice, tag.size() - done);
+    while (tag.size() < wanted) {
+        const std::size_t done = tag.size();
+        const std::size_t want = std::min(kSlice, wanted - done);
+        tag.resize(done + want);
         const std::size_t got = file.readAt(start + 10 + static_cast<std::int64_t>(done),
                                             tag.data() + done, want);
-        done += got;
         if (got < want) {
-            tag.resize(done);
+            tag.resize(done + got);
             break;
         }
         checkStop();
@@ -925,9 +930,15 @@ std::string cMP3ID3v2::buildTag() const {
                            std::all_of(entry.id.begin(), entry.id.begin() + 4, [](char c) {
                                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
                            });
-        if (!valid)
+        if (!valid) {
+            // A damaged frame read from the file has no valid place in a tag and is left out;
+            // a value given by the caller under such an ID is refused.
+            if (std::all_of(entry.values.begin(), entry.values.end(),
+                            [](const Value& v) { return v.kept != Value::Kept::None; }))
+                continue;
             throw Error(kInvalidValue, "The frame ID \"" + entry.id + "\" of " + mp3File_ +
                                            " is not four capital letters or digits", source());
+        }
         for (const Value& v : entry.values) {
             std::string encoded;
             const std::string* body = &encoded;

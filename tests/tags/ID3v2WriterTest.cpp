@@ -240,7 +240,7 @@ TEST_F(ID3v2WriterTest, FramesNotAssignedComeBackByteForByte) {
         {"TALB", Bytes{0, 0, 0, 20, 0x78, 0x9C, 1, 2}, 0x80},  // compressed
         {"XYZ1", Bytes{5, 4, 3, 2, 1, 0}, 0},
     };
-    Bytes frames;
+    Bytes frames = frame("ti t", bytes("a damaged frame, left out"));
     for (const auto& k : kept)
         frames += frame(k.id, k.body, 3, k.format);
     cMP3ID3v2 t = open(tag(3, frames + frame("TIT2", latin1Text("Old"))) + audio());
