@@ -4,6 +4,7 @@
 // follow the new tag unchanged, after a failure the file is exactly what it was.
 #include "core/Error.h"
 #include "tags/cMP3ID3v2.h"
+#include "tags/fuzz/FuzzScratchFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,12 +19,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string scratchPath() {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp")) +
-           "/sv-tags-write-fuzz-" + std::to_string(getpid()) + ".mp3";
-}
 
 Bytes readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,15 +46,9 @@ std::string randomText(std::minstd_rand& rng) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = scratchPath();
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f)
-            return 0;
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    static std::string path;
+    if (!sv::fuzz::writeScratchFile("tags-write-fuzz", data, size, path))
+        return 0;
     const Bytes original(data, data + size);
     const Bytes audio(original.begin() + static_cast<std::ptrdiff_t>(audioStart(original)), original.end());
 
