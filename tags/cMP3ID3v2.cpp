@@ -613,8 +613,11 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
             }
         } else {
             const std::uint8_t status = h[8], format = h[9];
-            if (!used)
-                continue;  // nothing of it is taken: not even the unsynchronisation is undone
+            if (!used) {
+                // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
+                StoreFrame(id, Value{}, false);
+                continue;
+            }
             if ((format & 0x02) || tagUnsync) {
                 plain.assign(raw, raw + rawSize);
                 removeUnsync(plain);

@@ -435,11 +435,17 @@ TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsModeAndItsLink) {
 }
 
 TEST_F(ID3v2WriterTest, AnImportReadCannotBeWrittenBack) {
-    writeFile(path, tag(3, frame("APIC", Bytes(5000, 0xAB)) + frame("TIT2", latin1Text("T"))) + audio());
+    for (std::uint8_t version : {3, 4}) {
+        writeFile(path, tag(version, frame("APIC", Bytes(5000, 0xAB), version) +
+                                         frame("TXXX", latin1Text("k"), version) +
+                                         frame("TIT2", latin1Text("T"), version)) + audio());
+        const MP3FileData d = MP3FileReader::read(path);
+        EXPECT_EQ(d.id3v2.Title(), "T");
+        EXPECT_EQ(d.id3v2.FrameCount(), 3);
+        EXPECT_EQ(d.id3v2.TagValue("APIC", 1), "");  // the picture was never copied
+        EXPECT_EQ(d.id3v2.TagValue("TXXX", 1), "");
+    }
     MP3FileData d = MP3FileReader::read(path);
-    EXPECT_EQ(d.id3v2.Title(), "T");
-    EXPECT_EQ(d.id3v2.TagsInFrame("APIC"), 1);
-    EXPECT_EQ(d.id3v2.TagValue("APIC", 1), "");  // the picture was never copied
     d.id3v2.setTitle("U");
     try {
         d.id3v2.Update();
