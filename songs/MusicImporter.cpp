@@ -2,6 +2,7 @@
 
 #include "songs/FolderLister.h"
 #include "songs/SongFileReader.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <exception>
 
@@ -85,12 +86,19 @@ MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QStr
 
     SongFileRead read;
     try {
-        read = SongFileReader::read(path, cover);
+        // A very long tag takes a while: window messages keep coming and Cancel is heard.
+        read = SongFileReader::read(path, cover, [this] {
+            if (pump_) pump_();
+            return stop_;
+        });
     } catch (const std::exception& e) {
         fail(path, 0, QString::fromLocal8Bit(e.what()));
         return Outcome::Failed;
     }
-    for (const Error& e : read.errors) fail(path, e);
+    for (const Error& e : read.errors) {
+        if (stop_ && e.number() == cMP3ID3v2::kInterrupted) return Outcome::Failed;  // cancelled
+        fail(path, e);
+    }
     if (!read.readable) return Outcome::Failed;
     if (!read.frameHeaderFound && noFrameHeader_) noFrameHeader_();
 

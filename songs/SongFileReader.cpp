@@ -19,7 +19,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
+SongFileRead SongFileReader::read(const QString& path, const QString& cover,
+                                  std::function<bool()> stop) {
     SongFileRead out;
     const QByteArray native = QFile::encodeName(path);
 
@@ -32,7 +33,7 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
 
     MP3FileData data;
     try {
-        data = MP3FileReader::read(native.toStdString());
+        data = MP3FileReader::read(native.toStdString(), std::move(stop));
     } catch (const Error& e) {
         // A file that cannot be read gets no row: an empty row would hide it from every
         // later scan as a duplicate.

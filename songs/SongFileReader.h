@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace sv {
@@ -21,8 +22,10 @@ struct SongFileRead {
 
 class SongFileReader {
 public:
-    // path: the full path as the walk found it; cover: the picture's full path or empty.
-    static SongFileRead read(const QString& path, const QString& cover = {});
+    // path: the full path as the walk found it; cover: the picture's full path or empty;
+    // stop: asked now and then while a long tag is read, true ends the read (error 18).
+    static SongFileRead read(const QString& path, const QString& cover = {},
+                             std::function<bool()> stop = {});
 };
 
 }  // namespace sv
