@@ -9,6 +9,7 @@
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/FrmWebImport.h"
 
 #include <QApplication>
 
@@ -49,6 +50,16 @@ MainWindowLinks ProgramStart::links() {
     links.reloadLibrary = reloadLibraryWindow;
     links.showFolderImport = [] {
         if (QWidget* w = folderImportWindow()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    };
+    // The toolbar's web-import button opens the batch import window as the library
+    // window's "Web Import" icon does.
+    links.showWebImport = [] {
+        const auto& open = FrmGriglia::hooks().webImportWindow;
+        if (QWidget* w = open ? open() : nullptr) {
             w->show();
             w->raise();
             w->activateWindow();
@@ -98,6 +109,7 @@ int ProgramStart::run() {
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     attachFolderImport();
+    FrmWebImport::attachToLibraryWindow();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return QApplication::exec();
