@@ -263,7 +263,8 @@ QString FrmImportEngine::fieldText(const QString& box) const {
     QWidget* w = boxes_.value(box.toLower());
     if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return text->toPlainText();
-    if (auto* c = qobject_cast<Control*>(w)) return LateBound::get(c, QStringLiteral("Text")).toString();
+    // A Velumkit text box, reached late-bound (its class lives in the control library).
+    if (w) return LateBound::get(w, QStringLiteral("Text")).toString();
     return {};
 }
 
@@ -274,8 +275,8 @@ void FrmImportEngine::setFieldText(const QString& box, const QString& text) {
         line->setCursorPosition(0);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         plain->setPlainText(text);
-    } else if (auto* c = qobject_cast<Control*>(w)) {
-        LateBound::set(c, QStringLiteral("Text"), text);
+    } else if (w) {
+        LateBound::set(w, QStringLiteral("Text"), text);
     }
 }
 
