@@ -28,26 +28,26 @@ namespace {
 
 // The stored design of the window's Velumkit controls (twips).
 const char* const kFormData = R"json({"controls": [
-  {"name": "xpFrame1", "class": "Velumkit.xpFrame", "left": 120, "top": 480, "width": 6000, "height": 1620,
+  {"name": "xpFrame1", "class": "Velumkit.xpFrame", "left": 120, "top": 480, "width": 6600, "height": 1620,
    "properties": {"Caption": "Music and Script Informations..."}},
-  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 6240, "top": 480, "width": 3840, "height": 1620,
+  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 6840, "top": 480, "width": 4440, "height": 1620,
    "properties": {"Caption": "Process Informations..."}},
-  {"name": "TxtSongTitle", "class": "Velumkit.xpTextBox", "left": 960, "top": 780, "width": 5040, "height": 330},
-  {"name": "TxtArtist", "class": "Velumkit.xpTextBox", "left": 960, "top": 1170, "width": 5040, "height": 330},
-  {"name": "TxtScriptName", "class": "Velumkit.xpTextBox", "left": 960, "top": 1560, "width": 5040, "height": 330,
+  {"name": "TxtSongTitle", "class": "Velumkit.xpTextBox", "left": 960, "top": 780, "width": 5640, "height": 330},
+  {"name": "TxtArtist", "class": "Velumkit.xpTextBox", "left": 960, "top": 1170, "width": 5640, "height": 330},
+  {"name": "TxtScriptName", "class": "Velumkit.xpTextBox", "left": 960, "top": 1560, "width": 5640, "height": 330,
    "properties": {"Locked": true}},
-  {"name": "Command1", "class": "Velumkit.xpCommandButton", "left": 120, "top": 2220, "width": 1440, "height": 420,
+  {"name": "Command1", "class": "Velumkit.xpCommandButton", "left": 120, "top": 2220, "width": 1800, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Save", "focusr": true}},
-  {"name": "Command6", "class": "Velumkit.xpCommandButton", "left": 1620, "top": 2220, "width": 1800, "height": 420,
+  {"name": "Command6", "class": "Velumkit.xpCommandButton", "left": 2040, "top": 2220, "width": 1800, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Save && &Execute", "focusr": true}},
-  {"name": "Command3", "class": "Velumkit.xpCommandButton", "left": 3480, "top": 2220, "width": 1260, "height": 420,
+  {"name": "Command3", "class": "Velumkit.xpCommandButton", "left": 3960, "top": 2220, "width": 1260, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "&Skip", "focusr": true}},
-  {"name": "Command2", "class": "Velumkit.xpCommandButton", "left": 4800, "top": 2220, "width": 1260, "height": 420,
+  {"name": "Command2", "class": "Velumkit.xpCommandButton", "left": 5340, "top": 2220, "width": 1260, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "S&TOP", "focusr": true}},
-  {"name": "Command4", "class": "Velumkit.xpCommandButton", "left": 6240, "top": 2220, "width": 3840, "height": 420,
+  {"name": "Command4", "class": "Velumkit.xpCommandButton", "left": 6840, "top": 2220, "width": 4440, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Search Again (modify the Title to enable me)", "enab": false,
    "focusr": true}},
-  {"name": "xpFrame3", "class": "Velumkit.xpFrame", "left": 120, "top": 3330, "width": 9960, "height": 5400,
+  {"name": "xpFrame3", "class": "Velumkit.xpFrame", "left": 120, "top": 3330, "width": 11160, "height": 5400,
    "properties": {"Caption": "Please DOUBLE Click to select a movie to import..."}},
   {"name": "Command5", "class": "Velumkit.xpCommandButton", "container": "xpFrame3", "left": 120, "top": 4860,
    "width": 4200, "height": 420,
@@ -69,7 +69,7 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& where, const ch
 FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmImportEngine"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(px(0, 0, 10200, 8880).size());
+    setFixedSize(px(0, 0, 11400, 8880).size());
 
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);
@@ -88,15 +88,15 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
     const char* statusNames[] = {"TxtChooseMade", "TxtScriptGeneration", "TxtRightPage"};
     const char* statusCaptions[] = {"Script Import Mode:", "Script Generation:", "Script Engine Status:"};
     for (int i = 0; i < 3; ++i) {
-        label(this, QString::fromLatin1(statusCaptions[i]), px(6360, 750 + i * 450, 1500, 300));
+        label(this, QString::fromLatin1(statusCaptions[i]), px(6960, 750 + i * 450, 1920, 300));
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(statusNames[i]));
         box->setReadOnly(true);
-        box->setGeometry(px(7860, 720 + i * 450, 2100, 330));
+        box->setGeometry(px(8940, 720 + i * 450, 2220, 330));
         boxes_.insert(box->objectName().toLower(), box);
     }
 
-    Label5 = label(this, QString::fromLatin1(ImportRunner::kSearching), px(120, 2700, 6000, 330), "Label5");
+    Label5 = label(this, QString::fromLatin1(ImportRunner::kSearching), px(120, 2700, 6600, 330), "Label5");
     QFont bold = font();
     bold.setBold(true);
     Label5->setFont(bold);
@@ -104,10 +104,10 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
     Label5->hide();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(px(6240, 2730, 3840, 270));
+    ProgressBar1->setGeometry(px(6840, 2730, 4440, 270));
     ProgressBar1->setTextVisible(false);
     label(this, QStringLiteral("Remeber to go in the officail web page for download new scripts!"),
-          px(120, 3030, 9960, 270));
+          px(120, 3030, 11160, 270));
 
     for (const char* name : {"TxtSongTitle", "TxtArtist", "TxtScriptName"})
         boxes_.insert(QString::fromLatin1(name).toLower(), host_->control(QString::fromLatin1(name)));
@@ -116,7 +116,7 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
     xpFrame3 = host_->control(QStringLiteral("xpFrame3"));
     LstMovieList = new QListWidget(xpFrame3);
     LstMovieList->setObjectName(QStringLiteral("LstMovieList"));
-    LstMovieList->setGeometry(px(120, 300, 9720, 4440));
+    LstMovieList->setGeometry(px(120, 300, 10920, 4440));
 
     buildResultFrame();
     for (const char* frame : {"xpFrame1", "xpFrame2"})
@@ -167,7 +167,7 @@ FrmImportEngine::~FrmImportEngine() {
 void FrmImportEngine::buildResultFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Imported Informations..."), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(px(120, 3330, 9960, 5400));
+    frame->setGeometry(px(120, 3330, 11160, 5400));
     Frame1 = frame;
 
     // Left column: the one-line fields; right column: comments, lyrics, cover, progress.
@@ -181,14 +181,14 @@ void FrmImportEngine::buildResultFrame() {
         if (tall) {
             auto* text = new QPlainTextEdit(frame);
             const int top = f.marker == 5 ? 300 : 1500;
-            check->setGeometry(px(5160, top, 1500, 270));
-            text->setGeometry(px(5160, top + 270, 4680, 900));
+            check->setGeometry(px(5880, top, 1500, 270));
+            text->setGeometry(px(5880, top + 270, 5160, 900));
             box = text;
         } else {
             auto* line = new QLineEdit(frame);
             const int top = 300 + row * 345;
             check->setGeometry(px(120, top, 1560, 300));
-            line->setGeometry(px(1680, top, 3360, 300));
+            line->setGeometry(px(1680, top, 3960, 300));
             box = line;
             ++row;
         }
@@ -201,19 +201,19 @@ void FrmImportEngine::buildResultFrame() {
 
     ImgCover = new QLabel(frame);
     ImgCover->setObjectName(QStringLiteral("ImgCover"));
-    ImgCover->setGeometry(px(5160, 2760, 1620, 1620));
+    ImgCover->setGeometry(px(5880, 2760, 1620, 1620));
     ImgCover->setFrameShape(QFrame::Box);
     ImgCover->setScaledContents(true);
 
     auto* showVar = new QLineEdit(frame);
     showVar->setObjectName(QStringLiteral("TxtShowVar"));
     showVar->setReadOnly(true);
-    showVar->setGeometry(px(120, 300 + row * 345 + 60, 4920, 300));
+    showVar->setGeometry(px(120, 300 + row * 345 + 60, 5520, 300));
     boxes_.insert(QStringLiteral("txtshowvar"), showVar);
 
     auto* progress = new QGroupBox(QStringLiteral("Progress/Status"), frame);
     progress->setObjectName(QStringLiteral("fraDownloadProgress"));
-    progress->setGeometry(px(6900, 2700, 2940, 1680));
+    progress->setGeometry(px(7620, 2700, 3420, 1680));
     const char* captions[] = {"Bytes:", "Total:", "Speed:", "Time:"};
     QLabel** values[] = {&Label8, &Label4, &Label6, &Label9};
     const char* names[] = {"Label8", "Label4", "Label6", "Label9"};

@@ -233,8 +233,8 @@ void FrmWebImport::buildNormalTab(QWidget* page) {
 
     Toolbar1 = new QToolBar(frame1);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setGeometry(px(120, 300, 6840, 540));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setGeometry(px(120, 270, 6840, 690));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(16, 16));
     const char* buttons[][2] = {{"Edit", "edit"},       {"Check", "check"},     {"Info", "info"},
                                 {"Refresh", "refresh"}, {"Manager", "manager"}, {"Default", "default"},
@@ -253,14 +253,14 @@ void FrmWebImport::buildNormalTab(QWidget* page) {
     TreeScripts1->setObjectName(QStringLiteral("TreeScripts1"));
     TreeScripts1->setColumnCount(1);
     TreeScripts1->header()->hide();
-    TreeScripts1->setGeometry(px(120, 900, 6840, 2640));
+    TreeScripts1->setGeometry(px(120, 1020, 6840, 2520));
     connect(TreeScripts1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { scriptNodeClicked(item); });
 
     QWidget* frame5 = host_->control(QStringLiteral("Frame5"));
-    label(frame5, QStringLiteral("Default Script :"), px(120, 330, 1320, 300), "Label1");
+    label(frame5, QStringLiteral("Default Script :"), px(120, 330, 1620, 300), "Label1");
     TxtDefaultNormal = new QLineEdit(frame5);
     TxtDefaultNormal->setObjectName(QStringLiteral("TxtDefaultNormal"));
-    TxtDefaultNormal->setGeometry(px(1440, 300, 5280, 330));
+    TxtDefaultNormal->setGeometry(px(1800, 300, 4920, 330));
     auto* link = label(frame5, QStringLiteral("<a href=\"#\">Click here to get Scripts for other websites</a>"),
                        px(120, 1380, 6600, 300), "Label6");
     connect(link, &QLabel::linkActivated, this, [this] { openScriptsSite(); });
