@@ -143,7 +143,11 @@ FrmWebImport::~FrmWebImport() {
 
 FrmWebImport& FrmWebImport::instance() {
     QPointer<FrmWebImport>& p = theInstance();
-    if (!p) p = new FrmWebImport();
+    if (!p) {
+        p = new FrmWebImport();
+        // Each opening loads the songs of the library node chosen last, as a new window.
+        p->setAttribute(Qt::WA_DeleteOnClose);
+    }
     return *p;
 }
 
@@ -670,6 +674,12 @@ void FrmWebImport::batchEnded(bool selectNotImported) {
 }
 
 void FrmWebImport::closeEvent(QCloseEvent* event) {
+    // The runner works on this window's lists: it closes once its batch has ended.
+    if (runner_ && (runner_->runner().batchRunning() || runner_->runner().engineRunning())) {
+        runner_->raise();
+        event->ignore();
+        return;
+    }
     globale().showEngineProgress = false;
     Settings::save();
     QWidget::closeEvent(event);

@@ -13,6 +13,7 @@
 #include "webimport/RunnerWindow.h"
 #include "webimport/ScriptFolder.h"
 #include "webimport/WebImportState.h"
+#include "webimport/WebOnlyServices.h"
 
 #include <algorithm>
 
@@ -158,6 +159,8 @@ void ImportRunner::FINISH_IMPORT(bool unload) {
 void ImportRunner::runEngine(const std::function<void()>& run) {
     if (engineRunning_) return;
     engineRunning_ = true;
+    WebOnlyServices webOnly(services());
+    ScopedServices scoped(webOnly);
     try {
         run();
     } catch (const std::exception&) {
@@ -269,13 +272,8 @@ void ImportRunner::preview(const QString& entry) {
     if (marker < 0) return;
     pumpEvents();
     pumpEvents();
-    const QString address = entry.left(std::max<qsizetype>(0, marker - 2));
     // Only a web page opens: an address from a page never names a local file or program.
-    const QString trimmed = address.trimmed();
-    if (!trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return;
-    services().openWithAssociated(address);
+    WebOnlyServices(services()).openWithAssociated(entry.left(std::max<qsizetype>(0, marker - 2)));
 }
 
 void ImportRunner::candidateDoubleClick(const QString& entry) {

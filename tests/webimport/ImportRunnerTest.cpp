@@ -269,6 +269,12 @@ TEST_F(ImportRunnerTest, LongAutosaveBatchRunsAtOneCallDepth) {
     EXPECT_EQ(window.unloads, 1);
 }
 
+TEST_F(ImportRunnerTest, CheckOnlyOpensOnlyAWebQueryPage) {
+    writeScript("local.txt", "x\r\n#SCRIPTGENERATION#=2\r\n#WEBQUERY#=/etc/passwd?#MOVIE#\r\n");
+    runner->checkScript(app.path() + "/scripts/local.txt", "Morning Tide");
+    EXPECT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 0u);
+}
+
 TEST_F(ImportRunnerTest, CheckOnlyOpensTheQueryPageAndDownloadsNothing) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt");
     runner->checkScript(app.path() + "/scripts/bytitle.txt", "Morning Tide / The Lanterns");

@@ -192,6 +192,11 @@ TEST_F(WebImportWindowsTest, OneSongWithACandidateListWaitsForTheUser) {
     EXPECT_EQ(runner.buttonCaption("Command3"), "&Skip!");
     ASSERT_EQ(runner.candidateList()->count(), 2);
     EXPECT_TRUE(runner.control("xpFrame3")->isVisible());
+    // A second start while the batch waits does not start it again, nor can the window close.
+    w.IMPORT_NORMAL_SCRIPT();
+    EXPECT_EQ(runner.runner().counters().songsStarted, 1);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(services.messages().isEmpty());
     QListWidgetItem* first = runner.candidateList()->item(0);
     runner.candidateList()->setCurrentItem(first);
     emit runner.candidateList()->itemDoubleClicked(first);
