@@ -6,6 +6,10 @@
 
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/LateBound.h"
+#include "core/FrmConfiguration.h"
+#include "core/FrmWait.h"
+#include "core/Settings.h"
+#include "engine/net/ReleaseCheck.h"
 #include "webimport/FrmImportEngine.h"
 #include "webimport/FrmScriptManager.h"
 #include "webimport/FrmWebImport.h"
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -177,6 +182,34 @@ TEST_F(WebImportWindowsTest, AutosaveBatchFromTheWindowSavesTheTickedSongs) {
     EXPECT_EQ(w.progressBar()->value(), 3);
     EXPECT_TRUE(w.tabs()->isEnabled());
     EXPECT_TRUE(w.songTree()->isEnabled());
+}
+
+TEST_F(WebImportWindowsTest, BatchStartChecksForANewReleaseWhenAsked) {
+    QDir(site->path()).mkpath("codes");
+    QFile release(site->path() + "/codes/release3.txt");
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.write("CODE:011\r\n");
+    release.close();
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(ReleaseCheck::kReleaseSiteRootKey), siteUrl() + "/");
+    }
+    FrmConfiguration::instance().ChkUpdatesBox->setChecked(true);
+    FrmWebImport& w = open();
+    chooseScript("bytitle.txt");
+    tick({0});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmConfiguration::release();
+    ASSERT_EQ(services.messages(), QStringList{QString::fromStdString(ReleaseCheck::newReleaseText())});
+    EXPECT_EQ(services.calls[0].title, "New release available!");
+    EXPECT_EQ(services.calls[1].kind, ServiceRecorder::Kind::OpenWith);
+    EXPECT_EQ(services.calls[1].text, siteUrl() + "/");
+    EXPECT_EQ(FrmWait::instance().Label1->text(), "Checking Updates...");
+    EXPECT_FALSE(FrmWait::instance().isVisible());
+    // The batch then runs, its download total counted from its own start.
+    EXPECT_EQ(w.runnerWindow().fieldText("TxtGenre"), "Ambient");
+    EXPECT_EQ(globale().downloadTotalBytes, w.runnerWindow().runner().downloader().downloadTotalBytes());
 }
 
 TEST_F(WebImportWindowsTest, OneSongWithACandidateListWaitsForTheUser) {
