@@ -154,6 +154,8 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
                            host_->setEnabled(QStringLiteral("Command4"), true);
                            if (key.toInt() == 13) QTimer::singleShot(0, this, [this] { runner_->searchAgain(); });
                        });
+    // A program that quits while a song is searched stops the run at its next step.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { runner_->stop(); });
     connect(LstMovieList, &QListWidget::itemClicked, this,
             [this] { host_->setEnabled(QStringLiteral("Command5"), true); });
     connect(LstMovieList, &QListWidget::itemDoubleClicked, this,

@@ -358,7 +358,11 @@ QString ImportRunner::searchTitle() const { return window_.fieldText(QStringLite
 void ImportRunner::setStatusBlinking(bool on) { window_.setStatusBlinking(on); }
 void ImportRunner::setPageProcessing(bool on) { window_.setPageProcessing(on); }
 void ImportRunner::downloadActivity(bool active) { window_.downloadActivity(active); }
-void ImportRunner::downloadProgress(const DownloadProgress& progress) { window_.downloadProgress(progress); }
+void ImportRunner::downloadProgress(const DownloadProgress& progress) {
+    // The program-wide total follows every chunk, as the download monitor shows it.
+    globale().downloadTotalBytes = web_.downloadTotalBytes();
+    window_.downloadProgress(progress);
+}
 void ImportRunner::showResultPanel(bool results) { window_.showResultPanel(results); }
 void ImportRunner::setStatusCaption(const QString& caption, bool done) { window_.setStatusCaption(caption, done); }
 void ImportRunner::setStatusVisible(bool visible) { window_.setStatusVisible(visible); }
