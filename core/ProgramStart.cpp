@@ -13,6 +13,7 @@
 #include "songs/FrmImportMP3.h"
 #include "webimport/FrmImportLyrics.h"
 #include "webimport/FrmMassLyricsImport.h"
+#include "webimport/FrmWebImport.h"
 
 #include <QApplication>
 
@@ -65,6 +66,16 @@ MainWindowLinks ProgramStart::links() {
         w.show();
         w.raise();
         w.activateWindow();
+    };
+    // The toolbar's web-import button opens the batch import window as the library
+    // window's "Web Import" icon does.
+    links.showWebImport = [] {
+        const auto& open = FrmGriglia::hooks().webImportWindow;
+        if (QWidget* w = open ? open() : nullptr) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
     };
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
@@ -124,6 +135,7 @@ int ProgramStart::run() {
     attachLibraryWindow(*main);
     attachFolderImport();
     attachSongEdit();
+    FrmWebImport::attachToLibraryWindow();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return QApplication::exec();

@@ -246,7 +246,9 @@ void mMDIMain::toolbarClick(int index) {
     case 0: databaseCommand(&DatabaseCommands::openDatabase); break;
     case 4: editSelectedSong(); break;
     case 1: playSelectedSong(); break;
-    case 2: notReady(); break;
+    case 2:
+        if (links_.showWebImport) links_.showWebImport(); else notReady();
+        break;
     case 3:
         if (links_.showMassLyricsImport) links_.showMassLyricsImport(); else notReady();
         break;

@@ -227,7 +227,14 @@ void FrmGriglia::buildWidgets() {
     gridView_->viewport()->installEventFilter(this);
 
     iconBar_ = new IconBar(this);
-    connect(iconBar_, &IconBar::iconClicked, this, [this](int) { openFolderImport(); });
+    connect(iconBar_, &IconBar::iconClicked, this, [this](int index) {
+        if (index == IconBar::kWebImport) {
+            std::int16_t view = 2;
+            SHOW_VIEW(view);
+        } else {
+            openFolderImport();
+        }
+    });
     connect(iconBar_, &IconBar::resized, this, &FrmGriglia::arrange);
 
     const QString shadowStyle = QStringLiteral("background-color: palette(dark);");
@@ -766,8 +773,12 @@ void FrmGriglia::SHOW_VIEW(std::int16_t& view) {
         show();
         break;
     case 2: {
-        QWidget* w = hooks().webImportWindow ? hooks().webImportWindow() : nullptr;
-        if (!w) {
+        QWidget* w = nullptr;
+        if (hooks().webImportWindow) {
+            // A window that could not be made has been reported by the hook: nothing opens.
+            w = hooks().webImportWindow();
+            if (!w) break;
+        } else {
             if (!webImport_) webImport_ = new PendingWindow(QStringLiteral("FrmWebImport"), QStringLiteral("Web Import"));
             w = webImport_;
         }

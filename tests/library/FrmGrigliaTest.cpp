@@ -558,6 +558,24 @@ TEST_F(FrmGrigliaTest, IconBarHighlightAndScanFolder) {
         EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
 }
 
+TEST_F(FrmGrigliaTest, WebImportIconOpensTheBatchImportWindow) {
+    QWidget webWindow;
+    int opened = 0;
+    FrmGriglia::hooks().webImportWindow = [&]() -> QWidget* {
+        ++opened;
+        return &webWindow;
+    };
+    window->iconBar()->iconReleased(sv::IconBar::kWebImport);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(webWindow.isVisible());
+    // A window the hook could not make (it has said why) leaves no stand-in open.
+    webWindow.hide();
+    FrmGriglia::hooks().webImportWindow = []() -> QWidget* { return nullptr; };
+    window->iconBar()->iconReleased(sv::IconBar::kWebImport);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmWebImport");
+}
+
 TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
     std::int16_t view = 2;
     window->SHOW_VIEW(view);
