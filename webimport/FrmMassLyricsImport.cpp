@@ -38,9 +38,9 @@ const char* const kFormData = R"({"controls": [
    "properties": {"Caption": ""}},
   {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 120, "top": 5520, "width": 5880, "height": 780,
    "properties": {"Caption": "Options"}},
-  {"name": "xpCommandButton4", "class": "Velumkit.xpCommandButton", "left": 6240, "top": 5880, "width": 1680,
+  {"name": "xpCommandButton4", "class": "Velumkit.xpCommandButton", "left": 6000, "top": 5880, "width": 1800,
    "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Start Importing...", "focusr": true}},
-  {"name": "xpCommandButton1", "class": "Velumkit.xpCommandButton", "left": 7800, "top": 5880, "width": 1680,
+  {"name": "xpCommandButton1", "class": "Velumkit.xpCommandButton", "left": 7920, "top": 5880, "width": 1560,
    "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Cancel", "focusr": true}}
 ]})";
 
@@ -151,7 +151,10 @@ void FrmMassLyricsImport::SETUP_LYRICS_GRID() {
     vbalGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("ID"), QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Album"),
          QStringLiteral("Lyrics")});
-    const int widths[kColumns] = {1, 192, 192, 192, 10};
+    // The ID travels with the row unseen in a column one pixel wide.
+    vbalGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    // The lyrics column is as narrow as its picture: the picture is what the user sees.
+    const int widths[kColumns] = {1, 192, 192, 192, 22};
     for (int c = 0; c < kColumns; ++c) vbalGrid1->setColumnWidth(c, widths[c]);
     vbalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vbalGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
