@@ -4,6 +4,7 @@
 #include "songs/SongFileReader.h"
 
 #include <exception>
+#include <optional>
 
 namespace sv {
 
@@ -30,6 +31,7 @@ void MusicImporter::collectLostRows(const QString& reason, const QString& curren
 void MusicImporter::run(const QStringList& folders) {
     stop_ = false;
     visited_.clear();
+    sincePump_.invalidate();  // the first file is always followed by a pump
     for (const QString& folder : folders) scanFolder(folder);
     finish();
 }
@@ -57,18 +59,41 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     // once, so a link loop cannot recurse forever.
     if (!visited_.insert({listing.device, listing.inode}).second) return;
 
+    for (const QString& name : listing.badNames) fail(folder + name, 0, QString::fromLatin1(kBadNameText));
+
     for (const QString& name : listing.folders) scanFolder(folder + name);
 
+    if (listing.songs.isEmpty()) return;
     const QString cover = searchPictures_ && !listing.firstPicture.isEmpty()
                               ? folder + listing.firstPicture
                               : QString();
+    // The folder's songs that the library holds, asked once for the whole folder.
+    std::optional<QSet<QString>> known;
+    try {
+        known = store_.songsIn(folder);
+    } catch (const Error&) {
+        // Each file then asks for itself (and reports what fails).
+    }
     for (const QString& name : listing.songs) {
         if (stop_) break;
         const QString path = folder + name;
         if (fileStarted_) fileStarted_(path);
-        importFile(path, cover);
-        if (pump_) pump_();
+        if (!known) {
+            importFile(path, cover);
+        } else if (known->contains(name)) {
+            ++duplicates_;
+        } else {
+            importNew(path, cover);
+        }
+        pumpIfDue();
     }
+}
+
+void MusicImporter::pumpIfDue() {
+    if (!pump_) return;
+    if (pumpMillis_ > 0 && sincePump_.isValid() && sincePump_.elapsed() < pumpMillis_) return;
+    pump_();
+    sincePump_.start();
 }
 
 MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QString& cover) {
@@ -82,7 +107,10 @@ MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QStr
         fail(path, e);
         return Outcome::Failed;
     }
+    return importNew(path, cover);
+}
 
+MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover) {
     SongFileRead read;
     try {
         read = SongFileReader::read(path, cover);

@@ -21,6 +21,12 @@ struct SongFileRead {
 
 class SongFileReader {
 public:
+    // The single-line text fields (title, artist, album, year, track, genre, composer,
+    // copyright, encoder, subgenre, album artist) keep at most this many characters; lyrics and
+    // comments are stored whole. A tag can hold megabytes in a title, which no grid, tree or
+    // query is made for.
+    static constexpr int kMaxLineField = 1024;
+
     // path: the full path as the walk found it; cover: the picture's full path or empty.
     static SongFileRead read(const QString& path, const QString& cover = {});
 };
