@@ -6,6 +6,7 @@
 #include "core/InstanceGuard.h"
 #include "core/Main.h"
 #include "core/Services.h"
+#include "core/WindowPlacement.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmImportMP3.h"
@@ -49,6 +50,7 @@ MainWindowLinks ProgramStart::links() {
     links.reloadLibrary = reloadLibraryWindow;
     links.showFolderImport = [] {
         if (QWidget* w = folderImportWindow()) {
+            WindowPlacement::centreOver(w);
             w->show();
             w->raise();
             w->activateWindow();
