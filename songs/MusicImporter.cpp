@@ -3,8 +3,14 @@
 #include "songs/FolderLister.h"
 #include "songs/SongFileReader.h"
 
+#include <QFile>
+
 #include <exception>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sv {
 
@@ -74,6 +80,13 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     } catch (const Error&) {
         // Each file then asks for itself (and reports what fails).
     }
+    // New songs are looked up beside the folder, opened once, rather than each by its full path.
+    struct Folder {
+        int fd = -1;
+        ~Folder() {
+            if (fd >= 0) ::close(fd);
+        }
+    } dir;
     for (const QString& name : listing.songs) {
         if (stop_) break;
         const QString path = folder + name;
@@ -83,7 +96,10 @@ void MusicImporter::scanFolder(const QString& folderIn) {
         } else if (known->contains(name)) {
             ++duplicates_;
         } else {
-            importNew(path, cover);
+            if (dir.fd < 0) dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            const bool found = dir.fd >= 0 && ::fstatat(dir.fd, QFile::encodeName(name).constData(), &st, 0) == 0;
+            importNew(path, cover, found ? &st : nullptr);  // a failed look-up is redone and reported there
         }
         pumpIfDue();
     }
@@ -110,10 +126,10 @@ MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QStr
     return importNew(path, cover);
 }
 
-MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover) {
+MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover, const struct ::stat* known) {
     SongFileRead read;
     try {
-        read = SongFileReader::read(path, cover);
+        read = SongFileReader::read(path, cover, known);
     } catch (const std::exception& e) {
         fail(path, 0, QString::fromLocal8Bit(e.what()));
         return Outcome::Failed;

@@ -21,6 +21,8 @@
 
 #include <sys/types.h>
 
+struct stat;
+
 namespace sv {
 
 struct ImportFailure {
@@ -82,7 +84,7 @@ private:
     void fail(const QString& path, const Error& e);
     void fail(const QString& path, qint64 number, const QString& description);
     void collectLostRows(const QString& reason, const QString& current = {});
-    Outcome importNew(const QString& path, const QString& cover);
+    Outcome importNew(const QString& path, const QString& cover, const struct ::stat* known = nullptr);
     void pumpIfDue();
 
     ImportStore store_;

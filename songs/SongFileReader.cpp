@@ -45,12 +45,14 @@ QString localDateText(time_t seconds) {
 
 }  // namespace
 
-SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
+SongFileRead SongFileReader::read(const QString& path, const QString& cover, const struct ::stat* known) {
     SongFileRead out;
     const QByteArray native = QFile::encodeName(path);
 
     struct stat st {};
-    if (stat(native.constData(), &st) != 0) {
+    if (known) {
+        st = *known;
+    } else if (stat(native.constData(), &st) != 0) {
         const int code = errno;
         out.errors.emplace_back(code, std::strerror(code), errorSource("FrmImportMP3"));
         return out;

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+struct stat;
+
 namespace sv {
 
 struct SongFileRead {
@@ -27,8 +29,10 @@ public:
     // query is made for.
     static constexpr int kMaxLineField = 1024;
 
-    // path: the full path as the walk found it; cover: the picture's full path or empty.
-    static SongFileRead read(const QString& path, const QString& cover = {});
+    // path: the full path as the walk found it; cover: the picture's full path or empty;
+    // known: the file's status when the caller has looked it up already (the walk does, beside
+    // the folder it holds open, which is cheaper than by the full path), else nullptr.
+    static SongFileRead read(const QString& path, const QString& cover = {}, const struct ::stat* known = nullptr);
 };
 
 }  // namespace sv

@@ -20,7 +20,6 @@
 #include "songs/MusicImporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2tag.h>
@@ -108,8 +107,6 @@ struct Library {
         QFile::copy(QStringLiteral(SV_APP_DIR "/configuration/empty.mdb"), path);
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         connection->open(path);
-        if (qEnvironmentVariableIsSet("SV_BENCH_PRAGMA"))
-            sqlite3_exec(connection->handle(), qgetenv("SV_BENCH_PRAGMA").constData(), nullptr, nullptr, nullptr);
     }
 };
 
