@@ -69,6 +69,7 @@ void ImportStore::finalize() {
 }
 
 bool ImportStore::contains(const QString& path) {
+    if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
     const QByteArray utf8 = path.toUtf8();
     sqlite3_reset(findFile_);
     sqlite3_bind_text(findFile_, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);

@@ -1,5 +1,6 @@
 #include "songs/MusicImporter.h"
 
+#include "core/database/DbError.h"
 #include "songs/FolderLister.h"
 #include "songs/SongFileReader.h"
 
@@ -20,6 +21,8 @@ MusicImporter::~MusicImporter() = default;
 
 void MusicImporter::fail(const QString& path, const Error& e) {
     fail(path, e.number(), QString::fromStdString(e.description()));
+    // A library found damaged (or gone) takes no further song: the walk ends here, reported once.
+    if (e.number() == db::kErrDamaged || e.number() == db::kErrConnectionInvalid) stop_ = true;
 }
 
 void MusicImporter::fail(const QString& path, qint64 number, const QString& description) {

@@ -2,6 +2,7 @@
 // temporary library.
 
 #include "songs/MusicImporter.h"
+#include "core/database/DbError.h"
 #include "songs/SongFileReader.h"
 
 #include "SongFiles.h"
@@ -377,6 +378,18 @@ TEST_F(MusicImporterTest, NamesThatAreNotUtf8AreReportedWithTheirReasonNeverAsMi
     }
     EXPECT_EQ(importer.failures()[0].path, lib.songs() + "/caf\uFFFD.mp3");
     EXPECT_EQ(importer.failures()[1].path, lib.songs() + "/Musique \uFFFD");
+}
+
+TEST_F(MusicImporterTest, ALibraryFoundDamagedTakesNoFurtherSongAndIsReportedOnce) {
+    for (const char* n : {"1.mp3", "2.mp3", "3.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    // As if a query had just met a malformed page of the file.
+    sv::db::Connection::markDamaged(QString::fromUtf8(sqlite3_db_filename(lib.connection->handle(), "main")));
+    importer.run({lib.songs()});
+    EXPECT_EQ(importer.added(), 0);
+    ASSERT_EQ(importer.failures().size(), 1u);
+    EXPECT_EQ(importer.failures()[0].number, sv::db::kErrConnectionInvalid);
+    EXPECT_FALSE(lib.connection->inTransaction());
 }
 
 }  // namespace
