@@ -7,6 +7,7 @@
 #include "core/LyricsLookup.h"
 #include "core/Main.h"
 #include "core/Services.h"
+#include "core/WindowPlacement.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmEditMP3.h"
@@ -54,6 +55,7 @@ MainWindowLinks ProgramStart::links() {
     links.reloadLibrary = reloadLibraryWindow;
     links.showFolderImport = [] {
         if (QWidget* w = folderImportWindow()) {
+            WindowPlacement::centreOver(w);
             w->show();
             w->raise();
             w->activateWindow();

@@ -182,7 +182,7 @@ void mMDIMain::buildMenus() {
     QMenu* help = top(QStringLiteral("mnuHelp"));
     addItem(help, "mnuHelpHelp", notReadyCmd);
     addItem(help, "mnuHelpOfficialWebsite",
-            [] { services().openWithAssociated(QString::fromLatin1(kWebsite)); });
+            [] { openOrReport(QString::fromLatin1(kWebsite)); });
     sep(help, "mnuHelpSep1");
     addItem(help, "mnuHelpAbout", [] { FrmAbout::showWindow(); });
 
@@ -322,7 +322,7 @@ void mMDIMain::PLAY_MP3(const std::int32_t& id) {
         services().message(QStringLiteral("The file of this song cannot be found:\r\n") + file);
         return;
     }
-    services().openWithAssociated(info.absoluteFilePath());
+    openOrReport(info.absoluteFilePath());
 }
 
 void mMDIMain::attachColumnsMenu(QMenu* columns) {

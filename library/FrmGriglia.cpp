@@ -4,6 +4,7 @@
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/WindowPlacement.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/CardBrowser.h"
 #include "library/ErrorReport.h"
@@ -141,8 +142,8 @@ FrmGriglia::FrmGriglia(QWidget* parent) : QWidget(parent) {
     BUILD_COLUMNS_MENU();
     LOADING_THE_WHOLE_DB();
 
-    vBarPos_ = vShadowPos_ = globale().splitterV;
-    hBarPos_ = hShadowPos_ = globale().splitterH;
+    storedV_ = globale().splitterV;
+    storedH_ = globale().splitterH;
     arrange();
     Settings::setLayoutSource(this);
 }
@@ -452,8 +453,11 @@ void FrmGriglia::setGridPainting(bool on) { gridView_->setUpdatesEnabled(on); }
 bool FrmGriglia::gridPainting() const { return gridView_->updatesEnabled(); }
 
 void FrmGriglia::hideGridForFill() {
-    setGridPainting(false);
+    // Hidden while it still paints: a widget hidden with its painting off leaves its last
+    // picture on the pane until something else repaints there.
     gridView_->hide();
+    setGridPainting(false);
+    fraRight_->update();
     letMessagesRun();
     grid_.clearRows();
     letMessagesRun();
@@ -686,6 +690,11 @@ void FrmGriglia::arrange() {
     const int wo = wi + PaneLayout::kFrameWidth;
     const int ho = hi + PaneLayout::kFrameHeight;
     if (ho < 1200 || wo < 1200) return;
+    if (storedPending_) {
+        vBarPos_ = vShadowPos_ = PaneLayout::storedVertical(storedV_, wi);
+        hBarPos_ = hShadowPos_ = PaneLayout::storedHorizontal(storedH_, hi);
+        if (isVisible()) storedPending_ = false;
+    }
     layout_ = PaneLayout::arrange({wi, hi, wo, ho, vBarPos_, vShadowPos_, hShadowPos_});
     vBarPos_ = vShadowPos_ = layout_.verticalBar;
     hBarPos_ = hShadowPos_ = layout_.horizontalBar;
@@ -716,7 +725,10 @@ void FrmGriglia::placePanes() {
     browser_->setGeometry(0, 0, fraBottom_->width(), fraBottom_->height());
 }
 
-void FrmGriglia::startDrag() { splitterDragging_ = true; }
+void FrmGriglia::startDrag() {
+    splitterDragging_ = true;
+    storedPending_ = false;
+}
 
 void FrmGriglia::dragVertical(QPoint pointer) {
     if (!splitterDragging_) return;
@@ -763,6 +775,7 @@ void FrmGriglia::openFolderImport() {
         if (!folderImport_) folderImport_ = new PendingWindow(QStringLiteral("FrmImportMP3"), QStringLiteral("Import MP3"));
         w = folderImport_;
     }
+    WindowPlacement::centreOver(w, this);
     w->show();
     w->raise();
 }
@@ -782,6 +795,7 @@ void FrmGriglia::SHOW_VIEW(std::int16_t& view) {
             if (!webImport_) webImport_ = new PendingWindow(QStringLiteral("FrmWebImport"), QStringLiteral("Web Import"));
             w = webImport_;
         }
+        WindowPlacement::centreOver(w, this);
         w->show();
         w->raise();
         w->activateWindow();

@@ -168,8 +168,13 @@ private:
     PaneLayout layout_;
     int vBarPos_ = PaneLayout::kDefaultVertical;    // twips
     int vShadowPos_ = PaneLayout::kDefaultVertical;
-    int hBarPos_ = PaneLayout::kDefaultHorizontal;
-    int hShadowPos_ = PaneLayout::kDefaultHorizontal;
+    int hBarPos_ = 0;
+    int hShadowPos_ = 0;
+    // The stored splitter positions, placed for the window's size until it is first shown
+    // (or a bar is dragged): only then is its size the one the positions were stored for.
+    long long storedV_ = 0;
+    long long storedH_ = 0;
+    bool storedPending_ = true;
     bool splitterDragging_ = false;
 
     std::array<int, SongGridModel::kColumns> widths_{};

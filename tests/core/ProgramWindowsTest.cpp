@@ -4,6 +4,7 @@
 
 #include "controls/host/Control.h"
 #include "controls/host/ControlRegistry.h"
+#include "core/FrmAbout.h"
 #include "core/ProgramStart.h"
 #include "core/mMDIMain.h"
 #include "core/Settings.h"
@@ -162,6 +163,44 @@ TEST_F(FolderImportWiringTest, ScanFolderIconAndMenuOpenTheOneImportWindow) {
     for (QWidget* w : QApplication::topLevelWidgets()) windows += w->objectName() == "FrmImportMP3";
     EXPECT_EQ(windows, 1);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(FolderImportWiringTest, WindowsOpenCentredOverTheMainWindowOnTheFaceColour) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    main->setGeometry(60, 40, 680, 520);  // inside the offscreen screen (800 x 600)
+    main->show();
+    const QPoint centre = main->frameGeometry().center();
+    const auto expectCentred = [&](QWidget* w, const char* what) {
+        ASSERT_NE(w, nullptr) << what;
+        EXPECT_TRUE(w->isVisible()) << what;
+        // Within a frame's width: before its first showing a window's frame is not known.
+        EXPECT_LE((w->frameGeometry().center() - centre).manhattanLength(), 12) << what;
+    };
+    griglia->iconBar()->iconReleased(1);  // "Scan Folder"
+    expectCentred(&sv::FrmImportMP3::instance(), "folder import from the icon");
+    sv::FrmImportMP3::instance().hide();
+    main->move(20, 20);
+    QCoreApplication::processEvents();
+    const QPoint moved = main->frameGeometry().center();
+    main->menuItem("mnuMP3AddVolume")->trigger();
+    EXPECT_LE((sv::FrmImportMP3::instance().frameGeometry().center() - moved).manhattanLength(), 12);
+    // A window the user moved while it stays open is not pulled back.
+    sv::FrmImportMP3::instance().move(0, 0);
+    main->menuItem("mnuMP3AddVolume")->trigger();
+    EXPECT_EQ(sv::FrmImportMP3::instance().pos(), QPoint(0, 0));
+
+    main->move(60, 40);
+    QCoreApplication::processEvents();
+    main->menuItem("mnuHelpAbout")->trigger();
+    expectCentred(sv::FrmAbout::instance(), "About");
+    delete sv::FrmAbout::instance();
+
+    // Around and between its frames the import window shows the frames' own face colour.
+    sv::FrmImportMP3& import = sv::FrmImportMP3::instance();
+    const QImage face = import.grab().toImage();
+    const QColor frameFace = import.control("xpFrame2")->grab().toImage().pixelColor(40, 40);
+    for (QPoint p : {QPoint(2, 60), QPoint(face.width() - 3, 200), QPoint(face.width() / 2, 290), QPoint(20, 380)})
+        EXPECT_EQ(face.pixelColor(p), frameFace) << p.x() << "," << p.y();
 }
 
 TEST_F(FolderImportWiringTest, AScanHoldsTheDatabaseCommandsAndEndsInTheLibraryWindowsReload) {
