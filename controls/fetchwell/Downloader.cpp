@@ -28,6 +28,7 @@ QImage drawFace() {
     p.setBrush(QColor(0, 0, 128));
     p.drawRect(4, 24, 23, 4);
     p.setPen(QColor(128, 128, 128));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, Downloader::kFaceSize - 1, Downloader::kFaceSize - 1);
     return image;
 }

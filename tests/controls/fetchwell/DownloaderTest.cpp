@@ -45,6 +45,11 @@ TEST(DownloaderProperties, DefaultsAndTheBagInItsOrder) {
     auto store = std::make_shared<FakeSecretStore>();
     auto d = placedDownloader(store);
     EXPECT_EQ(d->size(), QSize(32, 32));
+    // The face: an arrow on a grey ground inside a frame.
+    const QImage face = d->grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(15, 8)), QColor(0, 128, 0));
+    EXPECT_EQ(QColor(face.pixel(2, 2)), QColor(192, 192, 192));
+    EXPECT_EQ(QColor(face.pixel(0, 0)), QColor(128, 128, 128));
     EXPECT_EQ(d->TargetFile(), QVariant(0));
     EXPECT_EQ(d->SourceURL(), QVariant(0));
     EXPECT_EQ(d->FileSize(), QVariant(0));
