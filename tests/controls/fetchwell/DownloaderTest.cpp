@@ -250,7 +250,7 @@ TEST_F(DownloaderTransfer, FailedTransfersLeaveTheOldTargetAndSayNotConnected) {
         {"ftp missing file", ftp_->url("/missing.bin"), 60},
         {"refused port", "http://127.0.0.1:" + std::to_string(FixtureServer::refusedPort()) + "/x", 60},
         {"stalled server", http_->url("/stall?20"), 1},
-        {"trickling server", http_->url("/trickle"), 1},
+        {"redirect to a local file", http_->url("/redirect-to?file%3A%2F%2F%2Fetc%2Fpasswd"), 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "controls/host/Control.h"
 #include "controls/host/ControlLibrary.h"
 #include "controls/host/ControlRegistry.h"
+#include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "core/Error.h"
 
@@ -71,4 +72,46 @@ TEST(FetchwellRegistry, RegistersOneClassAndCreatesItByProgIdOrClassId) {
 
     ControlRegistry::unregisterLibrary(kLibrary);
     EXPECT_FALSE(QFile::exists(file.fileName()));
+}
+
+// With no secret store, a window saving a control with a password gets a clear error, and
+// nothing of the password is in what the control wrote.
+TEST(FetchwellRegistry, SavingAPasswordWithoutASecretStoreIsAnError) {
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", dataHome.path().toLocal8Bit() + "/no-runtime");
+    ControlRegistry::registerLibrary(kLibrary);
+    ControlRegistry registry;
+    QWidget window;
+    FormHost host(&window, registry);
+    FormData form;
+    ControlDeclaration declaration;
+    declaration.name = "Downloader1";
+    declaration.classRef = "Fetchwell.Downloader";
+    form.controls.append(declaration);
+    host.load(form);
+    Control* d = host.control("Downloader1");
+    ASSERT_NE(d, nullptr);
+    LateBound::set(d, "UserName", "me");
+    EXPECT_NO_THROW(host.save("Downloader1"));
+    LateBound::set(d, "Password", "hunter2");
+    try {
+        host.save("Downloader1");
+        ADD_FAILURE() << "saved without a secret store";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 35780);
+        EXPECT_NE(e.description().find("secret store"), std::string::npos);
+    }
+    EXPECT_THROW(host.saveAll(), Error);
+    // Once the password is cleared the window saves again, without a Password entry.
+    LateBound::set(d, "Password", "");
+    const PropertyBag bag = host.save("Downloader1");
+    EXPECT_FALSE(bag.contains("Password"));
+    EXPECT_EQ(bag.readString("UserName"), "me");
+    if (!bus.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    if (!runtime.isEmpty()) qputenv("XDG_RUNTIME_DIR", runtime); else qunsetenv("XDG_RUNTIME_DIR");
 }
