@@ -54,30 +54,18 @@ MainWindowLinks ProgramStart::links() {
     links.createLibraryWindow = [](QWidget* parent) -> QWidget* { return new FrmGriglia(parent); };
     links.reloadLibrary = reloadLibraryWindow;
     links.showFolderImport = [] {
-        if (QWidget* w = folderImportWindow()) {
-            WindowPlacement::centreOver(w);
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        WindowPlacement::showCentred(folderImportWindow());
     };
     // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
     links.editSelectedSong = &FrmEditMP3::editSelectedSong;
     links.showMassLyricsImport = [] {
-        FrmMassLyricsImport& w = FrmMassLyricsImport::instance();
-        w.show();
-        w.raise();
-        w.activateWindow();
+        WindowPlacement::showCentred(&FrmMassLyricsImport::instance());
     };
     // The toolbar's web-import button opens the batch import window as the library
     // window's "Web Import" icon does.
     links.showWebImport = [] {
         const auto& open = FrmGriglia::hooks().webImportWindow;
-        if (QWidget* w = open ? open() : nullptr) {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        WindowPlacement::showCentred(open ? open() : nullptr);
     };
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();

@@ -45,4 +45,12 @@ void WindowPlacement::centreOver(QWidget* window, const QWidget* owner) {
     window->move(centredTopLeft(size, ownerFrame, available));
 }
 
+void WindowPlacement::showCentred(QWidget* window, const QWidget* owner) {
+    if (!window) return;
+    centreOver(window, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace sv

@@ -21,6 +21,10 @@ public:
     // owner nullptr means the program's main window. A window already on screen stays where
     // it is (the user may have moved it), and so does one without an owner to centre over.
     static void centreOver(QWidget* window, const QWidget* owner = nullptr);
+
+    // Opens a modeless window the way the program's commands do: centred over its owner when
+    // it is not on screen yet, then shown, raised and activated.
+    static void showCentred(QWidget* window, const QWidget* owner = nullptr);
 };
 
 }  // namespace sv

@@ -5,6 +5,7 @@
 #include "controls/host/FormData.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "core/WindowPlacement.h"
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/LyricsLookup.h"
@@ -369,9 +370,7 @@ void FrmEditMP3::editSong(std::int32_t id) {
         services().message(errorText(e));
     }
     w->loadSong(id);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    WindowPlacement::showCentred(w);
 }
 
 void FrmEditMP3::editSelectedSong() { editSong(globale().selectedSongID); }
@@ -585,9 +584,7 @@ void FrmEditMP3::lookupClick(const QString& button) {
         }
         editor->LOAD_DB_BUFFER();
         editor->setHeading(LookupList::heading(table));
-        editor->show();
-        editor->raise();
-        editor->activateWindow();
+        WindowPlacement::showCentred(editor, this);
         return;
     }
 }

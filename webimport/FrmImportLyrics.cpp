@@ -7,6 +7,7 @@
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "controls/host/Twips.h"
+#include "core/WindowPlacement.h"
 #include "core/Globale.h"
 #include "engine/net/HttpClient.h"
 #include "webimport/LyricsFetcher.h"
@@ -73,8 +74,8 @@ QString FrmImportLyrics::ImportLyrics(const QString& artist, const QString& titl
     try {
         FrmImportLyrics window;
         currentWindow() = &window;
-        window.show();
-        window.raise();
+        // Over the window that asked (the song edit window, the mass import).
+        WindowPlacement::showCentred(&window, QApplication::activeWindow());
         window.Label1->setText(artist);
         window.Label2->setText(title);
         QApplication::processEvents();

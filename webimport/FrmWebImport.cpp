@@ -5,6 +5,7 @@
 #include "controls/host/FormData.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "core/WindowPlacement.h"
 #include "core/Error.h"
 #include "core/FrmConfiguration.h"
 #include "core/FrmWait.h"
@@ -525,8 +526,7 @@ void FrmWebImport::IMPORT_NORMAL_SCRIPT() {
         ui.onUnloadWait = [] { hideWait(); };
         engine.runner().CHECK_UPDATES(ui);
     }
-    engine.show();
-    engine.raise();
+    WindowPlacement::showCentred(&engine, this);
     SSTab1->setEnabled(false);
     LstFlick2->setEnabled(false);
     LstImported->clear();
@@ -615,8 +615,7 @@ void FrmWebImport::toolbarClick(const QString& key) {
             if (FrmWebImport::hasInstance()) FrmWebImport::instance().LOAD_SCRIPTS_NORMAL();
         });
         manager.load();
-        manager.show();
-        manager.raise();
+        WindowPlacement::showCentred(&manager, this);
     } else if (key == QLatin1String("help")) {
         openHelp(QStringLiteral("scripts.htm"));
     }
