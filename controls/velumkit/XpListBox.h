@@ -63,6 +63,11 @@ public:
     Q_INVOKABLE void setSelected(int index, bool on);
 
     QListWidget* innerList() const { return lists_[multiSelect_]; }
+    // The height of a list box asked for `requested` pixels, rounded down to whole lines
+    // (at least one) inside its frame.
+    static int wholeLineHeight(int requested, int lineHeight, int frameWidth);
+    // The height of one line of the inner list box in its font.
+    static int lineHeight(const QListWidget& list);
 
 signals:
     void Click();
@@ -78,6 +83,7 @@ private:
     bool checkIndex(int index, int error);
 
     int multiSelect_ = 0;
+    bool snapping_ = false;
     QWidget* picture1_;
     std::array<QListWidget*, 3> lists_{};
     std::array<int, 3> newIndex_{{-1, -1, -1}};

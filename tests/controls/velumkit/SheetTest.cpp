@@ -25,12 +25,7 @@ namespace {
 
 template <class T>
 T* add(QWidget* sheet, int x, int y, int w, int h, const QString& name) {
-    auto* c = new T(sheet);
-    c->setSite(pinnedSite(name));
-    c->setGeometry(x, y, w, h);
-    c->initProperties();
-    c->show();
-    return c;
+    return placedIn<T>(sheet, QRect(x, y, w, h), pinnedSite(name));
 }
 
 void caption(QWidget* sheet, int x, int y, const QString& text) {
@@ -44,10 +39,7 @@ void caption(QWidget* sheet, int x, int y, const QString& text) {
 TEST(VelumkitSheet, RendersEveryControlInEveryState) {
     QWidget sheet;
     sheet.resize(900, 640);
-    QPalette pal = sheet.palette();
-    pal.setColor(QPalette::Window, QColor(236, 233, 216));
-    sheet.setPalette(pal);
-    sheet.setAutoFillBackground(true);
+    fillWith(&sheet, QColor(236, 233, 216));
 
     // Buttons: up, hot, down, focused, default, disabled, with a picture, toggled.
     caption(&sheet, 10, 6, "xpCommandButton");
