@@ -143,15 +143,18 @@ void ButtonFace::blendPicture(int x, int y, int w, int h, const Picture& picture
         QPainter painter(&source);
         painter.drawImage(0, 0, picture.image());
     }
+    // The w x h block of the surface under the picture, in logical pixels, fetched and stored
+    // back whole (on a high-density surface each logical pixel stands for a block of pixels).
     QImage& surface = canvas_.image();
+    const int scale = canvas_.scale();
+    QImage block = surface.copy(x * scale, y * scale, w * scale, h * scale);
+    if (scale != 1) block = block.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    block.setDevicePixelRatio(1);
     for (int row = 0; row < h; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= surface.height()) continue;
         const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        QRgb* dst = reinterpret_cast<QRgb*>(surface.scanLine(sy));
+        QRgb* dst = reinterpret_cast<QRgb*>(block.scanLine(row));
         for (int col = 0; col < w; ++col) {
-            const int sx = x + col;
-            if (sx < 0 || sx >= surface.width()) continue;
+            const int sx = col;
             const QRgb s = src[col] | 0xFF000000u;
             if (f_.useMaskColor && (s & 0xFFFFFF) == (mask & 0xFFFFFF)) continue;
             if (color < 0) {
@@ -174,6 +177,9 @@ void ButtonFace::blendPicture(int x, int y, int w, int h, const Picture& picture
             }
         }
     }
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRect(x, y, w, h), block);
 }
 
 void ButtonFace::effectPicture(int offset, const Picture& picture) {

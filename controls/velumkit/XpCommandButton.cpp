@@ -22,6 +22,20 @@ constexpr int kInvalidPropertyValue = 380;
 constexpr int kTransparent = 11;
 }  // namespace
 
+int XpCommandButton::surfaceScale() const {
+    // Whole device pixels per logical pixel, so the face keeps its pixel rules on a
+    // high-density screen while its text and curves are drawn at full density.
+    return std::max(1, int(devicePixelRatioF() + 0.5));
+}
+
+QImage XpCommandButton::newSurface(int w, int h) const {
+    const int scale = surfaceScale();
+    QImage image(std::max(1, w) * scale, std::max(1, h) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(SystemColors::toQColor(kClearedSurface));
+    return image;
+}
+
 XpCommandButton::XpCommandButton(QWidget* parent) : MouseControl(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -206,8 +220,7 @@ void XpCommandButton::resizeEvent(QResizeEvent* event) {
     Control::resizeEvent(event);
     // The background capture lowers the button to no height for a moment; the face stays.
     if (captureBusy_) return;
-    surface_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    surface_.fill(SystemColors::toQColor(kClearedSurface));
+    surface_ = newSurface(width(), height());
     painted_ = false;
     resizePass();
 }
@@ -220,7 +233,9 @@ void XpCommandButton::redraw(bool down, bool force) {
     lastDown_ = down;
     lastCaption_ = caption_;
     painted_ = true;
-    if (surface_.size() != QSize(W, H)) surface_ = QImage(W, H, QImage::Format_RGB32);
+    if (surface_.deviceIndependentSize().toSize() != QSize(W, H) ||
+        surface_.devicePixelRatio() != surfaceScale())
+        surface_ = newSurface(W, H);
     GdiCanvas canvas(surface_);
     canvas.clear(kClearedSurface);
 
@@ -268,6 +283,8 @@ void XpCommandButton::redraw(bool down, bool force) {
 }
 
 void XpCommandButton::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel density: draw the face again at that density.
+    if (painted_ && surface_.devicePixelRatio() != surfaceScale()) redrawLast();
     QPainter p(this);
     p.drawImage(0, 0, surface_);
 }
@@ -626,15 +643,14 @@ void XpCommandButton::captureBackground() {
     if (captureBusy_ || !parent || W <= 0 || H <= 0) return;
     // Made once, at the size the button has then.
     if (background_.isNull()) {
-        background_ = QImage(W, H, QImage::Format_RGB32);
-        background_.fill(SystemColors::toQColor(kClearedSurface));
+        background_ = newSurface(W, H);
     }
     captureBusy_ = true;
     const QPoint at = pos();
     // With no height the button no longer covers what its parent draws there.
     resize(W, 0);
     QImage shot = background_;
-    parent->render(&shot, QPoint(), QRegion(QRect(at, shot.size())),
+    parent->render(&shot, QPoint(), QRegion(QRect(at, shot.deviceIndependentSize().toSize())),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
     background_ = shot;
     resize(W, H);

@@ -181,6 +181,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    int surfaceScale() const;
+    QImage newSurface(int w, int h) const;
     void setColors();
     void measurePicture();
     ButtonGeometry layoutFor(const QFont& font) const;

@@ -188,19 +188,17 @@ TEST(VelumkitSheet, RendersEveryControlInEveryState) {
     QApplication::processEvents();
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
+    // On a screen of twice the density the sheet is saved as velumkit-sheet@2x.png and so on.
+    const int s = std::max(1, int(image.devicePixelRatio() + 0.5));
+    const QString suffix = s > 1 ? QStringLiteral("@%1x.png").arg(s) : QStringLiteral(".png");
     const QString folder = qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath());
     QDir().mkpath(folder);
-    const QString path = folder + "/velumkit-sheet.png";
-    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(image.save(folder + "/velumkit-sheet" + suffix));
+    auto part = [&image, s](int x, int y, int w, int h) { return image.copy(x * s, y * s, w * s, h * s); };
     // The button row enlarged, to look at single pixels.
-    image.copy(0, 20, 450, 36).scaled(1350, 108).save(folder + "/velumkit-buttons.png");
-    image.copy(0, 640, 1000, 480).save(folder + "/velumkit-button-types.png");
-    // The sheet drawn at twice the pixel density, as on a high-resolution screen.
-    QPixmap twice(sheet.size() * 2);
-    twice.setDevicePixelRatio(2);
-    sheet.render(&twice);
-    twice.toImage().save(folder + "/velumkit-sheet@2x.png");
-    image.copy(0, 75, 450, 300).scaled(900, 600).save(folder + "/velumkit-inputs.png");
+    part(0, 20, 450, 36).scaled(1350 * s, 108 * s).save(folder + "/velumkit-buttons" + suffix);
+    part(0, 640, 1000, 480).save(folder + "/velumkit-button-types" + suffix);
+    part(0, 75, 450, 300).scaled(900 * s, 600 * s).save(folder + "/velumkit-inputs" + suffix);
     // The sheet is not blank where the first button stands: its dark blue frame shows.
-    EXPECT_EQ(rgbAt(image, 10 + 50, 24), SystemColors::bgr(0, 60, 115));
+    EXPECT_EQ(rgbAt(image, (10 + 50) * s, 24 * s), SystemColors::bgr(0, 60, 115));
 }
