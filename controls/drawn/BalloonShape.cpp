@@ -79,8 +79,8 @@ QRegion BalloonShape::pointerRegion(int style, QSize s) {
     return outer.isEmpty() ? QRegion() : QRegion(outer, Qt::OddEvenFill);
 }
 
-QRegion BalloonShape::windowRegion(QSize s, int style) {
-    return bodyRegion(s) + shadowRegion(s) + pointerRegion(style, s);
+QRegion BalloonShape::windowRegion(QSize s, int style, bool shadow) {
+    return bodyRegion(s) + (shadow ? shadowRegion(s) : QRegion()) + pointerRegion(style, s);
 }
 
 int BalloonShape::shadowKeep(QSize s, int x, int y, int offset) {
@@ -98,7 +98,7 @@ int BalloonShape::shadowKeep(QSize s, int x, int y, int offset) {
     return step + offset;
 }
 
-QImage BalloonShape::paint(QSize s, std::uint32_t balloonColor, int style, int shadowOffset) {
+QImage BalloonShape::paint(QSize s, std::uint32_t balloonColor, int style, int shadowOffset, bool shadow) {
     QImage layers(s, QImage::Format_ARGB32_Premultiplied);
     layers.fill(Qt::transparent);
     for (int y = 0; y < s.height(); ++y) {
@@ -129,7 +129,7 @@ QImage BalloonShape::paint(QSize s, std::uint32_t balloonColor, int style, int s
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : windowRegion(s, style)) p.drawImage(r.topLeft(), layers, r);
+    for (const QRect& r : windowRegion(s, style, shadow)) p.drawImage(r.topLeft(), layers, r);
     return out;
 }
 

@@ -38,8 +38,9 @@ public:
     static QPolygon pointerOuter(int style, QSize window);
     static QPolygon pointerInner(int style, QSize window);
     static QRegion pointerRegion(int style, QSize window);
-    // Body, shadow and pointer: the part of the window that exists.
-    static QRegion windowRegion(QSize window, int style);
+    // Body, shadow and pointer: the part of the window that exists. Without shadow (a desktop
+    // that cannot show it translucent) the body and pointer alone.
+    static QRegion windowRegion(QSize window, int style, bool shadow = true);
 
     // How much of the background shows through the shadow at (x, y), out of 256, from the
     // band the pixel lies in (darker further in); -1 outside the bands. The offset is
@@ -47,7 +48,8 @@ public:
     static int shadowKeep(QSize window, int x, int y, int shadowOffset);
     // The balloon as a picture with transparency (premultiplied ARGB): shadow bands, body with
     // its rim and outline, pointer; clear outside the window region.
-    static QImage paint(QSize window, std::uint32_t balloonColor, int style, int shadowOffset);
+    static QImage paint(QSize window, std::uint32_t balloonColor, int style, int shadowOffset,
+                        bool shadow = true);
 };
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 #include "controls/drawn/msgFrm.h"
 
 #include "controls/drawn/BalloonShape.h"
+#include "controls/drawn/DesktopCompositing.h"
 #include "controls/drawn/IconStrip.h"
 #include "controls/drawn/ImageBox.h"
 #include "controls/host/SystemColors.h"
@@ -188,7 +189,8 @@ void msgFrm::openMsgBox(const QString& prompt, int buttons, const QString& title
     SetDisplayIcon(buttons, 0);
     SetDefaultButton(buttons);
     // Until a button answers, the box answers as if it were closed.
-    ButtonResult = BalloonButtons::closeValue(set_);
+    closeValue_ = BalloonButtons::closeValue(set_);
+    ButtonResult = closeValue_;
     waiting_ = true;
     show();
     focusDefault();
@@ -222,7 +224,8 @@ void msgFrm::openInputBox(const QString& prompt, int buttons, const QString& tit
     c_->iTxt->setText(defaultText);
     DrawBalloon(center, x, y, shadowOffset);
     SetDisplayIcon(buttons, 1);
-    ButtonResult = -1;
+    closeValue_ = -1;
+    ButtonResult = closeValue_;
     waiting_ = true;
     show();
     c_->iTxt->setFocus();
@@ -289,8 +292,13 @@ void msgFrm::DrawBalloon(bool center, double x, double y, int shadowOffset) {
         move(BalloonShape::windowPosition(pointerStyle_, target, size()));
     }
     shadowOffset_ = shadowOffset;
-    balloon_ = BalloonShape::paint(size(), BalloonColor, pointerStyle_, shadowOffset_);
-    setMask(BalloonShape::windowRegion(size(), pointerStyle_));
+    shadow_ = DesktopCompositing::active();
+    reshape();
+}
+
+void msgFrm::reshape() {
+    balloon_ = BalloonShape::paint(size(), BalloonColor, pointerStyle_, shadowOffset_, shadow_);
+    setMask(BalloonShape::windowRegion(size(), pointerStyle_, shadow_));
     update();
 }
 
@@ -348,15 +356,15 @@ void msgFrm::showEvent(QShowEvent* e) {
 
 void msgFrm::closeEvent(QCloseEvent* e) {
     // Closed by the window manager or Alt+F4: a modal box answers with its set's cancel value
-    // (set when it opened); the auto-closing message simply goes.
+    // (Cancel for the input box), whatever was pressed before; the auto-closing message goes.
     e->accept();
-    if (waiting_) answer(ButtonResult);
+    if (waiting_) answer(closeValue_);
     else destroyWindow();
 }
 
 void msgFrm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && waiting_) {
-        answer(ButtonResult);
+        answer(closeValue_);
         return;
     }
     QWidget::keyPressEvent(e);
@@ -365,9 +373,7 @@ void msgFrm::keyPressEvent(QKeyEvent* e) {
 void msgFrm::startDrag(QPoint globalPos) {
     // The pointer no longer points anywhere once the balloon moves.
     pointerStyle_ = BalloonShape::None;
-    balloon_ = BalloonShape::paint(size(), BalloonColor, pointerStyle_, shadowOffset_);
-    setMask(BalloonShape::windowRegion(size(), pointerStyle_));
-    update();
+    reshape();
     if (windowHandle() && windowHandle()->startSystemMove()) return;
     dragging_ = true;
     dragOffset_ = globalPos - pos();

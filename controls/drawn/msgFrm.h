@@ -120,6 +120,8 @@ private:
     void focusDefault();
     void setCloseLook(int cell);
     void startDrag(QPoint globalPos);
+    // Paints the balloon for the current pointer and cuts the window to it.
+    void reshape();
 
     Controls* c_ = nullptr;
     BalloonLayout layout_;
@@ -127,7 +129,9 @@ private:
     QImage balloon_;
     int pointerStyle_ = 0;
     int shadowOffset_ = 0;
+    bool shadow_ = true;  // the desktop shows the shadow translucent
     bool waiting_ = false;
+    int closeValue_ = 0;  // the answer when the window is closed without a button
     QPoint dragOffset_;
     bool dragging_ = false;
 };

@@ -152,6 +152,11 @@ TEST(BalloonShape, BodyRimPointerAndShadowPixels) {
         EXPECT_EQ(qAlpha(s.pixel(359 - 5, 100)), 0);  // right of the region
     }
     EXPECT_EQ(BalloonShape::shadowKeep(w, 359 - 6, 100, 500), 255);  // offset held to 75
+    // A desktop that cannot show it translucent gets no shadow at all, not a black band.
+    const QImage flat = BalloonShape::paint(w, 0xCCFFFF, 1, 0, false);
+    EXPECT_EQ(qAlpha(flat.pixel(359 - 10, 100)), 0);
+    EXPECT_FALSE(BalloonShape::windowRegion(w, 1, false).contains(QPoint(359 - 10, 100)));
+    EXPECT_EQ(flat.pixel(150, 80), qRgb(255, 255, 204));
 }
 
 TEST(IconStrip, TwelveCellsOnTheGreenKey) {

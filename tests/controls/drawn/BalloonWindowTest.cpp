@@ -89,6 +89,12 @@ TEST(BalloonWindow, ClosingTheWindowAnswersCancelNeverAnOlderAnswer) {
     box.openInputBox("Name?", 0, "", "abc", true);
     box.close();
     EXPECT_EQ(box.inputBoxResult(), "");
+    // OK on an empty box, then the window's close: still Cancel, no lone "¬".
+    box.openInputBox("Name?", 0, "", "", true, "Remember");
+    box.checkBox(1)->setChecked(true);
+    QTest::mouseClick(box.inputButton(1), Qt::LeftButton);
+    box.close();
+    EXPECT_EQ(box.inputBoxResult(), "");
 }
 
 TEST(BalloonWindow, TheBlockingCallReturnsWhenAButtonIsPressed) {
