@@ -83,6 +83,51 @@ QRegion BalloonShape::windowRegion(QSize s, int style, bool shadow) {
     return bodyRegion(s) + (shadow ? shadowRegion(s) : QRegion()) + pointerRegion(style, s);
 }
 
+QRegion BalloonShape::paintAlternatePointer(QImage& image, int style, std::uint32_t balloonColor) {
+    const int w = image.width(), h = image.height();
+    const QColor balloon = SystemColors::toQColor(balloonColor);
+    const QColor grey140(140, 140, 140), grey100(100, 100, 100);
+    const auto tri = [](QPoint a, QPoint b, QPoint c) { return QRegion(QPolygon({a, b, c}), Qt::OddEvenFill); };
+    QRegion light, black, dark, inner, region;
+    switch (style) {
+    case BelowRight:
+        light = roundRect(w - 39, h - 23, w - 35, h - 1, 3, 3);
+        black = tri({w - 61, h - 25}, {w - 38, h - 25}, {w - 38, h - 1});
+        dark = roundRect(w - 39, h - 24, w - 36, h, 5, 5);
+        inner = tri({w - 62, h - 27}, {w - 39, h - 27}, {w - 39, h - 3});
+        region = black + light;
+        break;
+    case AboveRight:
+        light = QRegion(QRect(QPoint(w - 38, 2), QPoint(w - 36, 20)));
+        black = tri({w - 61, 20}, {w - 38, 20}, {w - 38, -2});
+        dark = QRegion(QRect(QPoint(w - 38, 0), QPoint(w - 37, 20)));
+        inner = tri({w - 62, 22}, {w - 39, 22}, {w - 39, 0});
+        region = black + light + dark;
+        break;
+    case BelowLeft:
+        black = tri({41, h - 25}, {65, h - 25}, {41, h - 1});
+        inner = tri({42, h - 27}, {66, h - 27}, {42, h - 3});
+        region = black;
+        break;
+    case AboveLeft:
+        black = tri({41, 20}, {62, 20}, {41, 0});
+        inner = tri({42, 22}, {61, 22}, {42, 2});
+        region = black;
+        break;
+    default:
+        return {};
+    }
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    fillRegion(p, light, grey140);
+    // Style 1 lays the dark bar under the triangle, style 2 over it.
+    if (style == BelowRight) fillRegion(p, dark, grey100);
+    fillRegion(p, black, Qt::black);
+    if (style == AboveRight) fillRegion(p, dark, grey100);
+    fillRegion(p, inner, balloon);
+    return region;
+}
+
 int BalloonShape::shadowKeep(QSize s, int x, int y, int offset) {
     offset = std::clamp(offset, kMinShadowOffset, kMaxShadowOffset);
     const int right = s.width() - 5, bottom = s.height() - 23;

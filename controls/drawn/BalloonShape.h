@@ -42,6 +42,12 @@ public:
     // that cannot show it translucent) the body and pointer alone.
     static QRegion windowRegion(QSize window, int style, bool shadow = true);
 
+    // The second pointer painter, which the window offers but does not use itself: a pointer
+    // with a small two-tone shadow bar, painted onto image in the order of its style. Returns
+    // the pointer's region (the triangle with its bars); empty for a style outside 1 to 4,
+    // which paints nothing.
+    static QRegion paintAlternatePointer(QImage& image, int style, std::uint32_t balloonColor);
+
     // How much of the background shows through the shadow at (x, y), out of 256, from the
     // band the pixel lies in (darker further in); -1 outside the bands. The offset is
     // limited to -20 to 75.

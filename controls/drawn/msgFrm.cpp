@@ -302,6 +302,13 @@ void msgFrm::reshape() {
     update();
 }
 
+QRegion msgFrm::SetPointer(int style) {
+    const QRegion region = BalloonShape::paintAlternatePointer(balloon_, style, BalloonColor);
+    if (region.isEmpty()) return BalloonShape::pointerRegion(pointerStyle_, size());
+    update();
+    return region;
+}
+
 void msgFrm::SetupButtons(int buttons, const QString& caption1, const QString& caption2, const QString& caption3) {
     set_ = BalloonButtons::buttonSet(buttons, caption1, caption2, caption3);
     for (QPushButton* b : c_->cmd) b->hide();

@@ -70,6 +70,10 @@ public:
     // Places the window and cuts it to the balloon: pointing at (x, y) (the mouse pointer when
     // either is 0), or in the middle of the screen without a pointer.
     void DrawBalloon(bool center, double x, double y, int shadowOffset);
+    // The second pointer painter (nothing in the box calls it): paints a pointer with a small
+    // shadow bar onto the balloon and returns its region, leaving the window's shape alone;
+    // a style outside 1 to 4 paints nothing and returns the current pointer's region.
+    QRegion SetPointer(int style);
     void SetupButtons(int buttons, const QString& caption1, const QString& caption2, const QString& caption3);
     void SetDefaultButton(int buttons);
     // mode 0 message box, 1 input box, 2 auto-closing message.

@@ -159,6 +159,23 @@ TEST(BalloonShape, BodyRimPointerAndShadowPixels) {
     EXPECT_EQ(flat.pixel(150, 80), qRgb(255, 255, 204));
 }
 
+TEST(BalloonShape, AlternatePointerWithItsShadowBar) {
+    const QSize w(359, 200);
+    QImage img = BalloonShape::paint(w, 0xCCFFFF, 0, 0);
+    const QRegion below = BalloonShape::paintAlternatePointer(img, 1, 0xCCFFFF);
+    EXPECT_TRUE(below.contains(QPoint(359 - 36, 200 - 10)));   // the light bar is part of it
+    EXPECT_EQ(img.pixel(359 - 36, 200 - 10), qRgb(140, 140, 140));
+    EXPECT_EQ(img.pixel(359 - 37, 200 - 10), qRgb(100, 100, 100));
+    EXPECT_EQ(img.pixel(359 - 45, 200 - 22), qRgb(255, 255, 204));
+    const QRegion left = BalloonShape::paintAlternatePointer(img, 3, 0xCCFFFF);
+    EXPECT_EQ(img.pixel(41, 200 - 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(46, 200 - 20), qRgb(255, 255, 204));
+    EXPECT_EQ(left, QRegion(QPolygon({QPoint(41, 175), QPoint(65, 175), QPoint(41, 199)}), Qt::OddEvenFill));
+    const QImage before = img;
+    EXPECT_TRUE(BalloonShape::paintAlternatePointer(img, 9, 0xCCFFFF).isEmpty());
+    EXPECT_EQ(img, before);
+}
+
 TEST(IconStrip, TwelveCellsOnTheGreenKey) {
     const QImage& s = IconStrip::strip();
     ASSERT_EQ(s.size(), QSize(192, 16));
