@@ -71,6 +71,7 @@ msgFrm& msgFrm::instance() {
 
 void msgFrm::destroyWindow() {
     hide();
+    if (disposable_) deleteLater();
     if (!c_) return;
     for (QWidget* f : c_->frames) {
         f->hide();
@@ -208,6 +209,16 @@ short msgFrm::msg_Box(const QString& prompt, int buttons, const QString& title, 
                       const QString& checkCaption, const QString& caption1, const QString& caption2,
                       const QString& caption3, std::uint32_t backColor, double x, double y,
                       int shadowOffset) {
+    if (waiting_) {
+        // Asked again while a box still waits (from a timer, say): a second window answers
+        // this call, so the first keeps its own answer.
+        msgFrm nested;
+        nested.DefaultButtonIndex = DefaultButtonIndex;
+        const short result = nested.msg_Box(prompt, buttons, title, center, checkCaption, caption1, caption2,
+                                            caption3, backColor, x, y, shadowOffset);
+        DefaultButtonIndex = nested.DefaultButtonIndex;
+        return result;
+    }
     openMsgBox(prompt, buttons, title, center, checkCaption, caption1, caption2, caption3, backColor, x, y,
                shadowOffset);
     waitForAnswer();
@@ -243,6 +254,11 @@ QString msgFrm::inputBoxResult() {
 QString msgFrm::input_box(const QString& prompt, int buttons, const QString& title, const QString& defaultText,
                           bool center, const QString& checkCaption, std::uint32_t backColor, double x, double y,
                           int shadowOffset) {
+    if (waiting_) {
+        msgFrm nested;
+        return nested.input_box(prompt, buttons, title, defaultText, center, checkCaption, backColor, x, y,
+                                shadowOffset);
+    }
     openInputBox(prompt, buttons, title, defaultText, center, checkCaption, backColor, x, y, shadowOffset);
     waitForAnswer();
     return inputBoxResult();
@@ -250,6 +266,13 @@ QString msgFrm::input_box(const QString& prompt, int buttons, const QString& tit
 
 int msgFrm::MsgAuto_box(const QString& prompt, int buttons, const QString& title, int seconds, bool center,
                         std::uint32_t backColor, double x, double y, int shadowOffset) {
+    if (waiting_) {
+        // A modal box waits on this window: the message gets a window of its own, which goes
+        // away when it closes, instead of taking the waiting box down with it.
+        auto* own = new msgFrm;
+        own->disposable_ = true;
+        return own->MsgAuto_box(prompt, buttons, title, seconds, center, backColor, x, y, shadowOffset);
+    }
     opening(BalloonLayout::AutoClose, prompt, title, backColor, shadowOffset);
     place(BalloonLayout::compute(BalloonLayout::AutoClose, measureMessage(BalloonLayout::AutoClose),
                                  BalloonButtons::iconCell(buttons) != 0, false));

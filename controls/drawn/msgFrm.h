@@ -136,6 +136,7 @@ private:
     bool shadow_ = true;  // the desktop shows the shadow translucent
     bool waiting_ = false;
     int closeValue_ = 0;  // the answer when the window is closed without a button
+    bool disposable_ = false;  // a window of its own for one message: deleted when it closes
     QPoint dragOffset_;
     bool dragging_ = false;
 };

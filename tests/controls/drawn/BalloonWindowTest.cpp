@@ -108,6 +108,27 @@ TEST(BalloonWindow, TheBlockingCallReturnsWhenAButtonIsPressed) {
     EXPECT_EQ(box.input_box("Name?", 0, "", "", true), "typed");
 }
 
+TEST(BalloonWindow, ABoxAskedForWhileAnotherWaitsGetsItsOwnWindow) {
+    msgFrm box;
+    box.openMsgBox("Delete?", 4, "", true);
+    box.MsgAuto_box("Note", 0, "", 0, true);
+    EXPECT_TRUE(box.waiting());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(shown(box), (QList<QString>{"Yes", "No"}));
+    // A second modal call answers for itself; the first box keeps its own answer.
+    QTimer::singleShot(0, &box, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* other = qobject_cast<msgFrm*>(w);
+            if (other && other->waiting() && other->messageButton(0) && !other->messageButton(2)->isHidden())
+                QTest::mouseClick(other->messageButton(2), Qt::LeftButton);
+        }
+    });
+    EXPECT_EQ(box.msg_Box("Really?", 3, "", true), 2);
+    EXPECT_TRUE(box.waiting());
+    QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
+    EXPECT_EQ(box.msgBoxResult(), 6);
+}
+
 TEST(BalloonWindow, InputBoxTextCheckMarkCancelAndEmptyOk) {
     msgFrm box;
     box.openInputBox("Name?", 64, "Input", "abc", true, "Remember");
