@@ -3,6 +3,7 @@
 #include "controls/drawn/XPContainer.h"
 #include "controls/drawn/ucButtons_H.h"
 #include "controls/drawn/ucProgressBar.h"
+#include "controls/drawn/ucThreeDLine.h"
 #include "controls/host/FormData.h"
 #include "controls/host/SimpleSite.h"
 #include "controls/host/Twips.h"
@@ -17,6 +18,8 @@ Control* DrawnControls::create(const QString& progId, QWidget* parent) {
         return new XPContainer(parent);
     if (progId.compare(QLatin1String(ucButtons_H::kProgId), Qt::CaseInsensitive) == 0)
         return new ucButtons_H(parent);
+    if (progId.compare(QLatin1String(ucThreeDLine::kProgId), Qt::CaseInsensitive) == 0)
+        return new ucThreeDLine(parent);
     return nullptr;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Where the balloon message box puts its controls for each of its three calls, without a
+// window: the frame of the call's layout, and inside it the title, icon, message, check box,
+// text box, buttons and close button, from the height the message takes. Everything is in
+// pixels; the arithmetic follows the window's twips design (15 twips a pixel).
+
+#include <QList>
+#include <QRect>
+
+namespace sv {
+
+class BalloonLayout {
+public:
+    enum Mode { Message = 0, Input = 1, AutoClose = 2 };
+    // The window's inner width (5385 twips) and its design height (3375 twips).
+    static constexpr int kWindowWidth = 359;
+    static constexpr int kDesignHeight = 225;
+
+    // The frames' width in twips, which the message box buttons are spread across.
+    static double frameWidthTwips();
+    // The width the message is wrapped to.
+    static int messageWidth();
+    // Lays the mode's frame out for a message messageHeight pixels high. buttonLefts are the
+    // message box buttons' left edges in twips, by position (BalloonButtons::lefts).
+    static BalloonLayout compute(Mode mode, int messageHeight, bool hasIcon, bool hasCheck,
+                                 const QList<double>& buttonLefts = {});
+
+    Mode mode = Message;
+    // The frame in window pixels; every other rectangle in frame pixels.
+    QRect frame;
+    QRect title;
+    QRect icon;
+    QRect message;
+    QRect check;
+    QRect text;                // input box
+    QList<QRect> buttons;      // message box: by position; input box: Cancel, OK
+    QRect close;               // auto-closing message
+    int windowHeight = kDesignHeight;
+};
+
+}  // namespace sv
