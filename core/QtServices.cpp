@@ -86,6 +86,12 @@ QString QtServices::pickFolder(const QString& title, const QString& startFolder)
 bool QtServices::openWithAssociated(const QString& fileOrAddress) {
     if (isWebAddress(fileOrAddress)) return QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
     if (fileOrAddress.isEmpty()) return false;
+    // An e-mail address goes to the mail program; nothing else but files and web pages opens.
+    if (fileOrAddress.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        const QUrl mail(fileOrAddress, QUrl::StrictMode);
+        if (!mail.isValid() || !mail.path().contains('@') || !mail.host().isEmpty()) return false;
+        return QDesktopServices::openUrl(mail);
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
 }
 
