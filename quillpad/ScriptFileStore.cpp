@@ -14,7 +14,7 @@ namespace {
 
 bool validUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)utf8(bytes);
+    const QString decoded = utf8(bytes);  // the decoder runs when its result is taken
     return !utf8.hasError();
 }
 
