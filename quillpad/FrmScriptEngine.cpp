@@ -465,6 +465,8 @@ FrmBrowserEditor* FrmScriptEngine::browser() {
     return browser_;
 }
 
+EngineHost* FrmScriptEngine::engineHost() const { return host_.get(); }
+
 void FrmScriptEngine::setRunner(std::unique_ptr<ScriptRunner> runner) {
     if (!runOnStack_) runner_ = std::move(runner);
 }

@@ -34,6 +34,7 @@ class FrmAbout_ED;
 class FrmBrowserEditor;
 class FrmImportEngine;
 class FrmRemember;
+class EngineHost;
 class QuillpadHost;
 class ScriptHighlighter;
 
@@ -89,6 +90,8 @@ public:
     FrmAbout_ED* aboutWindow() const;
     bool runOnStack() const { return runOnStack_; }
     bool analysing() const { return analysing_; }
+    // The host a run writes into (the result window and this window's debugger).
+    EngineHost* engineHost() const;
     // Replaces the runner (tests give one that reads fixture pages).
     void setRunner(std::unique_ptr<ScriptRunner> runner);
 
