@@ -21,7 +21,8 @@ enum class Op {
     CheckVariable, StartDeleteTags, StartSubstituteTags, ClearTags,
     Goto, StartReadWeb, RestoreWeb, OpenNewWeb,
     String, ComputeVar, GetTitle,
-    TakePoster, TakeFile,
+    TakePoster, TakeFile, TakePicture,
+    ReferenceOnly,  // reads its reference and reports it missing, nothing more
     FieldWriter,  // one of the dialect's field writers (KeywordEntry::field)
     NoEffect,     // recognised, does nothing
     Any           // report rules only: applies to every instruction
@@ -37,7 +38,8 @@ enum class ReportKind {
     MissingLabel,      // a jump to a label that no line holds
     SecondPageFailed,  // the second page could not be fetched or opened
     RunTooLong,        // the run passed its limit of dispatched lines
-    NestedTooDeep      // instructions nested past the limit
+    NestedTooDeep,     // instructions nested past the limit
+    WorkTooLarge       // the run copied more text than its limit
 };
 
 // Which option suppresses a report.
@@ -69,6 +71,8 @@ struct FieldWriterEntry {
     QString caption;        // the marker's caption
     bool append = false;    // add to the box instead of replacing its text
     QByteArray suffix;      // appended after the value when appending
+    QByteArray separator;   // put before the value when appending to a box that holds text
+    QByteArray firstSuffix; // put after the value when appending to an empty box
     bool newlineToBreak = false;  // "#NEWLINE#" in the value becomes a line break
     bool markWhenUnread = true;   // an unusable reference still marks the field
 };
@@ -85,6 +89,9 @@ struct KeywordEntry {
 struct SectionMarkers {
     QByteArray start;
     QByteArray end;
+    // After the section, this field (index into Dialect::fields) loses the separator its
+    // writer left at its end; -1 for none.
+    int trailingField = -1;
 };
 
 struct Dialect {
@@ -100,12 +107,21 @@ struct Dialect {
     // Where a jump to a missing label is reported: the jump's own line, or the line the
     // scan stopped at.
     bool missingLabelShowsJumpLine = true;
+    // A word search from a cursor below 1 or holding no number does nothing (the result
+    // variable keeps its value); otherwise such a search starts at the line's first column.
+    bool findNeedsCursor = false;
+    // A condition whose reference names no variable abandons the instruction (a block is
+    // neither run nor skipped, a loop neither repeated nor ended, the right-page flag kept);
+    // otherwise the test fails.
+    bool badConditionAbandons = false;
 
     const ReportRule& rule(Op op, ReportKind kind) const;
     const KeywordEntry* entryFor(Op op) const;
 
     // Sonavelle's song-import dialect.
     static const Dialect& sonavelle();
+    // Quillpad's movie-import dialect.
+    static const Dialect& quillpad();
 };
 
 }  // namespace sv

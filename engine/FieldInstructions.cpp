@@ -14,8 +14,13 @@ void FieldInstructions::write(Interpreter& ip, const FieldWriterEntry& field) {
             value = ScriptText::replaceAll(value, "#NEWLINE#", "\r\n", ip.maxText());
         value = ScriptText::trimSpaces(value);
         QString text = ScriptText::decode(value);
-        if (field.append)
-            text = ip.host().fieldText(field.field) + text + ScriptText::decode(field.suffix);
+        if (field.append) {
+            const QString box = ip.host().fieldText(field.field);
+            text = box.isEmpty() ? text + ScriptText::decode(field.firstSuffix)
+                                 : box + ScriptText::decode(field.separator) + text;
+            text += ScriptText::decode(field.suffix);
+        }
+        ip.chargeWork(text.size());
         ip.host().setFieldText(field.field, text);
     } else if (!field.markWhenUnread) {
         return;

@@ -11,7 +11,12 @@ struct Condition {
     bool complete = false;  // both references present (reported otherwise)
     bool holds = false;
     bool hasOperator = true;
+    bool abandoned = false;  // a reference named no variable and the dialect gives up
 };
+
+bool abandons(const Interpreter& ip, const std::optional<int>& a, const std::optional<int>& b) {
+    return (!a || !b) && ip.dialect().badConditionAbandons;
+}
 
 // The two references of a condition, with the column after the first one's closing "#"
 // (where the operator search starts). `complete` is false after the report when one is
@@ -43,7 +48,9 @@ Condition equalOrDiffer(Interpreter& ip) {
     const QByteArray arg = ip.argument();
     const Pair p = readPair(ip, arg);
     c.complete = p.complete;
-    if (!p.complete || !p.a || !p.b) return c;
+    if (!p.complete) return c;
+    c.abandoned = abandons(ip, p.a, p.b);
+    if (!p.a || !p.b) return c;
     const EngineState& s = ip.state();
     const bool equal = s.vars[*p.a] == s.vars[*p.b];
     c.holds = ScriptText::findExact(arg, "==", p.operatorFrom) > 0 ? equal : !equal;
@@ -64,6 +71,7 @@ Condition ifCondition(Interpreter& ip) {
         c.hasOperator = false;
         return c;
     }
+    c.abandoned = abandons(ip, p.a, p.b);
     if (!p.a || !p.b) return c;  // a reference that names no variable: the block is skipped
     const QByteArray& x = ip.state().vars[*p.a];
     const QByteArray& y = ip.state().vars[*p.b];
@@ -78,7 +86,7 @@ Condition ifCondition(Interpreter& ip) {
 
 void runIf(Interpreter& ip) {
     const Condition c = ifCondition(ip);
-    if (!c.complete || !c.hasOperator) return;
+    if (!c.complete || !c.hasOperator || c.abandoned) return;
     EngineState& s = ip.state();
     s.ifExit = false;
     while (s.scriptPos < s.scriptLen && !s.ifExit && !ip.aborted()) {
@@ -105,7 +113,7 @@ void runWhile(Interpreter& ip) {
     EngineState& s = ip.state();
     s.onErrorAction.clear();
     const Condition c = equalOrDiffer(ip);
-    if (!c.complete) return;
+    if (!c.complete || c.abandoned) return;
     // Before any loop started there is no first line to go back to: the test then only
     // ends (rather than sending the run to the script's first, never-run line).
     if (c.holds && s.loopStart >= 1) {
@@ -147,7 +155,7 @@ void FlowInstructions::run(Interpreter& ip, Op op) {
     case Op::ConditionRightPage: {
         s.onErrorAction.clear();
         const Condition c = equalOrDiffer(ip);
-        if (c.complete) s.rightPageFound = c.holds;
+        if (c.complete && !c.abandoned) s.rightPageFound = c.holds;
         break;
     }
     default: break;

@@ -50,6 +50,7 @@ QString Interpreter::pagePath(const QString& fileName) const {
 
 void Interpreter::beginRun() {
     dispatched_ = 0;
+    copied_ = 0;
     depth_ = 0;
     aborted_ = false;
     current_ = nullptr;
@@ -195,8 +196,14 @@ void Interpreter::run(const KeywordEntry& entry) {
         break;
     case Op::TakePoster:
     case Op::TakeFile:
+    case Op::TakePicture:
         if (fileInstructions_) fileInstructions_(*this, entry.op);
         break;
+    case Op::ReferenceOnly: {
+        std::optional<int> number;
+        singleReference(argument(), number);
+        break;
+    }
     case Op::NoEffect:
     case Op::Any:
         break;
@@ -247,8 +254,9 @@ void Interpreter::report(ReportKind kind, const QByteArray& word, int line) {
     text.replace(QStringLiteral("{sentence}"),
                  current_ ? ScriptText::decode(current_->sentence) : QString());
     text.replace(QStringLiteral("{word}"), ScriptText::decode(word));
-    const qint64 limit = kind == ReportKind::NestedTooDeep ? config_.limits.maxNestingDepth
-                                                           : config_.limits.maxDispatchedLines;
+    const qint64 limit = kind == ReportKind::NestedTooDeep  ? config_.limits.maxNestingDepth
+                         : kind == ReportKind::WorkTooLarge ? config_.limits.maxCopiedBytes
+                                                            : config_.limits.maxDispatchedLines;
     text.replace(QStringLiteral("{limit}"), QString::number(limit));
     text += QStringLiteral("Line : ") + QString::number(line >= 0 ? line : state_.scriptPos);
     const MessageAnswer answer = host_.ask({text, rule.title, rule.buttons, rule.icon});
@@ -268,6 +276,13 @@ void Interpreter::abortRun(ReportKind kind) {
 void Interpreter::setVar(int n, const QByteArray& text) {
     if (n < 0 || n >= EngineState::kVariableCount) return;
     state_.vars[n] = text.size() > maxText() ? text.left(maxText()) : text;
+    chargeWork(state_.vars[n].size());
+}
+
+void Interpreter::chargeWork(qint64 bytes) {
+    if (aborted_) return;
+    copied_ += bytes;
+    if (copied_ > config_.limits.maxCopiedBytes) abortRun(ReportKind::WorkTooLarge);
 }
 
 void Interpreter::generalError(qint64 number, const QString& description) {

@@ -24,6 +24,9 @@ struct EngineLimits {
     qint64 maxDispatchedLines = 2'000'000;  // per run
     int maxNestingDepth = 200;               // instructions running inside instructions
     qsizetype maxTextLength = qsizetype(1) << 22;  // a variable's text is cut at this length
+    // Bytes of text that a run may write into variables, the cursor and result fields; a
+    // text that grows in a loop copies a lot long before the line limit ends the loop.
+    qint64 maxCopiedBytes = qint64(1) << 32;
 };
 
 struct EngineConfig {
@@ -90,6 +93,10 @@ public:
     // Stores a text into variable n (0..50), cut at the text limit.
     void setVar(int n, const QByteArray& text);
     qsizetype maxText() const { return config_.limits.maxTextLength; }
+    // Counts `bytes` of text copied by the running instruction; past the run's limit the run
+    // is stopped with its report.
+    void chargeWork(qint64 bytes);
+    qint64 copiedBytes() const { return copied_; }
     // A general error report ("ERROR : " number, blank, description; OK).
     void generalError(qint64 number, const QString& description);
 
@@ -109,6 +116,7 @@ private:
     const KeywordEntry* current_ = nullptr;
     qsizetype keywordColumn_ = 0;
     qint64 dispatched_ = 0;
+    qint64 copied_ = 0;
     int depth_ = 0;
     int lastUsed_ = EngineState::kLastSlot;
     bool aborted_ = false;

@@ -35,6 +35,11 @@ void find(Interpreter& ip) {
     std::optional<int> n;
     if (!ip.singleReference(arg, n)) return;
     const QByteArray word = arg.left(ScriptText::firstHash(arg) - 1);
+    if (ip.dialect().findNeedsCursor) {
+        // Such a search only runs from a cursor that is a column of the line.
+        const auto cursor = ScriptText::strictNumber(s.webCursor);
+        if (!cursor || ScriptText::roundEven(*cursor) < 1) return;
+    }
     const qsizetype found = ScriptText::find(s.webLine, word, searchColumn(s.webCursor));
     if (found > 0) {
         s.webCursor = QByteArray::number(found);
@@ -127,10 +132,12 @@ void cursorReference(Interpreter& ip, bool store) {
     EngineState& s = ip.state();
     std::optional<int> n;
     if (!ip.singleReference(ip.argument(), n) || !n) return;
-    if (store)
+    if (store) {
         ip.setVar(*n, s.webCursor);
-    else
+    } else {
         s.webCursor = s.vars[*n];
+        ip.chargeWork(s.webCursor.size());
+    }
 }
 
 }  // namespace
@@ -145,7 +152,10 @@ void PageInstructions::run(Interpreter& ip, Op op) {
     case Op::RestoreWeb: restoreWeb(ip); break;
     case Op::StartReadWeb: startReadWeb(ip); break;
     case Op::ResetCursor: s.webCursor = "1"; break;
-    case Op::SetCursor: s.webCursor = ip.argument().left(ip.maxText()); break;
+    case Op::SetCursor:
+        s.webCursor = ip.argument().left(ip.maxText());
+        ip.chargeWork(s.webCursor.size());
+        break;
     case Op::ComputeCursor:
         s.webCursor = ScriptText::formatNumber(ScriptText::numericValue(s.webCursor) +
                                                ScriptText::numericValue(ip.argument()));

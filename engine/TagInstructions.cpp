@@ -26,6 +26,7 @@ void applyBodyLine(Interpreter& ip, const QByteArray& line, bool substitute) {
     if (!substitute) {
         const QByteArray text = deletedText(line);
         if (!text.isEmpty()) value = ScriptText::replaceAll(value, text, {}, ip.maxText());
+        ip.chargeWork(value.size());
         return;
     }
     // A substitution line is "prefix=old=new"; a line with fewer than two "=" is no pair
@@ -37,6 +38,7 @@ void applyBodyLine(Interpreter& ip, const QByteArray& line, bool substitute) {
     if (from.isEmpty()) return;
     value = ScriptText::replaceAll(value, from, ScriptText::midToEnd(line, second + 1),
                                    ip.maxText());
+    ip.chargeWork(value.size());
 }
 
 // Applies the first block that starts with `header` to the selected variable, line by line
@@ -74,7 +76,10 @@ void TagInstructions::run(Interpreter& ip, Op op) {
         break;
     }
     case Op::ClearTags:
-        if (tagVarValid(s)) s.vars[s.tagVar] = ScriptText::clearTags(s.vars[s.tagVar]);
+        if (tagVarValid(s)) {
+            s.vars[s.tagVar] = ScriptText::clearTags(s.vars[s.tagVar]);
+            ip.chargeWork(s.vars[s.tagVar].size());
+        }
         break;
     case Op::StartDeleteTags:
         applyBlock(ip, "#DELETETAGS#", "#ENDDELETETAGS#", false);

@@ -39,10 +39,12 @@ void templated(Interpreter& ip, bool toVariable) {
         text.truncate(onError - 1);
         s.onErrorAction = ScriptText::onErrorSuffix(s.currentLine());
     }
-    if (toVariable)
+    if (toVariable) {
         ip.setVar(*n, text);
-    else
+    } else {
+        ip.chargeWork(text.size());
         ip.host().addCandidate(ScriptText::decode(text));
+    }
 }
 
 void computeVar(Interpreter& ip) {
@@ -121,8 +123,10 @@ void TextInstructions::run(Interpreter& ip, Op op) {
     case Op::TakeWord: takeWord(ip); break;
     case Op::TakeWordLen: takeWordLen(ip); break;
     case Op::ShowVar:
-        if (const auto n = reference(ip, ip.argument(), true))
+        if (const auto n = reference(ip, ip.argument(), true)) {
+            ip.chargeWork(s.vars[*n].size());
             ip.host().showVariable(ScriptText::decode(s.vars[*n]));
+        }
         break;
     case Op::GetTitle:
         if (const auto n = reference(ip, ip.argument(), true))

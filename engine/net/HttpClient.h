@@ -56,11 +56,14 @@ public:
     // progress callback, so windows can be kept alive and a stop flag honoured.
     HttpResult get(const std::string& address, const Sink& sink, const Tick& tick = {}) const;
 
-    // Agent name sent with every request.
+    // Agent name sent with every request unless the program names itself.
     static constexpr const char* kUserAgent = "Internet Explorer";
+    void setUserAgent(std::string agent) { userAgent_ = std::move(agent); }
+    const std::string& userAgent() const { return userAgent_; }
 
 private:
     HttpLimits limits_;
+    std::string userAgent_ = kUserAgent;
 };
 
 }  // namespace sv

@@ -32,6 +32,10 @@ void FileInstructions::run(Interpreter& ip, Op op) {
 }
 
 void FileInstructions::takeFile(Interpreter& ip) {
+    downloadFile(ip, settings_.downloadDir(), host_.searchTitle());
+}
+
+void FileInstructions::downloadFile(Interpreter& ip, const QString& downloadDir, const QString& title) {
     const QByteArray arg = ip.argument();
     const qsizetype p1 = ScriptText::findExact(arg, "#");
     const qsizetype p2 = p1 ? ScriptText::findExact(arg, "#", p1 + 1) : 0;
@@ -47,29 +51,40 @@ void FileInstructions::takeFile(Interpreter& ip) {
     const EngineState& s = ip.state();
     const QByteArray address = ScriptText::replaceAll(ScriptText::trimSpaces(s.vars[*a]), " ", "%20",
                                                       ip.maxText());
-    const auto target = SafeFileName::downloadTarget(settings_.downloadDir(), host_.searchTitle(),
-                                                     ScriptText::decode(s.vars[*b]));
+    const auto target = SafeFileName::downloadTarget(downloadDir, title, ScriptText::decode(s.vars[*b]));
     if (!target) return;
     ip.downloader().copyUrlToFile(address, *target);
 }
 
-void FileInstructions::takePoster(Interpreter& ip) {
+std::optional<QString> FileInstructions::downloadPicture(Interpreter& ip, bool reportMissing) {
     const QByteArray arg = ip.argument();
     const qsizetype p1 = ScriptText::findExact(arg, "#");
-    if (p1 == 0) return;
+    if (p1 == 0) {
+        if (reportMissing) ip.report(ReportKind::Incomplete);
+        return std::nullopt;
+    }
     const auto a = reference(arg, p1);
-    if (!a) return;
-
+    if (!a) return std::nullopt;
     const QString buffer = ip.pagePath(QString::fromLatin1(kCoverBuffer));
     ip.downloader().copyUrlToFile(ip.state().vars[*a], buffer);
+    return buffer;
+}
+
+QImage FileInstructions::readPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+void FileInstructions::takePoster(Interpreter& ip) {
+    const auto buffer = downloadPicture(ip, false);
+    if (!buffer) return;
     host_.setStatusBlinking(false);
     host_.setStatusVisible(false);
-    QImageReader reader(buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = readPicture(*buffer);
     if (picture.isNull()) return;
     host_.showCover(picture);
-    if (const auto name = CoverSaver::SAVE_COVER(buffer, settings_.coverFolder, host_.searchTitle(),
+    if (const auto name = CoverSaver::SAVE_COVER(*buffer, settings_.coverFolder, host_.searchTitle(),
                                                  settings_.useImageConverter))
         host_.setFieldText(QStringLiteral("TxtCover"), *name);
     host_.setMarker(RunHost::kImagesMarker);
