@@ -5,7 +5,6 @@
 #include "quillpad/ResultFieldTable.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -318,12 +317,15 @@ void FrmImportEngine::setPageProcessing(bool on) {
     if (on) onBlink();
 }
 
-void FrmImportEngine::showImportComplete() {
+void FrmImportEngine::setStatusCaption(const QString& caption, bool green) {
     timer1_->stop();
-    label5_->setText(QString::fromLatin1(kImportComplete));
-    setColour(label5_, kMarked);
+    label5_->setText(caption);
+    setColour(label5_, green ? kMarked : QColor(Qt::black));
     label5_->show();
 }
+
+void FrmImportEngine::setCandidateListEnabled(bool enabled) { list_->setEnabled(enabled); }
+void FrmImportEngine::enableSave() { command1_->setEnabled(true); }
 
 void FrmImportEngine::PULISCI_TEXTBOX() {
     for (const ResultFieldTable::Field& f : ResultFieldTable::fields()) {
@@ -349,12 +351,6 @@ void FrmImportEngine::clearForRun() {
     label5_->hide();
 }
 
-void FrmImportEngine::candidateDownloadFailed() {
-    services().message(QString::fromLatin1(kDownloadWarning), MsgButtons::Ok, MsgIcon::Exclamation,
-                       QString::fromLatin1(kWarningTitle));
-    command1_->setEnabled(true);
-}
-
 QString FrmImportEngine::candidateAddress(const QString& item) {
     if (item.isEmpty() || item == QLatin1String(" ")) return {};
     return CandidateLine::address(item).value_or(QString());
@@ -363,12 +359,7 @@ QString FrmImportEngine::candidateAddress(const QString& item) {
 void FrmImportEngine::onCandidateDoubleClicked() {
     PULISCI_TEXTBOX();
     QListWidgetItem* item = list_->currentItem();
-    const QString address = item ? candidateAddress(item->text()) : QString();
-    if (address.isEmpty()) return;
-    list_->setEnabled(false);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    emit candidateChosen(address);
+    if (item) emit candidateChosen(item->text());
 }
 
 void FrmImportEngine::onPreview() {

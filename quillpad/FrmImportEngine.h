@@ -25,10 +25,6 @@ public:
     static constexpr const char* kCaption = "ScriptEngine - Importing Movie";
     static constexpr const char* kSearching = "Searching Information...";
     static constexpr const char* kProcessing = "Processing Information...";
-    static constexpr const char* kImportComplete = "Import Complete !";
-    static constexpr const char* kPageFound = "Page Found...Gathering Information";
-    static constexpr const char* kDownloadWarning = "Error reading from web, are you connected?";
-    static constexpr const char* kWarningTitle = "WARNING!";
 
     explicit FrmImportEngine(QWidget* parent = nullptr);
 
@@ -51,8 +47,11 @@ public:
     void setStatusBlinking(bool on);
     // The blinking "Processing Information..." while a page is cut into lines.
     void setPageProcessing(bool on);
-    // The end of a gathering: "Import Complete !" in green, steady.
-    void showImportComplete();
+    // The status label shown steady with a caption, green for "Import Complete !".
+    void setStatusCaption(const QString& caption, bool green);
+    void setCandidateListEnabled(bool enabled);
+    // "Save Information" enabled again (after a candidate page could not be read).
+    void enableSave();
 
     // The window's clearing (Skip, a candidate's double click): the fields of the first
     // markers and the producer-to-web boxes, the picture, the status line and the shown
@@ -61,8 +60,6 @@ public:
     // A new run starts: every field, marker, the picture, the candidate list and the status
     // empty, so no value of the last run is left (the typed movie title stays).
     void clearForRun();
-    // After a candidate page could not be read: the warning, and Save Information enabled.
-    void candidateDownloadFailed();
 
     // Controls by name for tests and the editor.
     QListWidget* candidateList() const { return list_; }
@@ -77,7 +74,8 @@ public:
     static QString candidateAddress(const QString& item);
 
 signals:
-    void candidateChosen(const QString& address);
+    // A candidate line was double-clicked (the fields were cleared first).
+    void candidateChosen(const QString& item);
     void saveRequested();
     void skipRequested();
     void stopRequested();

@@ -12,6 +12,7 @@
 #include "quillpad/QuillpadSettings.h"
 #include "quillpad/ScriptColouring.h"
 #include "quillpad/ScriptHighlighter.h"
+#include "quillpad/run/QuillpadRunDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -75,6 +77,7 @@ FrmScriptEngine::FrmScriptEngine(const QString& commandLinePath, const QString& 
     setObjectName(QStringLiteral("FrmScriptEngine"));
     setWindowTitle(QString::fromLatin1(kCaption));
     host_ = std::make_unique<QuillpadHost>(*this);
+    driver_ = std::make_unique<QuillpadRunDriver>(*host_);
     buildMenus();
     buildToolbar();
     buildCentre();
@@ -434,15 +437,14 @@ FrmImportEngine* FrmScriptEngine::resultWindow() {
     if (!result_) {
         result_ = new FrmImportEngine;
         connect(result_, &FrmImportEngine::candidateChosen, this, &FrmScriptEngine::chooseCandidate);
+        // Save Information and Skip: every page closed, a waiting run goes on.
         auto goOn = [this] {
-            if (runner_) runner_->closeAllFiles();
-            control_.next();
+            driver_->closeAllFiles();
+            driver_->resume();
         };
         connect(result_, &FrmImportEngine::saveRequested, this, goOn);
         connect(result_, &FrmImportEngine::skipRequested, this, goOn);
-        connect(result_, &FrmImportEngine::stopRequested, this, [this] {
-            if (runner_) runner_->closeAllFiles();
-        });
+        connect(result_, &FrmImportEngine::stopRequested, this, [this] { driver_->closeAllFiles(); });
     }
     return result_;
 }
@@ -465,11 +467,7 @@ FrmBrowserEditor* FrmScriptEngine::browser() {
     return browser_;
 }
 
-EngineHost* FrmScriptEngine::engineHost() const { return host_.get(); }
-
-void FrmScriptEngine::setRunner(std::unique_ptr<ScriptRunner> runner) {
-    if (!runOnStack_) runner_ = std::move(runner);
-}
+bool FrmScriptEngine::runOnStack() const { return driver_->running(); }
 
 void FrmScriptEngine::writeSettings() {
     QuillpadSettings s = QuillpadSettings::read();
@@ -560,11 +558,11 @@ void FrmScriptEngine::checkScript() {
         text3_->clear();
         return;
     }
-    if (control_.runUnderWay() || runOnStack_ || analysing_) {
+    if (control_.runUnderWay() || runOnStack() || analysing_) {
         services().message(QString::fromLatin1(kCantAnalyze));
         return;
     }
-    control_.next();
+    driver_->resume();
     bottomTabs_->setCurrentIndex(3);
     QCoreApplication::processEvents();
     save();
@@ -656,20 +654,28 @@ void FrmScriptEngine::DISEGNA_BREAKPOINTS() {
 }
 
 void FrmScriptEngine::watch(int variable) {
-    text2_->setText(runner_ ? ScriptText::decode(runner_->variable(variable)) : QString());
+    const auto& vars = driver_->state().vars;
+    text2_->setText(variable >= 0 && variable < int(vars.size()) ? ScriptText::decode(vars[std::size_t(variable)])
+                                                                 : QString());
 }
 
 // --- runs ---
 
 void FrmScriptEngine::executeScript() {
-    if (runOnStack_ && !control_.runUnderWay()) return;  // a stopped run is still unwinding
-    if (control_.executeScript() == RunControl::Decision::Resumed) return;
+    if (runOnStack()) {
+        // A run on the stack is never joined by a second one: Run resumes it.
+        driver_->continueRun();
+        return;
+    }
     if (readyToRun()) startRun(false);
 }
 
 void FrmScriptEngine::executeStepBy() {
-    if (runOnStack_ && !control_.runUnderWay()) return;
-    if (control_.executeStepBy() == RunControl::Decision::SteppedOn) return;
+    if (runOnStack()) {
+        // While a run waits, Step-By goes on one line in the same run.
+        driver_->nextInstruction();
+        return;
+    }
     if (readyToRun()) startRun(true);
 }
 
@@ -694,94 +700,76 @@ void FrmScriptEngine::startRun(bool stepping) {
     LOAD_SCRIPT();
     showRunList(true);
     FrmImportEngine* result = resultWindow();
-    result->clearForRun();
     result->show();
     raise();
     activateWindow();
     bottomTabs_->setCurrentIndex(2);
 
-    if (!runner_) runner_ = makeScriptRunner(*host_);
-    RunRequest request;
-    request.appFolder = appFolder_;
-    request.scriptPath = session_.path();
-    request.searchText = text1_->text();
-    request.offline = chkOffLine_->isChecked();
-    request.openQueryInBrowser = check9_->isChecked();
-    runOnStack_ = true;
-    const ScriptRunner::Outcome outcome = runner_->run(request);
-    runOnStack_ = false;
-    endRun(outcome);
+    QuillpadRunSettings settings;
+    settings.appFolder = appFolder_;
+    settings.scriptPathFull = session_.path();
+    settings.searchText = text1_->text();
+    settings.offLine = chkOffLine_->isChecked();
+    settings.openQueryInBrowser = check9_->isChecked();
+    driver_->INIZIO_SCRIPT(settings, stepping);
+    // The run has ended (runEnded() brought the editor back), or it waits with the candidate
+    // list for a double click in the result window.
 }
 
-void FrmScriptEngine::endRun(ScriptRunner::Outcome outcome) {
-    if (outcome == ScriptRunner::Outcome::ChooseCandidate && control_.runUnderWay()) {
-        // The run waits for a candidate to be chosen in the result window.
-        resultWindow()->setStatusBlinking(false);
-        return;
-    }
-    if (outcome == ScriptRunner::Outcome::Finished && result_) result_->showImportComplete();
-    if (control_.runUnderWay() || !runList_->isHidden()) stopScript();
-    if (closing_) close();
-}
-
-void FrmScriptEngine::chooseCandidate(const QString& address) {
-    if (!runner_ || runOnStack_) return;
-    if (!control_.runUnderWay()) {
+void FrmScriptEngine::chooseCandidate(const QString& item) {
+    if (runOnStack()) return;
+    const bool wasIdle = !control_.runUnderWay();
+    if (wasIdle) {
         control_.beginRun(false);
         applyCommands();
         showRunList(true);
     }
-    FrmImportEngine* result = resultWindow();
-    result->setStatusBlinking(true);
-    runOnStack_ = true;
-    const bool ok = runner_->downloadMainPage(address);
-    runOnStack_ = false;
-    result->setStatusBlinking(false);
-    if (!ok) {
-        result->candidateDownloadFailed();
-        return;
-    }
-    result->setFieldText(QStringLiteral("TxtRightPage"), QString::fromLatin1(FrmImportEngine::kPageFound));
-    result->setFieldText(QStringLiteral("TxtWebLink"), address);
-    result->setMarker(14);
-    runOnStack_ = true;
-    const ScriptRunner::Outcome outcome = runner_->gather();
-    runOnStack_ = false;
-    endRun(outcome);
+    if (!driver_->chooseCandidate(item) && wasIdle && !runOnStack()) restoreEditor();
 }
 
-bool FrmScriptEngine::beforeLine(int slot, const QByteArray& line) {
-    if (result_ && runner_) result_->setFieldText(QStringLiteral("TxtShowVar"), ScriptText::decode(line));
-    if (control_.runStopped()) return false;
+void FrmScriptEngine::showLine(int slot, const QByteArray& line) {
     instruction_->setText(ScriptText::decode(line));
     selectRunLine(slot);
-    if (runner_) cursor_->setText(ScriptText::decode(runner_->webCursor()));
-    return control_.beforeLine(
-        slot, [] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); },
-        [this](bool paused) {
-            labPausa_->setVisible(paused);
-            applyCommands();
-        });
+    cursor_->setText(ScriptText::decode(driver_->state().webCursor));
+}
+
+void FrmScriptEngine::pauseScript() {
+    control_.pausedAtBreakpoint();
+    applyCommands();
+}
+
+void FrmScriptEngine::showPauseLabel(bool shown) { labPausa_->setVisible(shown); }
+
+void FrmScriptEngine::runEnded() {
+    restoreEditor();
+    if (closing_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void FrmScriptEngine::selectRunLine(int slot) {
     if (slot >= 0 && slot < runList_->count()) runList_->setCurrentRow(slot);
 }
 
-void FrmScriptEngine::nextInstruction() { control_.next(); }
+void FrmScriptEngine::nextInstruction() { driver_->nextInstruction(); }
 
 void FrmScriptEngine::stopScript() {
-    control_.stop();
+    // The run on the stack (if any) ends before its next line; the editor comes back now.
+    driver_->stopScript();
     QCoreApplication::processEvents();
-    if (runner_) runner_->closeAllFiles();
+    restoreEditor();
+}
+
+void FrmScriptEngine::restoreEditor() {
+    control_.ended();
     // Where the run or the analysis stood: the run list's selected entry.
     const int row = std::max(runList_->currentRow(), 0);
     applyCommands();
     labPausa_->hide();
     instruction_->clear();
+    const bool wasListed = !runList_->isHidden();
     showRunList(false);
     progress1_->setValue(0);
     progress2_->setValue(0);
+    if (!wasListed) return;
     const QTextBlock block = editor_->document()->findBlockByNumber(row);
     if (block.isValid()) {
         QTextCursor c(block);
@@ -821,7 +809,7 @@ void FrmScriptEngine::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !initialised_) return;
     // Coming back from another window: show the file again only when it changed on disk
     // and nothing typed here would be lost.
-    if (control_.runUnderWay() || analysing_ || runOnStack_) return;
+    if (control_.runUnderWay() || analysing_ || runOnStack()) return;
     if (session_.shouldReload(editor_->document()->isModified())) LOAD_SCRIPT();
 }
 
@@ -830,10 +818,10 @@ void FrmScriptEngine::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (runOnStack_ || analysing_) {
+    if (runOnStack() || analysing_) {
         // The run ends at its next line; the window closes when it has unwound.
         closing_ = true;
-        if (control_.runUnderWay()) stopScript();
+        if (runOnStack()) stopScript();
         event->ignore();
         return;
     }

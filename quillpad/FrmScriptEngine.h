@@ -7,7 +7,6 @@
 
 #include "quillpad/EditorSession.h"
 #include "quillpad/RunControl.h"
-#include "quillpad/ScriptRunner.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,8 +33,8 @@ class FrmAbout_ED;
 class FrmBrowserEditor;
 class FrmImportEngine;
 class FrmRemember;
-class EngineHost;
 class QuillpadHost;
+class QuillpadRunDriver;
 class ScriptHighlighter;
 
 class FrmScriptEngine : public QMainWindow {
@@ -74,26 +73,27 @@ public:
     void quickHelp();
     void languageHelp();
     void homePage();
-    // A candidate of the result window was double-clicked.
-    void chooseCandidate(const QString& address);
+    // A candidate line of the result window was double-clicked.
+    void chooseCandidate(const QString& item);
 
-    // The dispatcher's prelude for a line: shows it, and waits while paused. False when the
-    // run was stopped and the line must not run.
-    bool beforeLine(int slot, const QByteArray& line);
+    // --- what the run shows here (through the host) ---
+    // The line about to run: the instruction box, the run list's selection, the cursor.
+    void showLine(int slot, const QByteArray& line);
+    // The run reached a breakpoint: the paused commands.
+    void pauseScript();
+    void showPauseLabel(bool shown);
+    // The run ended (finished, failed or stopped): the editor comes back.
+    void runEnded();
 
     // --- state for the host and for tests ---
     QString scriptPath() const { return session_.path(); }
     RunControl& runControl() { return control_; }
-    ScriptRunner* runner() const { return runner_.get(); }
+    QuillpadRunDriver& driver() { return *driver_; }
     FrmImportEngine* resultWindow();
     FrmBrowserEditor* browser();
     FrmAbout_ED* aboutWindow() const;
-    bool runOnStack() const { return runOnStack_; }
+    bool runOnStack() const;
     bool analysing() const { return analysing_; }
-    // The host a run writes into (the result window and this window's debugger).
-    EngineHost* engineHost() const;
-    // Replaces the runner (tests give one that reads fixture pages).
-    void setRunner(std::unique_ptr<ScriptRunner> runner);
 
     QPlainTextEdit* editor() const { return editor_; }
     QListWidget* runList() const { return runList_; }
@@ -132,7 +132,9 @@ private:
     // A script and a title to run with, else the message that says which is missing.
     bool readyToRun();
     void startRun(bool stepping);
-    void endRun(ScriptRunner::Outcome outcome);
+    // The editor shown again with the line where the run or the analysis stood selected,
+    // the commands of the idle state.
+    void restoreEditor();
     void selectRunLine(int slot);
     void writeSettings();
     // Unsaved edits: asks to save them; false when the user cancels.
@@ -142,9 +144,8 @@ private:
     EditorSession session_;
     RunControl control_;
     QString appFolder_;
-    std::unique_ptr<ScriptRunner> runner_;
     std::unique_ptr<QuillpadHost> host_;
-    bool runOnStack_ = false;
+    std::unique_ptr<QuillpadRunDriver> driver_;
     bool analysing_ = false;
     bool closing_ = false;
     bool initialised_ = false;

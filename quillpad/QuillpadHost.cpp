@@ -24,9 +24,7 @@ MessageAnswer QuillpadHost::ask(const EngineMessage& m) {
 
 void QuillpadHost::pumpEvents() { QCoreApplication::processEvents(); }
 
-bool QuillpadHost::stopRequested() { return editor_.runControl().runStopped(); }
-
-void QuillpadHost::beforeLine(int slot, const QByteArray& line) { editor_.beforeLine(slot, line); }
+void QuillpadHost::beforeLine(int slot, const QByteArray& line) { editor_.showLine(slot, line); }
 
 QString QuillpadHost::fieldText(const QString& field) const { return result().fieldText(field); }
 void QuillpadHost::setFieldText(const QString& field, const QString& text) { result().setFieldText(field, text); }
@@ -36,6 +34,29 @@ void QuillpadHost::clearCandidates() { result().clearCandidates(); }
 void QuillpadHost::showVariable(const QString& text) { result().showVariable(text); }
 QString QuillpadHost::searchTitle() const { return result().movieTitle(); }
 void QuillpadHost::setStatusBlinking(bool on) { result().setStatusBlinking(on); }
-void QuillpadHost::setPageProcessing(bool on) { result().setPageProcessing(on); }
+
+bool QuillpadHost::isBreakpoint(int lineNumber) const {
+    return editor_.runControl().breakpoints().contains(lineNumber);
+}
+
+void QuillpadHost::pauseScript() { editor_.pauseScript(); }
+void QuillpadHost::showPauseLabel(bool shown) { editor_.showPauseLabel(shown); }
+
+void QuillpadHost::waitWhilePaused() {
+    // Sleeps until an event arrives: a command, a timer, a repaint.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QuillpadHost::runEnded() { editor_.runEnded(); }
+
+void QuillpadHost::clearResults() { result().clearForRun(); }
+
+void QuillpadHost::setStatusCaption(const QString& caption, bool green) {
+    result().setStatusCaption(caption, green);
+}
+
+void QuillpadHost::showCover(const QImage& picture) { result().setCover(picture); }
+void QuillpadHost::setCandidateListEnabled(bool enabled) { result().setCandidateListEnabled(enabled); }
+void QuillpadHost::enableSave() { result().enableSave(); }
 
 }  // namespace sv

@@ -1,25 +1,21 @@
 #pragma once
-// What a Quillpad run needs of its windows: the result window takes the values, markers,
-// candidates and status texts; the editor window takes the debugger's prelude before each
-// line and answers whether the run was stopped. A result window closed during a run is made
-// anew on the next write, never written to after it is gone.
+// What a Quillpad run needs of the windows, for the run driver: the result window takes the
+// values, markers, candidates, picture and status texts; the editor window shows the line
+// about to run, the breakpoints and the paused state, and lets events run while the run waits.
 
-#include "engine/EngineHost.h"
+#include "quillpad/run/QuillpadRunHost.h"
 
 namespace sv {
 
 class FrmScriptEngine;
 class FrmImportEngine;
 
-class QuillpadHost : public EngineHost {
+class QuillpadHost : public QuillpadRunHost {
 public:
     explicit QuillpadHost(FrmScriptEngine& editor) : editor_(editor) {}
 
-    bool ignoreNormalErrors() const override { return false; }
-    bool ignoreCriticalErrors() const override { return false; }
     MessageAnswer ask(const EngineMessage& message) override;
     void pumpEvents() override;
-    bool stopRequested() override;
     void beforeLine(int slot, const QByteArray& line) override;
 
     QString fieldText(const QString& field) const override;
@@ -30,7 +26,18 @@ public:
     void showVariable(const QString& text) override;
     QString searchTitle() const override;
     void setStatusBlinking(bool on) override;
-    void setPageProcessing(bool on) override;
+
+    bool isBreakpoint(int lineNumber) const override;
+    void pauseScript() override;
+    void showPauseLabel(bool shown) override;
+    void waitWhilePaused() override;
+    void runEnded() override;
+
+    void clearResults() override;
+    void setStatusCaption(const QString& caption, bool green) override;
+    void showCover(const QImage& picture) override;
+    void setCandidateListEnabled(bool enabled) override;
+    void enableSave() override;
 
 private:
     FrmImportEngine& result() const;

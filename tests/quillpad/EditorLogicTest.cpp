@@ -210,69 +210,18 @@ TEST(RunControl, CommandRowsFollowTheRunStates) {
     EXPECT_EQ(rc.commands(), (C{true, true, false, false, true, true, false, false}));
     rc.beginRun(false);
     EXPECT_EQ(rc.commands(), (C{false, false, true, true, false, false, false, true}));
-    rc.stop();
+    EXPECT_TRUE(rc.runUnderWay());
+    rc.ended();
+    // Next Instruction stays as the run left it.
     EXPECT_EQ(rc.commands(), (C{true, true, false, true, true, true, false, false}));
     rc.beginRun(true);
     EXPECT_EQ(rc.commands(), (C{false, false, true, true, false, false, true, true}));
-    EXPECT_TRUE(rc.stepMode());
-}
-
-TEST(RunControl, BreakpointPausesNextStepsRunResumesStopEnds) {
-    RunControl rc;
-    rc.breakpoints().add(7);
-    rc.breakpoints().add(12);
-    rc.beginRun(false);
-    std::vector<int> ran;
-    std::vector<int> pausedAt;
-    // The "user" acts while the prelude waits: Next at line 7, then Execute Script at the
-    // next pause, Execute Script again at line 12.
-    std::vector<std::function<void()>> actions = {[&] { rc.next(); },
-                                                  [&] { EXPECT_EQ(rc.executeScript(), RunControl::Decision::Resumed); },
-                                                  [&] { rc.executeScript(); }};
-    std::size_t action = 0;
-    int currentSlot = 0;
-    auto pump = [&] {
-        pausedAt.push_back(currentSlot);
-        ASSERT_LT(action, actions.size());
-        actions[action++]();
-    };
-    for (int slot = 1; slot < 15; ++slot) {
-        currentSlot = slot;
-        if (rc.beforeLine(slot, pump)) ran.push_back(slot);
-        if (slot == 6) {
-            // A breakpoint pause sets the paused row: play on, stepby off, next and stop on.
-        }
-    }
-    // Paused before line 7 (slot 6), stepped to slot 7, ran on to line 12 (slot 11).
-    EXPECT_EQ(pausedAt, (std::vector<int>{6, 7, 11}));
-    EXPECT_EQ(ran.size(), 14u);
-
-    RunControl paused;
-    paused.breakpoints().add(3);
-    paused.beginRun(true);
-    bool sawRow = false;
-    paused.beforeLine(2, [&] {
-        using C = RunControl::Commands;
-        EXPECT_EQ(paused.commands(), (C{true, true, true, true, true, false, true, true}));
-        EXPECT_TRUE(paused.breakpointPause());
-        EXPECT_TRUE(paused.stepMode());
-        sawRow = true;
-        paused.stop();
-    });
-    EXPECT_TRUE(sawRow);
-    EXPECT_FALSE(paused.beforeLine(3, [] {}));  // stopped: no further line runs
-}
-
-TEST(RunControl, NoRunStartsInsideAnother) {
-    RunControl rc;
-    EXPECT_EQ(rc.executeScript(), RunControl::Decision::StartRun);
-    rc.beginRun(false);
-    EXPECT_EQ(rc.executeStepBy(), RunControl::Decision::SteppedOn);
-    EXPECT_TRUE(rc.stepMode());
-    EXPECT_EQ(rc.executeScript(), RunControl::Decision::Resumed);
-    EXPECT_FALSE(rc.stepMode());
-    rc.stop();
-    EXPECT_EQ(rc.executeStepBy(), RunControl::Decision::StartRun);
+    // Paused at a breakpoint: play, next and stop on, stepby off.
+    rc.pausedAtBreakpoint();
+    EXPECT_EQ(rc.commands(), (C{true, true, true, true, true, false, true, true}));
+    EXPECT_EQ(rc.mode(), RunControl::Mode::Paused);
+    rc.ended();
+    EXPECT_FALSE(rc.runUnderWay());
 }
 
 TEST(ScriptFileStore, UnchangedScriptSavesToTheSameBytes) {

@@ -3,7 +3,7 @@
 // result window, the file browser and the About box.
 
 #include "core/ServiceRecorder.h"
-#include "quillpad/EngineScriptRunner.h"
+#include "quillpad/run/QuillpadRunDriver.h"
 #include "quillpad/FrmAbout_ED.h"
 #include "quillpad/FrmBrowserEditor.h"
 #include "quillpad/FrmImportEngine.h"
@@ -51,29 +51,7 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Counts the runs the editor starts, and runs them with the engine.
-class CountingRunner : public ScriptRunner {
-public:
-    explicit CountingRunner(EngineHost& host) : inner(host) {}
-    Outcome run(const RunRequest& r) override {
-        ++runs;
-        ++depth;
-        maxDepth = std::max(maxDepth, depth);
-        const Outcome o = inner.run(r);
-        --depth;
-        return o;
-    }
-    Outcome gather() override { return inner.gather(); }
-    bool downloadMainPage(const QString& a) override { return inner.downloadMainPage(a); }
-    QByteArray variable(int n) const override { return inner.variable(n); }
-    QByteArray webCursor() const override { return inner.webCursor(); }
-    void closeAllFiles() override { inner.closeAllFiles(); }
-
-    EngineScriptRunner inner;
-    int runs = 0, depth = 0, maxDepth = 0;
-};
-
-// A script of the song dialect that runs its right-page section and one gathering section.
+// A script that runs its right-page section and two gathering sections.
 const QByteArray kRunScript =
     "first line\r\n"                    // slot 0, never run
     "#RIGHTPAGEFOUND#\r\n"              // line 2
@@ -82,8 +60,11 @@ const QByteArray kRunScript =
     "#PUT#=ghi#08#\r\n"                 // line 5
     "#CONDITIONRIGHTPAGE#=#05##05#==\r\n"
     "#ENDRIGHTPAGEFOUND#\r\n"
+    "#MOVIETITLE#\r\n"
+    "#TITLE#=#06#\r\n"                  // line 9
+    "#ENDMOVIETITLE#\r\n"
     "#SEASON#\r\n"
-    "#PUT#=xyz#07#\r\n"                 // line 9
+    "#PUT#=xyz#07#\r\n"                 // line 12
     "#ENDSEASON#\r\n";
 
 class QuillpadWindows : public ::testing::Test {
@@ -103,17 +84,12 @@ protected:
         return path;
     }
 
-    // An editor on the script, off line (the run reads TempDir/html1.txt), with a runner
-    // that counts the runs.
-    std::unique_ptr<FrmScriptEngine> editor(const QString& path, CountingRunner** runner = nullptr) {
+    // An editor on the script, off line (a run reads TempDir/html1.txt).
+    std::unique_ptr<FrmScriptEngine> editor(const QString& path) {
         auto e = std::make_unique<FrmScriptEngine>(path, app_);
         e->offlineBox()->setChecked(true);
-        auto r = std::make_unique<CountingRunner>(hostOf(*e));
-        if (runner) *runner = r.get();
-        e->setRunner(std::move(r));
         return e;
     }
-    static EngineHost& hostOf(FrmScriptEngine& e) { return *e.engineHost(); }
 
     // Runs `actions` one by one, each when the run waits; gives up (and stops) after 10 s.
     void autopilot(FrmScriptEngine& e, std::deque<std::function<void()>> actions) {
@@ -126,7 +102,7 @@ protected:
                 ADD_FAILURE() << "the run did not pause as expected";
                 e.stopScript();
             }
-            if (!e.runControl().runPaused() || actions.empty()) return;
+            if (!e.driver().paused() || actions.empty()) return;
             auto next = actions.front();
             actions.pop_front();
             next();
@@ -251,8 +227,8 @@ TEST_F(QuillpadWindows, BreakpointsAreSetAtTheCaretAndTheHundredAndFirstIsRefuse
 }
 
 TEST_F(QuillpadWindows, RunStopsAtABreakpointStepsShowsAVariableAndStops) {
-    CountingRunner* runner = nullptr;
-    auto e = editor(script(QStringLiteral("run.txt"), kRunScript), &runner);
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
     caretTo(*e, 4);
     e->breakCommand();
     std::vector<int> pausedRows;
@@ -267,13 +243,13 @@ TEST_F(QuillpadWindows, RunStopsAtABreakpointStepsShowsAVariableAndStops) {
             QTreeWidgetItem* var05 = e->watchTree()->topLevelItem(0)->child(5);
             emit e->watchTree()->itemClicked(var05, 0);
             watched = e->watchBox()->text();
-            EXPECT_TRUE(runner->variable(6).isEmpty());
+            EXPECT_TRUE(var(6).isEmpty());
             e->nextInstruction();
         },
         [&] {  // Next ran line 4 alone
             pausedRows.push_back(e->runList()->currentRow());
-            EXPECT_EQ(runner->variable(6), QByteArray("def"));
-            EXPECT_TRUE(runner->variable(8).isEmpty());
+            EXPECT_EQ(var(6), QByteArray("def"));
+            EXPECT_TRUE(var(8).isEmpty());
             e->stopScript();
         }});
     e->executeScript();
@@ -281,8 +257,8 @@ TEST_F(QuillpadWindows, RunStopsAtABreakpointStepsShowsAVariableAndStops) {
     EXPECT_TRUE(pausedRow);
     EXPECT_EQ(watched, QStringLiteral("abc"));
     // Stop ended the run before its next line; the gathering never ran.
-    EXPECT_TRUE(runner->variable(8).isEmpty());
-    EXPECT_TRUE(runner->variable(7).isEmpty());
+    EXPECT_TRUE(var(8).isEmpty());
+    EXPECT_TRUE(var(7).isEmpty());
     EXPECT_FALSE(e->runOnStack());
     EXPECT_TRUE(e->runList()->isHidden());
     EXPECT_EQ(e->editor()->textCursor().blockNumber(), 4);  // the line where it stopped
@@ -294,26 +270,32 @@ TEST_F(QuillpadWindows, RunStopsAtABreakpointStepsShowsAVariableAndStops) {
 }
 
 TEST_F(QuillpadWindows, RunResumesFromABreakpointAndEndsByItself) {
-    CountingRunner* runner = nullptr;
-    auto e = editor(script(QStringLiteral("run.txt"), kRunScript), &runner);
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
     caretTo(*e, 3);
     e->breakCommand();
     autopilot(*e, {[&] { e->executeScript(); }});  // Run again only resumes
     e->executeScript();
-    EXPECT_EQ(runner->runs, 1);
-    EXPECT_EQ(runner->variable(8), QByteArray("ghi"));
-    EXPECT_EQ(runner->variable(7), QByteArray("xyz"));
+    EXPECT_EQ(var(8), QByteArray("ghi"));
+    EXPECT_EQ(var(7), QByteArray("xyz"));
+    // The gathering wrote its field, and the window says the import is complete.
+    EXPECT_EQ(e->resultWindow()->fieldText(QStringLiteral("TxtOriginalTitle")), QStringLiteral("def"));
+    EXPECT_TRUE(e->resultWindow()->markerTicked(0));
+    EXPECT_EQ(e->resultWindow()->statusLabel()->text(), QStringLiteral("Import Complete !"));
     EXPECT_TRUE(e->runList()->isHidden());
     EXPECT_FALSE(e->runControl().runUnderWay());
 }
 
 TEST_F(QuillpadWindows, StepByWhilePausedStepsTheSameRunInsteadOfStartingAnother) {
-    CountingRunner* runner = nullptr;
-    auto e = editor(script(QStringLiteral("run.txt"), kRunScript), &runner);
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
     caretTo(*e, 3);
     e->breakCommand();
     std::vector<int> rows;
-    autopilot(*e, {[&] { e->executeStepBy(); },
+    autopilot(*e, {[&] {
+                       rows.push_back(e->runList()->currentRow());
+                       e->executeStepBy();
+                   },
                    [&] {
                        rows.push_back(e->runList()->currentRow());
                        e->executeStepBy();
@@ -323,9 +305,11 @@ TEST_F(QuillpadWindows, StepByWhilePausedStepsTheSameRunInsteadOfStartingAnother
                        e->stopScript();
                    }});
     e->executeScript();
-    EXPECT_EQ(runner->runs, 1);
-    EXPECT_EQ(runner->maxDepth, 1);
-    EXPECT_EQ(rows, (std::vector<int>{3, 4}));
+    // One run went on line by line; a second run would have started again at the top.
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(var(5), QByteArray("abc"));
+    EXPECT_EQ(var(6), QByteArray("def"));
+    EXPECT_TRUE(var(8).isEmpty());
 }
 
 TEST_F(QuillpadWindows, RunNeedsAScriptAndATitle) {
@@ -464,16 +448,13 @@ TEST_F(QuillpadWindows, ResultWindowFieldsMarkersClearingAndCandidates) {
 
     QSignalSpy chosen(&w, &FrmImportEngine::candidateChosen);
     w.addCandidate(QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)"));
+    w.setFieldText(QStringLiteral("TxtPlot"), QStringLiteral("old"));
     w.candidateList()->setCurrentRow(0);
     emit w.candidateList()->itemDoubleClicked(w.candidateList()->item(0));
     ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("http://127.0.0.1:9/film"));
-    EXPECT_FALSE(w.candidateList()->isEnabled());
-    w.saveButton()->setEnabled(false);
-    w.candidateDownloadFailed();
-    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
-    EXPECT_EQ(rec_.calls.back().title, QStringLiteral("WARNING!"));
-    EXPECT_TRUE(w.saveButton()->isEnabled());
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)"));
+    EXPECT_TRUE(w.fieldText(QStringLiteral("TxtPlot")).isEmpty());
+    w.setCandidateListEnabled(false);
     w.findChild<QPushButton*>(QStringLiteral("Command3"))->click();  // Skip
     EXPECT_TRUE(w.candidateList()->isEnabled());
 
@@ -482,7 +463,7 @@ TEST_F(QuillpadWindows, ResultWindowFieldsMarkersClearingAndCandidates) {
     EXPECT_TRUE(w.searchAgainButton()->isEnabled());
     w.setStatusBlinking(true);
     EXPECT_TRUE(w.blinkTimer()->isActive());
-    w.showImportComplete();
+    w.setStatusCaption(QStringLiteral("Import Complete !"), true);
     EXPECT_FALSE(w.blinkTimer()->isActive());
     EXPECT_EQ(w.statusLabel()->text(), QStringLiteral("Import Complete !"));
 }
@@ -503,4 +484,35 @@ TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
     ASSERT_EQ(rec_.count(ServiceRecorder::Kind::OpenWith), 2u);
     EXPECT_EQ(rec_.calls[0].text, QStringLiteral("https://sonavelle.example/"));
     EXPECT_EQ(rec_.calls[1].text, QStringLiteral("mailto:quillpad@sonavelle.example"));
+}
+
+TEST_F(QuillpadWindows, CandidateListWaitsAndAFailedCandidateDownloadWarns) {
+    const QByteArray text =
+        "first line\r\n"
+        "#RIGHTPAGEFOUND#\r\n"
+        "#PUT#=a#01#\r\n"
+        "#PUT#=b#02#\r\n"
+        "#CONDITIONRIGHTPAGE#=#01##02#==\r\n"
+        "#ENDRIGHTPAGEFOUND#\r\n"
+        "#CREATEMOVIELIST#\r\n"
+        "#WRITETITLELIST#=http://127.0.0.1:9/film  --->Film (1984)\r\n"
+        "#ENDCREATEMOVIELIST#\r\n";
+    auto e = editor(script(QStringLiteral("list.txt"), text));
+    e->executeScript();
+    FrmImportEngine* w = e->resultWindow();
+    ASSERT_EQ(w->candidates(), QStringList{QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)")});
+    EXPECT_EQ(w->fieldText(QStringLiteral("TxtRightPage")), QStringLiteral("Not Directly Page Found...Select One From List!"));
+    // The run waits for a choice: Stop is offered, the run list stays.
+    EXPECT_TRUE(e->runControl().runUnderWay());
+    EXPECT_TRUE(e->toolbarAction(QStringLiteral("stop"))->isEnabled());
+    w->saveButton()->setEnabled(false);
+    w->candidateList()->setCurrentRow(0);
+    emit w->candidateList()->itemDoubleClicked(w->candidateList()->item(0));
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
+    EXPECT_EQ(rec_.calls.back().title, QStringLiteral("WARNING!"));
+    EXPECT_TRUE(w->saveButton()->isEnabled());
+    EXPECT_FALSE(w->candidateList()->isEnabled());
+    e->stopScript();
+    EXPECT_FALSE(e->runControl().runUnderWay());
+    EXPECT_TRUE(e->runList()->isHidden());
 }
