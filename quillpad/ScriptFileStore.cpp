@@ -10,16 +10,6 @@
 
 namespace sv {
 
-namespace {
-
-bool validUtf8(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8(bytes);  // the decoder runs when its result is taken
-    return !utf8.hasError();
-}
-
-}  // namespace
-
 int ScriptFileStore::countLines(const QString& text) {
     if (text.isEmpty()) return 0;
     const int breaks = int(text.count(QLatin1Char('\n')));
@@ -28,7 +18,6 @@ int ScriptFileStore::countLines(const QString& text) {
 
 ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     Content c;
-    c.encoding = validUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
     const qsizetype lf = bytes.indexOf('\n');
     if (lf > 0 && bytes.at(lf - 1) == '\r')
         c.lineEnd = QStringLiteral("\r\n");
@@ -36,10 +25,26 @@ ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
         c.lineEnd = QStringLiteral("\n");
     else if (bytes.contains('\r'))
         c.lineEnd = QStringLiteral("\r");
-    QString text = ScriptText::decode(bytes);
-    // Every line end the file uses becomes one "\n" in the editor.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    c.encoding = Encoding::Utf8;
+    if (utf8.hasError()) {
+        c.encoding = Encoding::Cp1252;
+        text = ScriptText::decode(bytes);
+    }
+    // Every line end the file uses becomes one "\n" in the editor, in place.
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < n; ++r) {
+        if (d[r] == QLatin1Char('\r')) {
+            d[w++] = QLatin1Char('\n');
+            if (r + 1 < n && d[r + 1] == QLatin1Char('\n')) ++r;
+        } else {
+            d[w++] = d[r];
+        }
+    }
+    text.truncate(w);
     c.lineCount = countLines(text);
     c.text = std::move(text);
     return c;
