@@ -63,7 +63,7 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
         if (multi) {
             auto* p = new QPlainTextEdit(parent);
             p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            p->setFixedHeight(40);
+            p->setFixedHeight(42);
             w = p;
         } else {
             w = new QLineEdit(parent);
@@ -96,8 +96,11 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     outer->addLayout(columns, 1);
 
     // Left: the movie, the status, the candidate list, the line shown and the picture.
-    auto* left = new QVBoxLayout;
-    columns->addLayout(left, 0);
+    auto* leftPanel = new QWidget(this);
+    leftPanel->setFixedWidth(280);
+    auto* left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(leftPanel, 0);
     auto* movieRow = new QHBoxLayout;
     movieRow->addWidget(new QLabel(QStringLiteral("Movie :"), this));
     movieTitle_ = new QLineEdit(this);
@@ -108,6 +111,7 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     command4_ = new QPushButton(QStringLiteral("Search AGAIN"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
     command4_->setEnabled(false);
+    command4_->setMinimumWidth(command4_->sizeHint().width());
     movieRow->addWidget(command4_);
     left->addLayout(movieRow);
 
@@ -151,29 +155,31 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     listRow->addWidget(command5, 0, Qt::AlignTop);
     left->addLayout(listRow, 1);
 
-    auto* showVar = static_cast<QPlainTextEdit*>(addBox(QStringLiteral("TxtShowVar"), true, this));
-    showVar->setFixedHeight(70);
-    showVar->setReadOnly(true);
-    left->addWidget(showVar);
-
     auto* pictureRow = new QHBoxLayout;
+    auto* showVar = static_cast<QPlainTextEdit*>(addBox(QStringLiteral("TxtShowVar"), true, this));
+    showVar->setFixedHeight(120);
+    showVar->setReadOnly(true);
+    pictureRow->addWidget(showVar, 1);
     cover_ = new QLabel(this);
     cover_->setObjectName(QStringLiteral("ImgCover"));
-    cover_->setFixedSize(120, 160);
+    cover_->setFixedSize(86, 120);
     cover_->setFrameShape(QFrame::StyledPanel);
     cover_->setScaledContents(true);
     pictureRow->addWidget(cover_);
+    left->addLayout(pictureRow);
+
     auto* progress = new QGroupBox(QStringLiteral("File Download Progress / Status"), this);
     auto* pg = new QGridLayout(progress);
+    pg->setVerticalSpacing(2);
     auto* bar = new QProgressBar(progress);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
     bar->setValue(0);
-    pg->addWidget(bar, 0, 0, 1, 2);
+    bar->setMaximumHeight(16);
+    pg->addWidget(bar, 0, 0, 1, 4);
     const char* labels[] = {"Bytes:", "Total:", "Speed:", "Time:"};
-    for (int i = 0; i < 4; ++i) pg->addWidget(new QLabel(QString::fromLatin1(labels[i]), progress), 1 + i, 0);
-    pg->setRowStretch(5, 1);
-    pictureRow->addWidget(progress, 1);
-    left->addLayout(pictureRow);
+    for (int i = 0; i < 4; ++i)
+        pg->addWidget(new QLabel(QString::fromLatin1(labels[i]), progress), 1 + i / 2, (i % 2) * 2);
+    left->addWidget(progress);
     for (const char* hidden : {"TxtCover", "TxtScriptGeneration", "TxtChooseMade"}) {
         QWidget* w = addBox(QString::fromLatin1(hidden), false, this);
         w->hide();
@@ -183,28 +189,33 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("Imported Information :"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     columns->addWidget(frame, 1);
-    auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    const auto& fields = ResultFieldTable::fields();
-    int row = 0;
-    for (const ResultFieldTable::Field& f : fields) {
+    // Two columns of fields, markers 0 to 16 on the left and 17 to 32 on the right.
+    auto* halves = new QHBoxLayout(frame);
+    QGridLayout* grids[2];
+    for (QGridLayout*& g : grids) {
+        g = new QGridLayout;
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(2);
+        g->setColumnStretch(1, 1);
+        halves->addLayout(g, 1);
+    }
+    const int half = (ResultFieldTable::kMarkerCount + 1) / 2;
+    for (const ResultFieldTable::Field& f : ResultFieldTable::fields()) {
+        QGridLayout* grid = grids[f.marker < half ? 0 : 1];
+        const int row = f.marker < half ? f.marker : f.marker - half;
         auto* check = new QCheckBox(f.caption, frame);
         check->setObjectName(QStringLiteral("Check1_%1").arg(f.marker));
         markers_[f.marker] = check;
         grid->addWidget(check, row, 0, f.multiLine ? Qt::AlignTop : Qt::AlignVCenter);
         if (f.box.isEmpty()) {
-            auto* note = new QLabel(QStringLiteral("(the picture on the left)"), frame);
+            auto* note = new QLabel(QStringLiteral("(picture)"), frame);
             note->setEnabled(false);
             grid->addWidget(note, row, 1);
         } else {
-            QWidget* w = addBox(f.box, f.multiLine, frame);
-            if (f.multiLine) static_cast<QPlainTextEdit*>(w)->setFixedHeight(36);
-            grid->addWidget(w, row, 1);
+            grid->addWidget(addBox(f.box, f.multiLine, frame), row, 1);
         }
-        ++row;
     }
-    grid->setColumnStretch(1, 1);
+    for (QGridLayout* g : grids) g->setRowStretch(half, 1);
 
     auto* please = new QLabel(QStringLiteral("Please Wait... Importing Information..."), this);
     please->setObjectName(QStringLiteral("LabPleaseWait"));
