@@ -26,7 +26,7 @@ struct EngineLimits {
     qsizetype maxTextLength = qsizetype(1) << 22;  // a variable's text is cut at this length
     // Bytes of text that a run may write into variables, the cursor and result fields; a
     // text that grows in a loop copies a lot long before the line limit ends the loop.
-    qint64 maxCopiedBytes = qint64(1) << 32;
+    qint64 maxCopiedBytes = qint64(1) << 30;
 };
 
 struct EngineConfig {

@@ -98,17 +98,25 @@ protected:
     RecordingHost host;
     FakeDownloader web;
     EngineLimits limits;
+    const Dialect* dialect = &Dialect::sonavelle();
     std::unique_ptr<Interpreter> engine;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        engine = std::make_unique<Interpreter>(Dialect::sonavelle(), host, web,
+        engine = std::make_unique<Interpreter>(*dialect, host, web,
                                                EngineConfig{dir.path(), limits});
     }
     // Rebuilds the interpreter with other limits (the state starts anew).
     void setLimits(const EngineLimits& l) {
         limits = l;
-        engine = std::make_unique<Interpreter>(Dialect::sonavelle(), host, web,
+        engine = std::make_unique<Interpreter>(*dialect, host, web,
+                                               EngineConfig{dir.path(), limits});
+    }
+    // Rebuilds the interpreter for another dialect, with a fresh host (the state starts anew).
+    void useDialect(const Dialect& d) {
+        dialect = &d;
+        host = RecordingHost();
+        engine = std::make_unique<Interpreter>(*dialect, host, web,
                                                EngineConfig{dir.path(), limits});
     }
     EngineState& st() { return engine->state(); }
@@ -131,7 +139,7 @@ protected:
         for (const QByteArray& l : lines) all.push_back(l);
         engine->setScriptLines(std::move(all));
     }
-    // Runs `body` as the gathering section over the main page.
+    // Runs `body` as a section over the main page.
     void runSection(const QByteArrayList& body) {
         QByteArrayList lines{"#SEASON#"};
         lines += body;

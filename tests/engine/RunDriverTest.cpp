@@ -123,12 +123,7 @@ class RunDriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         site = std::make_unique<TestFolder>();
-        const QString source = QStringLiteral(SV_FIXTURES_DIR "/engine/site");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            TestFolder::write(site->file(QDir(source).relativeFilePath(file)), TestFolder::read(file));
-        }
+        TestFolder::copyTree(QStringLiteral(SV_FIXTURES_DIR "/engine/site"), site->path());
         TestFolder::write(site->file("covers/harbour-lights.png"), encodedPicture("PNG"));
         TestFolder::write(site->file("covers/harbour-lights.jpg"), encodedPicture("JPG"));
         TestFolder::write(site->file("covers/harbour-lights.gif"),
@@ -532,11 +527,12 @@ TEST_F(RunDriverTest, TakeFileReportsIncompleteLineAndTakePosterNeverDoes) {
 TEST_F(RunDriverTest, ShippedScriptsKeepTheirLineEnds) {
     const QDir scripts(QStringLiteral(SV_SOURCE_DIR "/runtime/scripts"));
     const QStringList names = scripts.entryList({"*.txt"}, QDir::Files);
-    EXPECT_EQ(names.size(), 3);
+    EXPECT_EQ(names.size(), 4);
     for (const QString& name : names) {
         const QByteArray text = TestFolder::read(scripts.filePath(name));
         EXPECT_EQ(text.count('\n'), text.count("\r\n")) << name.toStdString();
-        EXPECT_TRUE(text.contains(kSite.toUtf8())) << name.toStdString();
+        if (name.startsWith(QStringLiteral("Sonavelle Songs")))
+            EXPECT_TRUE(text.contains(kSite.toUtf8())) << name.toStdString();
     }
 }
 

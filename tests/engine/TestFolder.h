@@ -2,6 +2,7 @@
 // A temporary folder for one test, under the build's test area when ctest names one.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,6 +29,14 @@ public:
     static QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Copies every file under `from` to the same place under `to`.
+    static void copyTree(const QString& from, const QString& to) {
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            write(QDir(to).filePath(QDir(from).relativeFilePath(file)), read(file));
+        }
     }
 
 private:
