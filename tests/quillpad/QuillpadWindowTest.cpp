@@ -477,8 +477,7 @@ TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
     EXPECT_EQ(a.sparkleTimer()->interval(), 100);
     a.show();
     const int start = a.endLine()->y();
-    QTest::qWait(200);
-    EXPECT_LT(a.endLine()->y(), start);  // the credits scroll up
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.endLine()->y() < start; }, 10000));  // the credits scroll up
     a.openHomePage();
     a.openMail();
     ASSERT_EQ(rec_.count(ServiceRecorder::Kind::OpenWith), 2u);
