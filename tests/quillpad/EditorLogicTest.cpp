@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -257,19 +258,16 @@ TEST(ScriptFileStore, CharactersTheCodePageLacksAreKept) {
     EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("caf\u00e9 \u4e2d"));
 }
 
-TEST(ScriptFileStore, AFailedSaveLeavesTheOldFile) {
+TEST(ScriptFileStore, AFailedSaveReportsAndLeavesNothingBehind) {
     QTemporaryDir dir;
-    const QString sub = dir.filePath(QStringLiteral("ro"));
-    QDir().mkpath(sub);
-    const QString path = sub + QStringLiteral("/s.txt");
-    writeAll(path, "old\r\n");
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    // The name is taken by a folder: the save cannot replace it.
+    const QString path = dir.filePath(QStringLiteral("taken"));
+    QDir().mkpath(path + QStringLiteral("/inside"));
     QString error;
-    const bool saved = ScriptFileStore::save(path, "new\r\n", &error);
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (saved) GTEST_SKIP() << "the folder stays writable for this user";
+    EXPECT_FALSE(ScriptFileStore::save(path, "new\r\n", &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(EditorSession, ReloadsOnlyAChangedFileWithoutUnsavedEdits) {
