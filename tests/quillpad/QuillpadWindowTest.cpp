@@ -9,6 +9,8 @@
 #include "quillpad/FrmImportEngine.h"
 #include "quillpad/FrmScriptEngine.h"
 #include "quillpad/QuillpadSettings.h"
+#include "quillpad/ScriptColouring.h"
+#include "quillpad/ScriptHighlighter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -514,4 +518,60 @@ TEST_F(QuillpadWindows, CandidateListWaitsAndAFailedCandidateDownloadWarns) {
     e->stopScript();
     EXPECT_FALSE(e->runControl().runUnderWay());
     EXPECT_TRUE(e->runList()->isHidden());
+}
+
+namespace {
+
+// The colour of every character as the document's line layouts hold it (-1 where none, line
+// ends left out), to compare with one colouring pass over the whole text.
+std::vector<int> documentColours(QTextDocument& doc) {
+    std::vector<int> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        std::vector<int> line(std::size_t(b.length() - 1), -1);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
+            int colour = -1;
+            for (int i = 0; i < ScriptColouring::kGroupCount; ++i)
+                if (ScriptColouring::colours()[std::size_t(i)] == r.format.foreground().color()) colour = i;
+            if (colour == 10) colour = 8;  // the same blue
+            for (int k = r.start; k < r.start + r.length && k < int(line.size()); ++k) line[std::size_t(k)] = colour;
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
+std::vector<int> passColours(const QString& text) {
+    std::vector<int> c(std::size_t(text.size()), -1);
+    for (const auto& s : ScriptColouring::colourText(text))
+        for (qsizetype i = s.start; i < s.start + s.length; ++i) c[std::size_t(i)] = s.colour == 0 ? -1 : (s.colour == 10 ? 8 : s.colour);
+    std::vector<int> out;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != QLatin1Char('\n')) out.push_back(c[std::size_t(i)]);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScriptHighlighter, EditsRecolourTheLinesTheyReachAsOnePassWould) {
+    QPlainTextEdit edit;
+    ScriptHighlighter highlighter(edit.document());
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("#PUT#=x#%1#\nplain %1 #FIND#=<a>#02#\n").arg(i % 50, 2, 10, QLatin1Char('0'));
+    edit.setPlainText(text);
+    EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText()));
+    struct Edit { int at; const char* insert; int remove; };
+    const Edit edits[] = {
+        {0, "#!-- opened and never closed ", 0},  // every later line turns into the comment
+        {0, "", 29},                               // and back
+        {40, "#", 0},                              // a lone sign opens a span over line ends
+        {40, "", 1},
+        {500, "x --# y", 0},
+    };
+    for (const Edit& e : edits) {
+        QTextCursor c(edit.document());
+        c.setPosition(e.at);
+        c.setPosition(e.at + e.remove, QTextCursor::KeepAnchor);
+        c.insertText(QString::fromLatin1(e.insert));
+        EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText())) << e.insert;
+    }
 }
