@@ -63,7 +63,7 @@ bool endsWord(QChar c) {
 }
 
 // Walks the spans of one line; `open` is told the word of every span that opens on it.
-template <typename OnSpan, typename OnOpen>
+template <bool kColours = true, typename OnSpan, typename OnOpen>
 int walkLine(QStringView line, int state, OnSpan&& span, OnOpen&& open) {
     const qsizetype n = line.size();
     qsizetype i = 0;
@@ -99,7 +99,8 @@ int walkLine(QStringView line, int state, OnSpan&& span, OnOpen&& open) {
         }
         const QStringView word = ScriptColouring::wordAt(line, p + 1);
         open(word, p + 1 + (p + 1 < n && line[p + 1] == QLatin1Char('/') ? 1 : 0));
-        const int colour = ScriptColouring::lookUpColour(word);
+        // The caption's walk needs the spans' places, not their colours.
+        const int colour = kColours ? ScriptColouring::lookUpColour(word) : 0;
         const qsizetype e = line.indexOf(QLatin1Char('#'), p + 1);
         if (e < 0) {
             span(p, n - p, colour);
@@ -184,7 +185,7 @@ QString ScriptColouring::caption(QStringView text) {
     QString result;
     int state = kNoSpan;
     forEachLine(text, [&](QStringView line, qsizetype offset) {
-        state = walkLine(
+        state = walkLine<false>(
             line, state, [](qsizetype, qsizetype, int) {},
             [&](QStringView word, qsizetype at) {
                 if (word.compare(u"title", Qt::CaseInsensitive) != 0) return;
@@ -218,6 +219,8 @@ QString ScriptColouring::insertLineBreaks(const QString& text, QStringView lineE
         const qsizetype hash = out.indexOf(QLatin1Char('#'), p);  // 0-based, after p
         if (hash < 0) break;
         p = hash + 1;
+        // Both break words begin with "a": most signs are passed over at once.
+        if (hash + 1 >= out.size() || (out[hash + 1].unicode() | 0x20) != u'a') continue;
         bool textBefore = false;
         for (qsizetype k = hash - 1; k >= 0; --k) {
             const QChar c = out[k];

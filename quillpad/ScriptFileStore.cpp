@@ -36,16 +36,19 @@ ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     QChar* d = text.data();
     const qsizetype n = text.size();
     qsizetype w = 0;
+    int breaks = 0;
     for (qsizetype r = 0; r < n; ++r) {
-        if (d[r] == QLatin1Char('\r')) {
+        if (d[r] == QLatin1Char('\r') || d[r] == QLatin1Char('\n')) {
+            if (d[r] == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n')) ++r;
             d[w++] = QLatin1Char('\n');
-            if (r + 1 < n && d[r + 1] == QLatin1Char('\n')) ++r;
+            ++breaks;
         } else {
             d[w++] = d[r];
         }
     }
     text.truncate(w);
-    c.lineCount = countLines(text);
+    // A last line without a line end counts too.
+    c.lineCount = w == 0 ? 0 : (d[w - 1] == QLatin1Char('\n') ? breaks : breaks + 1);
     c.text = std::move(text);
     return c;
 }
