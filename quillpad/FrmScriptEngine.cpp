@@ -221,7 +221,7 @@ void FrmScriptEngine::buildCentre() {
     editor_->setFont(mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     setColours(editor_, Qt::black, Qt::white);
-    highlighter_ = new ScriptHighlighter(editor_->document());
+    highlighter_ = new ScriptHighlighter(editor_);
     editor_->viewport()->installEventFilter(this);
     editor_->installEventFilter(this);
     connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, &FrmScriptEngine::updateCaretLine);

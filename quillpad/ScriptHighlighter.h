@@ -1,9 +1,12 @@
 #pragma once
 // Colours a text document with the script colouring rules, line by line. On every change it
-// colours the lines the change reaches and then the following lines only while the state one
-// line hands on to the next (inside a span, inside a comment) differs from before, so typing
-// in a long script stays quick. The colours go straight into each line's layout, and the
-// document is told once about every line recoloured past the change.
+// works out the lines the change reaches and then the following lines only while the state
+// one line hands on to the next (inside a span, inside a comment) differs from before, so
+// typing in a long script stays quick. The colours go straight into each line's layout.
+//
+// Given the editor that shows the document, only the lines on screen (and a margin around
+// them) get their colours at once; the others keep their state and take their colours when
+// they are scrolled into view, so a long script opens quickly.
 
 #include "quillpad/ScriptColouring.h"
 
@@ -14,6 +17,8 @@
 #include <array>
 #include <vector>
 
+class QPlainTextEdit;
+class QRect;
 class QTextBlock;
 class QTextDocument;
 
@@ -22,21 +27,34 @@ namespace sv {
 class ScriptHighlighter : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kMargin = 50;  // lines coloured beyond the screen
+
+    // Colours every line of the document.
     explicit ScriptHighlighter(QTextDocument* document);
+    // Colours the lines the editor shows, and the others as they come into view.
+    explicit ScriptHighlighter(QPlainTextEdit* view);
 
     // Colours the whole document again.
     void rehighlight();
+    // True when the line still waits for its colours (it was never on screen).
+    static bool pending(const QTextBlock& block);
 
 private:
-    static constexpr int kStored = 2;
-    static constexpr int kWholeTextFrom = 4096;  // characters
+    static constexpr int kStored = 2;         // a line's state is kept moved up by this
+    static constexpr int kPendingFlag = 1 << 16;
 
     void onContentsChange(int from, int removed, int added);
-    // Colours from `block` on, at least up to the position `end`; returns the position after
-    // the last line coloured.
+    void onViewUpdate();
+    // Works out the lines from `block` on, at least up to the position `end`; returns the
+    // position after the last line worked out.
     int colourFrom(QTextBlock block, int end);
+    // The state the line hands on; with `apply` its colours go into its layout too.
+    int colourLine(const QTextBlock& block, int state, bool apply);
+    // The block numbers that get their colours now.
+    std::pair<int, int> shownRange() const;
 
     QTextDocument* document_;
+    QPlainTextEdit* view_ = nullptr;
     std::array<QTextCharFormat, ScriptColouring::kGroupCount> formats_;
     std::vector<ScriptColouring::Span> spans_;
     QList<QTextLayout::FormatRange> ranges_;

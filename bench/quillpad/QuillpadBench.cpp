@@ -1,7 +1,7 @@
 // Quillpad's speed goals on a script of 5,001 lines:
-// - loading and colouring it (file read, line-break pass, caption, the editor's kind of text
-//   document with the script highlighter) against loading the same file into the same kind
-//   of QTextDocument without colouring;
+// - loading and colouring it (file read, line-break pass, caption, the editor's text document
+//   with the script highlighter: the lines on screen coloured, every line's state worked out)
+//   against loading the same file into the same editor's QTextDocument without colouring;
 // - the nesting analysis (no line display) against one plain split of the text into lines.
 // Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and compare
 // the medians.
@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QApplication>
-#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -79,20 +79,20 @@ Fixture& fixture() {
 
 void BM_LoadColour_Ours(benchmark::State& state) {
     for (auto _ : state) {
-        // The editor's document and highlighter exist before a script is loaded.
+        // The editor and its highlighter exist before a script is loaded.
         state.PauseTiming();
-        QTextDocument doc;
-        doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-        sv::ScriptHighlighter highlighter(&doc);
+        QPlainTextEdit edit;
+        edit.resize(900, 700);
+        sv::ScriptHighlighter highlighter(&edit);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         const auto content = sv::ScriptFileStore::load(fixture().path);
         const QString text = sv::ScriptColouring::insertLineBreaks(content->text);
-        doc.setPlainText(text);
+        edit.document()->setPlainText(text);
         benchmark::DoNotOptimize(sv::ScriptColouring::caption(text));
-        // The colours are really there: a format on the last block.
-        if (doc.lastBlock().previous().layout()->formats().isEmpty() &&
-            doc.findBlockByNumber(2).layout()->formats().isEmpty())
+        // The lines on screen are coloured and every line's state is worked out.
+        if (edit.document()->findBlockByNumber(2).layout()->formats().isEmpty() ||
+            edit.document()->lastBlock().previous().userState() < 0)
             state.SkipWithError("the script was not coloured");
     }
 }
@@ -100,15 +100,15 @@ void BM_LoadColour_Ours(benchmark::State& state) {
 void BM_LoadColour_PlainDocument(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        QTextDocument doc;
-        doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+        QPlainTextEdit edit;
+        edit.resize(900, 700);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QFile f(fixture().path);
         f.open(QIODevice::ReadOnly);
         const QString text = sv::ScriptText::decode(f.readAll());
-        doc.setPlainText(text);
-        benchmark::DoNotOptimize(doc.blockCount());
+        edit.document()->setPlainText(text);
+        benchmark::DoNotOptimize(edit.document()->blockCount());
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -574,4 +575,28 @@ TEST(ScriptHighlighter, EditsRecolourTheLinesTheyReachAsOnePassWould) {
         c.insertText(QString::fromLatin1(e.insert));
         EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText())) << e.insert;
     }
+}
+
+TEST(ScriptHighlighter, LinesOffScreenTakeTheirColoursWhenScrolledIntoView) {
+    QPlainTextEdit edit;
+    edit.resize(600, 400);
+    ScriptHighlighter highlighter(&edit);
+    edit.show();
+    QString text = QStringLiteral("#!-- a comment over\n");
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("#PUT#=x#%1#\n").arg(i % 50, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("--# #DIRECTOR#\n");
+    edit.setPlainText(text);
+    QApplication::processEvents();
+    QTextBlock last = edit.document()->lastBlock().previous();
+    EXPECT_TRUE(ScriptHighlighter::pending(last));
+    EXPECT_FALSE(ScriptHighlighter::pending(edit.document()->firstBlock()));
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(ScriptHighlighter::pending(last));
+    // Seen now, the last lines carry what one pass over the whole text gives them.
+    const std::vector<int> all = passColours(edit.toPlainText());
+    const std::vector<int> shown = documentColours(*edit.document());
+    const std::size_t tail = std::size_t(last.length() - 1);
+    EXPECT_EQ(std::vector<int>(shown.end() - tail, shown.end()), std::vector<int>(all.end() - tail, all.end()));
 }
