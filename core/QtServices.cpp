@@ -63,6 +63,12 @@ bool QtServices::isWebAddress(const QString& text) {
     return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
+bool QtServices::isMailAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().toLower() == QLatin1String("mailto") && url.host().isEmpty() &&
+           url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('/'));
+}
+
 static QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty() || r.fileName.startsWith('*')) return r.initialFolder;
     if (QFileInfo(r.fileName).isAbsolute()) return r.fileName;
@@ -87,11 +93,8 @@ bool QtServices::openWithAssociated(const QString& fileOrAddress) {
     if (isWebAddress(fileOrAddress)) return QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
     if (fileOrAddress.isEmpty()) return false;
     // An e-mail address goes to the mail program; nothing else but files and web pages opens.
-    if (fileOrAddress.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
-        const QUrl mail(fileOrAddress, QUrl::StrictMode);
-        if (!mail.isValid() || !mail.path().contains('@') || !mail.host().isEmpty()) return false;
-        return QDesktopServices::openUrl(mail);
-    }
+    if (fileOrAddress.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return isMailAddress(fileOrAddress) && QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
 }
 
