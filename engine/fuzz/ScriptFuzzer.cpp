@@ -1,6 +1,6 @@
-// Runs random scripts over random pages through every section of a run, with random answers
-// to the engine's questions and random options, looking for crashes, hangs and undefined
-// behaviour. Bytes from 0x80 up in the script part stand for words of the language, so the
+// Runs random scripts over random pages through every section of a run, under both dialects,
+// with random answers to the engine's questions and random options, looking for crashes, hangs
+// and undefined behaviour. Bytes from 0x80 up in the script part stand for words of the language, so the
 // fuzzer reaches the instructions quickly; the pages stay raw bytes.
 
 #include "engine/Dialect.h"
@@ -37,6 +37,11 @@ const char* const kTokens[] = {
     "#ENDCREATEMOVIELIST#", "#WEBQUERY#=http://q/#MOVIE#", "#SCRIPTGENERATION#=2",
     "#REPLACESPACES#=+", "#00#", "#01#", "#02#", "#03#", "#10#", "#50#", "#51#", "==",
     "<>", "<<", ">>", ":L", "\r\n", "<b>", "</b>", "-1", "99999", "0", "1", "2",
+    // Quillpad's own words.
+    "#ADDACTOR#=", "#TITLE#=", "#TAKEDIRECTOR#=", "#TAKEACTOR#=", "#TAKEPLOT#=",
+    "#TAKERUNTIME#=", "#TAKEMPAA#=", "#TAKESUBGENRE#=", "#TAKECUSTOM11#=", "#TAKESEASON#=",
+    "#TAKEACTORBIO#=", "#TAKEPICTURE#=", "#WRITETITLELISTACTORS#=", "#MOVIETITLE#",
+    "#ENDMOVIETITLE#", "#DIRECTOR#", "#ENDDIRECTOR#", "#GENRE#", "#ENDGENRE#",
 };
 constexpr int kTokenCount = int(sizeof kTokens / sizeof kTokens[0]);
 
@@ -112,34 +117,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray script = expandScript(parts.value(0));
     const QByteArray page = parts.value(1);
 
-    FuzzHost host;
-    host.normal = flags & 1;
-    host.critical = flags & 2;
-    host.answers = flags >> 3;
-    FuzzDownloader web;
-    web.body = parts.value(2);
+    for (const Dialect* dialect : {&Dialect::sonavelle(), &Dialect::quillpad()}) {
+        FuzzHost host;
+        host.normal = flags & 1;
+        host.critical = flags & 2;
+        host.answers = flags >> 3;
+        FuzzDownloader web;
+        web.body = parts.value(2);
 
-    EngineLimits limits;
-    limits.maxDispatchedLines = 3000;
-    limits.maxNestingDepth = 100;
-    limits.maxTextLength = 4096;
-    Interpreter engine(Dialect::sonavelle(), host, web, EngineConfig{dir.path(), limits});
-    writeFile(QDir(dir.path()).filePath(QStringLiteral("html1.txt")), page);
+        EngineLimits limits;
+        limits.maxDispatchedLines = 3000;
+        limits.maxNestingDepth = 100;
+        limits.maxTextLength = 4096;
+        limits.maxCopiedBytes = 4 << 20;
+        Interpreter engine(*dialect, host, web, EngineConfig{dir.path(), limits});
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("html1.txt")), page);
 
-    EngineState& s = engine.state();
-    engine.setScriptLines(ScriptFile::fromBytes(script));
-    s.scriptGeneration = (flags & 4) ? 2 : ScriptFile::scriptGenerationFrom(script).toInt();
-    s.spaceReplacement = ScriptFile::replaceSpacesFrom(script);
-    const auto query = ScriptFile::scanQuery(s.scriptLines, s.scriptLen, "Title / Artist");
-    (void)ScriptFile::finishQueryUrl(query.url, s.spaceReplacement.left(64));
-    for (int i = 0; i < 4; ++i) s.vars[i] = page.left(64 * (i + 1));
+        EngineState& s = engine.state();
+        engine.setScriptLines(ScriptFile::fromBytes(script));
+        s.scriptGeneration = (flags & 4) || !dialect->readsHeaderKeys
+                                 ? 2
+                                 : ScriptFile::scriptGenerationFrom(script).toInt();
+        s.spaceReplacement = ScriptFile::replaceSpacesFrom(script);
+        const auto query = ScriptFile::scanQuery(s.scriptLines, s.scriptLen, "Title / Artist");
+        (void)ScriptFile::finishQueryUrl(query.url, s.spaceReplacement.left(64));
+        for (int i = 0; i < 4; ++i) s.vars[i] = page.left(64 * (i + 1));
 
-    engine.beginRun();
-    engine.executeSection(Dialect::sonavelle().rightPageSection);
-    for (const SectionMarkers& m : Dialect::sonavelle().gatheringSections)
-        engine.executeSection(m);
-    engine.executeSection(Dialect::sonavelle().candidateSection);
-    engine.closeAllPages();
+        engine.beginRun();
+        engine.executeSection(dialect->rightPageSection);
+        for (const SectionMarkers& m : dialect->gatheringSections) engine.executeSection(m);
+        engine.executeSection(dialect->candidateSection);
+        engine.closeAllPages();
+    }
     (void)ScriptText::clearTags(page);
     return 0;
 }

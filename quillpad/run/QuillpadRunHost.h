@@ -35,10 +35,10 @@ public:
     void pumpEvents() override = 0;
 
     // --- the editor's debugger ---
-    // Called before every script line that is about to run, after the breakpoint test: the
-    // editor shows the line (TxtInstruction), selects slot `slot` of its line list and shows
-    // the cursor (driver.state().webCursor in TxtCursor). Inherited from EngineHost.
-    // void beforeLine(int slot, const QByteArray& line) override;
+    // beforeLine(slot, line), inherited from EngineHost, is called before every script line
+    // that is about to run (after TxtShowVar got the page line, before the breakpoint test):
+    // the editor shows the line (TxtInstruction), selects slot `slot` of its line list and
+    // shows the cursor (driver.state().webCursor in TxtCursor).
 
     // True when the 1-based script line `lineNumber` holds a breakpoint.
     virtual bool isBreakpoint(int lineNumber) const = 0;

@@ -118,6 +118,24 @@ TEST_F(QuillpadDialectTest, TheSameLinesUnderBothDialects) {
     }
 }
 
+// Every keyword of the order reaches its own instruction: no keyword tested earlier hides in it.
+TEST_F(QuillpadDialectTest, EveryKeywordRunsItsOwnInstruction) {
+    const Dialect& d = Dialect::quillpad();
+    ASSERT_EQ(d.keywords.size(), 71u);
+    EXPECT_EQ(d.keywords.front().keyword, "#ADDACTOR#=");
+    EXPECT_EQ(d.keywords.back().keyword, "#TAKESEASON#");
+    EXPECT_EQ(d.gatheringSections.size(), 31u);
+    for (std::size_t i = 0; i < d.keywords.size(); ++i) {
+        const QByteArray line = d.keywords[i].keyword.toLower() + "=#01";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(ScriptText::contains(line, d.keywords[j].keyword))
+                << line.constData() << " runs " << d.keywords[j].keyword.constData();
+    }
+    for (const char* songOnly : {"#TAKETITLE#", "#TAKEARTIST#", "#TAKEALBUM#", "#TAKETEMPO#", "#TAKEMOOD#",
+                                 "#TAKEOCCASION#", "#TAKECOMPOSER#", "#TAKECOPYRIGHTS#", "#TAKELYRICS#"})
+        for (const KeywordEntry& k : d.keywords) EXPECT_NE(k.keyword, songOnly);
+}
+
 TEST_F(QuillpadDialectTest, RightPageFlagUnderBadReference) {
     for (const Dialect* d : {&Dialect::sonavelle(), &Dialect::quillpad()}) {
         useDialect(*d);
