@@ -167,6 +167,11 @@ TEST_F(QuillpadWindows, ToolbarAndMenusStartAsTheProgramHasThem) {
     EXPECT_FALSE(e->menuAction(QStringLiteral("executeinstruction"))->isEnabled());
     EXPECT_EQ(e->titleBox()->text(), QStringLiteral("2010 (1984)"));
     EXPECT_TRUE(e->pausedLabel()->isHidden());
+    // Made smaller than 11685 x 8520 twips, the window keeps that size.
+    e->show();
+    e->resize(8000 / 15, 9000 / 15);
+    EXPECT_GE(e->width(), 11685 / 15);
+    EXPECT_GE(e->height(), 8520 / 15);
 }
 
 TEST_F(QuillpadWindows, AnalysisReportsEachRuleWithItsLine) {
