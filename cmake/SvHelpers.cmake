@@ -22,14 +22,15 @@ function(sv_add_test name)
       DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# sv_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [CORPUS <dir>])
+# sv_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [CORPUS <dir>] [ARGS <options...>])
 # Only in the clang fuzz build; registers a ctest test that runs the target for
-# SV_FUZZ_SECONDS with AddressSanitizer and UndefinedBehaviorSanitizer.
+# SV_FUZZ_SECONDS with AddressSanitizer and UndefinedBehaviorSanitizer. ARGS are further
+# libFuzzer options (e.g. -max_len).
 function(sv_add_fuzzer name)
   if(NOT SV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -43,7 +44,7 @@ function(sv_add_fuzzer name)
   endif()
   add_test(NAME ${name}
       COMMAND ${name} -max_total_time=${SV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-              -print_final_stats=1 ${corpus_dir} ${seed_args})
+              -print_final_stats=1 ${ARG_ARGS} ${corpus_dir} ${seed_args})
   set_tests_properties(${name} PROPERTIES LABELS fuzz
       ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endfunction()

@@ -4,6 +4,7 @@
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Utility.h"
+#include "core/database/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 
 #include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace sv {
 
@@ -29,6 +32,13 @@ struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+// The mode a file made now gets: read and write for all, less the process's umask.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 Error copyError(const QString& what) {
     return Error(kErrPathFileAccess, ("Path/File access error: " + what).toStdString(),
@@ -51,6 +61,13 @@ FileDialogRequest DatabaseCommands::dialogRequest(const char* title) {
 
 bool DatabaseCommands::isCancel(const QString& chosen) {
     return chosen.isEmpty() || chosen == QLatin1String(kPattern);
+}
+
+QString DatabaseCommands::withLibrarySuffix(const QString& chosen, bool existingAsTyped) {
+    if (!QFileInfo(chosen).suffix().isEmpty()) return chosen;
+    // An existing file named without a suffix is opened as named.
+    if (existingAsTyped && QFileInfo(chosen).isFile()) return chosen;
+    return chosen + QStringLiteral(".mdb");
 }
 
 bool DatabaseCommands::sameFile(const QString& a, const QString& b) {
@@ -93,23 +110,27 @@ void DatabaseCommands::copyLibrary(const QString& source, const QString& target)
     // Leave the copy in the rollback-journal mode, complete in one file.
     sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     to.reset();
+    // The temporary file is private to its maker; the copy is an ordinary new file.
+    if (::chmod(QFile::encodeName(temp.fileName()).constData(), newFileMode()) != 0)
+        throw copyError(QStringLiteral("cannot set the mode of ") + target);
     dropJournals(target);
-    if (std::rename(temp.fileName().toLocal8Bit().constData(),
-                    target.toLocal8Bit().constData()) != 0)
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw copyError(QStringLiteral("cannot replace ") + target);
     temp.setAutoRemove(false);
 }
 
 void DatabaseCommands::reportError(const std::exception& e) const {
+    // The number and the text apart, so a long negative engine number stays readable.
     if (const auto* err = dynamic_cast<const Error*>(&e))
-        services().message(QString::number(err->number()) + QString::fromStdString(err->description()));
+        services().message(QString::number(err->number()) + QLatin1Char(' ') + QString::fromStdString(err->description()));
     else
         services().message(QString::fromLocal8Bit(e.what()));
 }
 
 bool DatabaseCommands::newDatabase() {
-    const QString chosen = services().saveFileName(dialogRequest(kNewTitle));
+    QString chosen = services().saveFileName(dialogRequest(kNewTitle));
     if (isCancel(chosen)) return false;
+    chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     if (sameFile(chosen, g.databasePath)) {
         services().message(QString::fromLatin1(kNewOverOpenMessage));
@@ -131,16 +152,27 @@ bool DatabaseCommands::newDatabase() {
 }
 
 bool DatabaseCommands::openDatabase() {
-    const QString chosen = services().openFileName(dialogRequest(kOpenTitle));
+    QString chosen = services().openFileName(dialogRequest(kOpenTitle));
     if (isCancel(chosen)) return false;
+    chosen = withLibrarySuffix(chosen, true);
+    // A file that is no library is refused before anything changes: the library that is
+    // open stays open, with its header and its setting.
+    try {
+        db::Connection probe;
+        probe.open(chosen);
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
     globale().databasePath = chosen;
     if (reload_) reload_();
     return true;
 }
 
 bool DatabaseCommands::saveDatabaseAs() {
-    const QString chosen = services().saveFileName(dialogRequest(kSaveTitle));
+    QString chosen = services().saveFileName(dialogRequest(kSaveTitle));
     if (isCancel(chosen)) return false;
+    chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     // Saving the library onto itself: it is already there, nothing to copy.
     if (sameFile(chosen, g.databasePath)) return false;

@@ -31,6 +31,9 @@ public:
 
     static FileDialogRequest dialogRequest(const char* title);
     static bool isCancel(const QString& chosen);
+    // A name typed without a suffix gets ".mdb", so the dialogs' "*.mdb" filter lists the
+    // file; for Open, an existing file named as typed is kept as it is.
+    static QString withLibrarySuffix(const QString& chosen, bool existingAsTyped);
     // True when both names lead to one existing file.
     static bool sameFile(const QString& a, const QString& b);
     // Writes a consistent copy of the library at source to target through the database

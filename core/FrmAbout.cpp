@@ -1,6 +1,7 @@
 #include "core/FrmAbout.h"
 
 #include "core/Artwork.h"
+#include "core/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -111,6 +112,7 @@ FrmAbout* FrmAbout::showWindow() {
         g_about = new FrmAbout;
         g_about->setAttribute(Qt::WA_DeleteOnClose);
     }
+    WindowPlacement::centreOver(g_about);
     g_about->show();
     g_about->raise();
     g_about->activateWindow();

@@ -34,6 +34,7 @@ struct Globale {
     std::int32_t selectedSongID = 0;  // 0: no song selected
     std::int16_t editMode = 0;        // 2: edit the selected row
     QString bufferTable;              // lookup table the lookup-list editor works on
+    bool stopLyricsImport = false;    // the mass lyrics import's stop flag
 
     // Options (kept in memory only).
     bool showTooltips = false;

@@ -4,11 +4,17 @@
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/InstanceGuard.h"
+#include "core/LyricsLookup.h"
 #include "core/Main.h"
 #include "core/Services.h"
+#include "core/WindowPlacement.h"
 #include "core/mMDIMain.h"
 #include "library/FrmGriglia.h"
+#include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/FrmImportLyrics.h"
+#include "webimport/FrmMassLyricsImport.h"
+#include "webimport/FrmWebImport.h"
 
 #include <QApplication>
 
@@ -48,11 +54,18 @@ MainWindowLinks ProgramStart::links() {
     links.createLibraryWindow = [](QWidget* parent) -> QWidget* { return new FrmGriglia(parent); };
     links.reloadLibrary = reloadLibraryWindow;
     links.showFolderImport = [] {
-        if (QWidget* w = folderImportWindow()) {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        WindowPlacement::showCentred(folderImportWindow());
+    };
+    // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
+    links.editSelectedSong = &FrmEditMP3::editSelectedSong;
+    links.showMassLyricsImport = [] {
+        WindowPlacement::showCentred(&FrmMassLyricsImport::instance());
+    };
+    // The toolbar's web-import button opens the batch import window as the library
+    // window's "Web Import" icon does.
+    links.showWebImport = [] {
+        const auto& open = FrmGriglia::hooks().webImportWindow;
+        WindowPlacement::showCentred(open ? open() : nullptr);
     };
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
@@ -80,6 +93,18 @@ void ProgramStart::attachFolderImport() {
     };
 }
 
+void ProgramStart::attachSongEdit() {
+    FrmEditMP3::attachToLibraryWindow();
+    FrmEditMP3::setPlayer([](std::int32_t id) {
+        if (auto* main = mMDIMain::instance()) main->PLAY_MP3(id);
+    });
+    FrmEditMP3::setAfterSave([](std::int32_t id) {
+        auto* main = mMDIMain::instance();
+        if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
+            griglia->LOAD_MP3_AFTER_EDIT(id);
+    });
+}
+
 bool ProgramStart::registerControls(const QString& appFolder) {
     try {
         ControlRegistry::registerLibrary(appFolder + QStringLiteral("/libvelumkit.so"));
@@ -95,9 +120,12 @@ int ProgramStart::run() {
     if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
     // Before any window creates a control.
     registerControls(globale().appFolder);
+    installLyricsFetcher(&FrmImportLyrics::ImportLyrics);
     auto* main = new mMDIMain(links());
     attachLibraryWindow(*main);
     attachFolderImport();
+    attachSongEdit();
+    FrmWebImport::attachToLibraryWindow();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return QApplication::exec();

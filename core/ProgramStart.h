@@ -28,6 +28,9 @@ public:
     // "Add/Scan Folders" open its single instance, its scan disables the main window's
     // library-file commands, and its end reloads the library window.
     static void attachFolderImport();
+    // The song edit window: the library grid's double click opens it, its Play plays through
+    // the main window and its saves refresh the library window's row of the song.
+    static void attachSongEdit();
 };
 
 }  // namespace sv

@@ -90,12 +90,37 @@ QString QtServices::pickFolder(const QString& title, const QString& startFolder)
 }
 
 bool QtServices::openWithAssociated(const QString& fileOrAddress) {
-    if (isWebAddress(fileOrAddress)) return QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
-    if (fileOrAddress.isEmpty()) return false;
-    // An e-mail address goes to the mail program; nothing else but files and web pages opens.
-    if (fileOrAddress.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return isMailAddress(fileOrAddress) && QDesktopServices::openUrl(QUrl(fileOrAddress, QUrl::StrictMode));
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
+    // Web pages, and an e-mail address for the mail program; otherwise only local files.
+    const bool web = isWebAddress(fileOrAddress) || isMailAddress(fileOrAddress);
+    if (!web && !QFileInfo(fileOrAddress).isAbsolute()) return false;
+    const QUrl url = web ? QUrl(fileOrAddress, QUrl::StrictMode) : QUrl::fromLocalFile(fileOrAddress);
+    // The desktop's opener says by its exit status whether it found a program for the file;
+    // Qt's own launch only says whether the opener started. It is watched without waiting,
+    // since with some desktops it lasts as long as the program it started.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({web ? url.toString(QUrl::FullyEncoded) : fileOrAddress});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, fileOrAddress](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            services().message(openFailedText(fileOrAddress), MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+    // A program still running through the opener when Sonavelle ends is left running.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process] {
+        process->disconnect();
+        process->setParent(nullptr);
+    });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        process->disconnect();
+        process->deleteLater();
+        return false;
+    }
+    return true;
 }
 
 bool QtServices::startProcess(const QString& program, const QStringList& arguments, const QString& workingFolder) {

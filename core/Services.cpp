@@ -25,4 +25,16 @@ QString messageTitle(const QString& title) {
     return title.isEmpty() ? QString::fromLatin1(kProgramName) : title;
 }
 
+QString openFailedText(const QString& fileOrAddress) {
+    return QStringLiteral("The desktop could not open\r\n") + fileOrAddress +
+           QStringLiteral("\r\n\r\nNo program is set up to open it (a music player for songs, a web browser for web "
+                          "addresses).");
+}
+
+bool openOrReport(const QString& fileOrAddress) {
+    const bool opened = services().openWithAssociated(fileOrAddress);
+    if (!opened) services().message(openFailedText(fileOrAddress), MsgButtons::Ok, MsgIcon::Exclamation);
+    return opened;
+}
+
 }  // namespace sv

@@ -65,4 +65,11 @@ private:
 // The caption of a message box: the title, or the program's name when it is empty.
 QString messageTitle(const QString& title);
 
+// Opens a file or address with the associated program; when the desktop cannot (no opener,
+// no program set for it), the user is told so rather than nothing happening. Returns what
+// openWithAssociated() returned.
+bool openOrReport(const QString& fileOrAddress);
+// What the user is told when the desktop could not open a file or address.
+QString openFailedText(const QString& fileOrAddress);
+
 }  // namespace sv

@@ -75,6 +75,12 @@ QString Settings::filePath() {
     return base + QStringLiteral("/Sonavelle/Sonavelle.ini");
 }
 
+QString Settings::option(const char* key) {
+    QSettings store(filePath(), QSettings::IniFormat);
+    store.beginGroup(QString::fromLatin1(kSection));
+    return store.value(QString::fromLatin1(key)).toString().trimmed();
+}
+
 QString Settings::exampleDatabasePath() { return globale().appFolder + QStringLiteral("/database/example.mdb"); }
 
 void Settings::setLayoutSource(LayoutSource* source) { g_layout = source; }

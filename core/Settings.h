@@ -5,7 +5,8 @@
 // "DATABASEFILE".
 //
 // load() (LOAD_SETTINGS) reads them into globale(): an absent value reads as "1", and "1"
-// means absent; splitters default to 5000 and 2000 twips; a column list is used only when it
+// means absent; an absent vertical splitter is 5000 twips, an absent horizontal one 0 (none
+// stored: the library window gives the grid its first-start share); a column list is used only when it
 // is not "1" and has at least two characters; a library path that is empty or "1" becomes the
 // example library, and a library file that does not exist is reported once ("The database
 // ...") and replaced by the example library.
@@ -24,6 +25,10 @@ class Settings {
 public:
     static QString filePath();
 
+    // A value of the [Options] section that the program reads but never writes (site
+    // addresses, limits), trimmed; the empty text when it is absent.
+    static QString option(const char* key);
+
     static void load();
     static void save();
 
@@ -33,7 +38,7 @@ public:
 
     static constexpr const char* kSection = "Options";
     static constexpr int kDefaultSplitterV = 5000;
-    static constexpr int kDefaultSplitterH = 2000;
+    static constexpr int kDefaultSplitterH = 0;  // none stored
     static const QString kDefaultOrder;
     static const QString kDefaultWidths;
     static const QString kDefaultVisible;

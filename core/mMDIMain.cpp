@@ -182,7 +182,7 @@ void mMDIMain::buildMenus() {
     QMenu* help = top(QStringLiteral("mnuHelp"));
     addItem(help, "mnuHelpHelp", notReadyCmd);
     addItem(help, "mnuHelpOfficialWebsite",
-            [] { services().openWithAssociated(QString::fromLatin1(kWebsite)); });
+            [] { openOrReport(QString::fromLatin1(kWebsite)); });
     sep(help, "mnuHelpSep1");
     addItem(help, "mnuHelpAbout", [] { FrmAbout::showWindow(); });
 
@@ -246,7 +246,9 @@ void mMDIMain::toolbarClick(int index) {
     case 0: databaseCommand(&DatabaseCommands::openDatabase); break;
     case 4: editSelectedSong(); break;
     case 1: playSelectedSong(); break;
-    case 2: notReady(); break;
+    case 2:
+        if (links_.showWebImport) links_.showWebImport(); else notReady();
+        break;
     case 3:
         if (links_.showMassLyricsImport) links_.showMassLyricsImport(); else notReady();
         break;
@@ -320,7 +322,7 @@ void mMDIMain::PLAY_MP3(const std::int32_t& id) {
         services().message(QStringLiteral("The file of this song cannot be found:\r\n") + file);
         return;
     }
-    services().openWithAssociated(info.absoluteFilePath());
+    openOrReport(info.absoluteFilePath());
 }
 
 void mMDIMain::attachColumnsMenu(QMenu* columns) {

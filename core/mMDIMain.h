@@ -31,6 +31,8 @@ struct MainWindowLinks {
     // The folder import window and the mass lyrics window, shown not modal.
     std::function<void()> showFolderImport;
     std::function<void()> showMassLyricsImport;
+    // The batch web-import window, shown not modal.
+    std::function<void()> showWebImport;
     // Asks a running folder scan to stop; the close sequence calls it before it saves.
     std::function<void()> stopFolderImport;
 };

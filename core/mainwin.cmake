@@ -27,7 +27,8 @@ target_link_libraries(sv_mainwin PUBLIC sv_artwork sv_core sv_drawn sv_velumkit_
 # The program starts with this main window, the library window inside it and the folder
 # import window beside them.
 add_library(sv_program STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramStart.cpp)
-target_link_libraries(sv_program PUBLIC sv_mainwin sv_library sv_songs_windows)
+target_link_libraries(sv_program PUBLIC sv_mainwin sv_library sv_songs_windows sv_webimport_windows
+    sv_lyrics_windows)
 target_link_libraries(sonavelle PRIVATE sv_program)
 # Start-up registers the control library of the program folder: build it with the program.
 add_dependencies(sonavelle velumkit)

@@ -272,6 +272,10 @@ QString ScriptText::decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError()) return text;
+    return fromCp1252(bytes);
+}
+
+QString ScriptText::fromCp1252(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
     for (char ch : bytes) {

@@ -85,6 +85,8 @@ public:
     // Bytes to text where a value reaches a window: UTF-8 when the bytes are valid UTF-8,
     // Windows-1252 otherwise.
     static QString decode(const QByteArray& bytes);
+    // Windows-1252 bytes to text.
+    static QString fromCp1252(const QByteArray& bytes);
     // Text from a window into the bytes that scripts work on.
     static QByteArray encode(const QString& text) { return text.toUtf8(); }
 };

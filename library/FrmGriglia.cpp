@@ -4,6 +4,7 @@
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/WindowPlacement.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/CardBrowser.h"
 #include "library/ErrorReport.h"
@@ -141,8 +142,8 @@ FrmGriglia::FrmGriglia(QWidget* parent) : QWidget(parent) {
     BUILD_COLUMNS_MENU();
     LOADING_THE_WHOLE_DB();
 
-    vBarPos_ = vShadowPos_ = globale().splitterV;
-    hBarPos_ = hShadowPos_ = globale().splitterH;
+    storedV_ = globale().splitterV;
+    storedH_ = globale().splitterH;
     arrange();
     Settings::setLayoutSource(this);
 }
@@ -227,7 +228,14 @@ void FrmGriglia::buildWidgets() {
     gridView_->viewport()->installEventFilter(this);
 
     iconBar_ = new IconBar(this);
-    connect(iconBar_, &IconBar::iconClicked, this, [this](int) { openFolderImport(); });
+    connect(iconBar_, &IconBar::iconClicked, this, [this](int index) {
+        if (index == IconBar::kWebImport) {
+            std::int16_t view = 2;
+            SHOW_VIEW(view);
+        } else {
+            openFolderImport();
+        }
+    });
     connect(iconBar_, &IconBar::resized, this, &FrmGriglia::arrange);
 
     const QString shadowStyle = QStringLiteral("background-color: palette(dark);");
@@ -445,8 +453,11 @@ void FrmGriglia::setGridPainting(bool on) { gridView_->setUpdatesEnabled(on); }
 bool FrmGriglia::gridPainting() const { return gridView_->updatesEnabled(); }
 
 void FrmGriglia::hideGridForFill() {
-    setGridPainting(false);
+    // Hidden while it still paints: a widget hidden with its painting off leaves its last
+    // picture on the pane until something else repaints there.
     gridView_->hide();
+    setGridPainting(false);
+    fraRight_->update();
     letMessagesRun();
     grid_.clearRows();
     letMessagesRun();
@@ -579,8 +590,8 @@ void FrmGriglia::vbalGrid1_DblClick(int row, int) {
         id = songId(grid_.cellValue(row, 1));
     } catch (const Error&) {
     }
-    // A position without a readable first cell opens nothing.
-    if (!id) return;
+    // A position without a readable first cell, or without a song number, opens nothing.
+    if (!id || *id <= 0) return;
     Globale& g = globale();
     g.currentSongID = *id;
     g.editMode = 2;
@@ -632,17 +643,35 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
     browser_->navigate(cardFile);
 }
 
-void FrmGriglia::LOAD_MP3_AFTER_EDIT() {
+void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }
+
+int FrmGriglia::gridRowOfSong(std::int32_t id) const {
+    const auto shows = [&](int row) {
+        try {
+            const auto cell = songId(grid_.cellValue(row, 1));
+            return cell && *cell == id;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    if (selectedGridRow_ >= 1 && selectedGridRow_ <= grid_.rowTotal() && shows(selectedGridRow_))
+        return selectedGridRow_;
+    for (int row = 1; row <= grid_.rowTotal(); ++row)
+        if (shows(row)) return row;
+    return 0;
+}
+
+void FrmGriglia::LOAD_MP3_AFTER_EDIT(std::int32_t id) {
     if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
     auto songs = libraryDatabase().rsSongs;
     try {
         closeQuietly(*songs);
-        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(globale().selectedSongID));
+        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
         if (!songs->eof()) {
-            const int row = selectedGridRow_;
-            // A remembered row that the grid no longer has is left alone.
-            if (row >= 1 && row <= grid_.rowTotal())
+            // The row that shows this song, wherever a click has moved the selection since;
+            // a grid that no longer shows it is left alone.
+            if (const int row = gridRowOfSong(id))
                 SongGridFiller::fillRow(grid_, row, SongGridFiller::fieldIndexes(fieldNames(*songs)),
                                         [&](int i) { return songs->value(i); }, false);
         }
@@ -661,6 +690,11 @@ void FrmGriglia::arrange() {
     const int wo = wi + PaneLayout::kFrameWidth;
     const int ho = hi + PaneLayout::kFrameHeight;
     if (ho < 1200 || wo < 1200) return;
+    if (storedPending_) {
+        vBarPos_ = vShadowPos_ = PaneLayout::storedVertical(storedV_, wi);
+        hBarPos_ = hShadowPos_ = PaneLayout::storedHorizontal(storedH_, hi);
+        if (isVisible()) storedPending_ = false;
+    }
     layout_ = PaneLayout::arrange({wi, hi, wo, ho, vBarPos_, vShadowPos_, hShadowPos_});
     vBarPos_ = vShadowPos_ = layout_.verticalBar;
     hBarPos_ = hShadowPos_ = layout_.horizontalBar;
@@ -691,7 +725,10 @@ void FrmGriglia::placePanes() {
     browser_->setGeometry(0, 0, fraBottom_->width(), fraBottom_->height());
 }
 
-void FrmGriglia::startDrag() { splitterDragging_ = true; }
+void FrmGriglia::startDrag() {
+    splitterDragging_ = true;
+    storedPending_ = false;
+}
 
 void FrmGriglia::dragVertical(QPoint pointer) {
     if (!splitterDragging_) return;
@@ -738,6 +775,7 @@ void FrmGriglia::openFolderImport() {
         if (!folderImport_) folderImport_ = new PendingWindow(QStringLiteral("FrmImportMP3"), QStringLiteral("Import MP3"));
         w = folderImport_;
     }
+    WindowPlacement::centreOver(w, this);
     w->show();
     w->raise();
 }
@@ -748,11 +786,16 @@ void FrmGriglia::SHOW_VIEW(std::int16_t& view) {
         show();
         break;
     case 2: {
-        QWidget* w = hooks().webImportWindow ? hooks().webImportWindow() : nullptr;
-        if (!w) {
+        QWidget* w = nullptr;
+        if (hooks().webImportWindow) {
+            // A window that could not be made has been reported by the hook: nothing opens.
+            w = hooks().webImportWindow();
+            if (!w) break;
+        } else {
             if (!webImport_) webImport_ = new PendingWindow(QStringLiteral("FrmWebImport"), QStringLiteral("Web Import"));
             w = webImport_;
         }
+        WindowPlacement::centreOver(w, this);
         w->show();
         w->raise();
         w->activateWindow();

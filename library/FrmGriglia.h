@@ -62,7 +62,10 @@ public:
     void nodeClick(const QString& key);
     void CARICAMENTO_ALBERO_2();
     void FILL_MOVIE_HTML_CARD();
+    // Rewrites the grid row of the song the edit window saved (found by its ID; the row of
+    // the last mouse button first). Without an ID: the selected song.
     void LOAD_MP3_AFTER_EDIT();
+    void LOAD_MP3_AFTER_EDIT(std::int32_t songId);
 
     // Grid events.
     void vbalGrid1_DblClick(int row, int column);
@@ -133,6 +136,7 @@ private:
     void releaseHorizontal();
     void openFolderImport();
     void reportInLabel3(const QString& text);
+    int gridRowOfSong(std::int32_t songId) const;
 
     LibraryTreeModel tree_;
     SongGridModel grid_;
@@ -164,8 +168,13 @@ private:
     PaneLayout layout_;
     int vBarPos_ = PaneLayout::kDefaultVertical;    // twips
     int vShadowPos_ = PaneLayout::kDefaultVertical;
-    int hBarPos_ = PaneLayout::kDefaultHorizontal;
-    int hShadowPos_ = PaneLayout::kDefaultHorizontal;
+    int hBarPos_ = 0;
+    int hShadowPos_ = 0;
+    // The stored splitter positions, placed for the window's size until it is first shown
+    // (or a bar is dragged): only then is its size the one the positions were stored for.
+    long long storedV_ = 0;
+    long long storedH_ = 0;
+    bool storedPending_ = true;
     bool splitterDragging_ = false;
 
     std::array<int, SongGridModel::kColumns> widths_{};

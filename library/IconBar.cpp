@@ -59,7 +59,7 @@ const IconSpec kIcons[] = {
     {0, "HTML View", "Show HTML View", 1500, 1680, LibraryIcons::Bar::HtmlView, false},
     {1, "Scan Folder", "Scan a Folder", 360, 2910, LibraryIcons::Bar::ScanFolder, true},
     {2, "Tag Rename", "Tag Renamer", 1500, 2910, LibraryIcons::Bar::TagRename, false},
-    {3, "Web Import", "Import Informations & Lyrics from Internet", 360, 3810, LibraryIcons::Bar::WebImport, false},
+    {3, "Web Import", "Import Informations & Lyrics from Internet", 360, 3810, LibraryIcons::Bar::WebImport, true},
     {6, "Find", "Find a Song", 1500, 3810, LibraryIcons::Bar::Find, false},
     {7, "Organize", "Organize your MP3 folders", 390, 4740, LibraryIcons::Bar::Organize, false},
     {4, "Help", "Show Help", 1500, 4740, LibraryIcons::Bar::Help, true},
@@ -157,7 +157,7 @@ void IconBar::backgroundMoved() {
 }
 
 void IconBar::iconReleased(int index) {
-    if (index == kScanFolder) emit iconClicked(index);
+    if (index == kScanFolder || index == kWebImport) emit iconClicked(index);
 }
 
 void IconBar::mouseMoveEvent(QMouseEvent* event) {

@@ -17,6 +17,7 @@ class IconBar : public QWidget {
 public:
     static constexpr int kNone = 99;
     static constexpr int kScanFolder = 1;
+    static constexpr int kWebImport = 3;
 
     explicit IconBar(QWidget* parent = nullptr);
 

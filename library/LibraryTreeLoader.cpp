@@ -1,5 +1,6 @@
 #include "library/LibraryTreeLoader.h"
 
+#include "core/database/DbError.h"
 #include "core/database/Recordset.h"
 #include "library/ErrorReport.h"
 #include "library/LibraryKey.h"
@@ -84,6 +85,7 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
         if (songCount) *songCount = db::Recordset::valueText(songs.value(0));
     } catch (const Error& e) {
         ErrorReport::show(e, kPassOver);
+        if (e.number() == db::kErrDamaged) return false;  // said once; the load stops here
     }
     closeQuietly(songs);
 
@@ -104,6 +106,7 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
             }
         } catch (const Error& e) {
             ErrorReport::show(e, kPassOver);
+            if (e.number() == db::kErrDamaged) return false;
         }
         closeQuietly(songs);
     }
@@ -122,6 +125,7 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
         }
     } catch (const Error& e) {
         ErrorReport::show(e, kPassOver);
+        if (e.number() == db::kErrDamaged) return false;  // said once; the load stops here
     }
     closeQuietly(songs);
     return true;

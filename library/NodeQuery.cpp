@@ -29,6 +29,13 @@ NodeQuery NodeQuery::fromKey(const QString& key) {
     if (q.field_.toUpper() == QLatin1String("PATH")) q.pattern_ += QChar('%');
     q.sql_ = QStringLiteral("Select * from MP3 where ") + q.field_ + QStringLiteral(" like ? Order By ") +
              q.field_;
+    // The engine refuses a LIKE pattern this long ("pattern too complex"); such a value (a
+    // megabyte title stored before the import capped them) is found by its exact text, so
+    // its node still shows its songs.
+    if (q.pattern_.size() * 3 > kLikePatternLimit && q.pattern_.toUtf8().size() > kLikePatternLimit) {
+        q.pattern_ = LibraryKey::valueOf(key);
+        q.sql_ = QStringLiteral("Select * from MP3 where ") + q.field_ + QStringLiteral(" = ? Order By ") + q.field_;
+    }
     return q;
 }
 

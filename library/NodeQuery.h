@@ -16,6 +16,9 @@ public:
         Skip,      // a key of no known form: nothing is queried, nothing reported
     };
 
+    // The longest LIKE pattern the database engine takes, in UTF-8 bytes.
+    static constexpr qsizetype kLikePatternLimit = 50000;
+
     static NodeQuery fromKey(const QString& key);
 
     // "'", "[" and "]" become "%"; "%" and "_" stay and act as wildcards.

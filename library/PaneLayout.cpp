@@ -4,6 +4,21 @@
 
 namespace sv {
 
+int PaneLayout::firstStartHorizontal(int innerHeight) {
+    const long long rightHeight = std::max(0LL, (long long)innerHeight - 300 - kHeaderHeight);
+    return int(std::max<long long>(kDragFloorHorizontal, kPaneTop + rightHeight * kFirstStartGridPercent / 100));
+}
+
+int PaneLayout::storedVertical(long long stored, int innerWidth) {
+    if (stored <= 0 || stored + 300 > innerWidth) return kDefaultVertical;
+    return int(stored);
+}
+
+int PaneLayout::storedHorizontal(long long stored, int innerHeight) {
+    if (stored <= 0 || stored + 300 > innerHeight) return firstStartHorizontal(innerHeight);
+    return int(std::max<long long>(stored, kDragFloorHorizontal));
+}
+
 PaneLayout PaneLayout::arrange(const PaneLayoutInput& in) {
     PaneLayout l;
     const int wi = in.innerWidth;
@@ -11,16 +26,19 @@ PaneLayout PaneLayout::arrange(const PaneLayoutInput& in) {
     const int wo = in.outerWidth;
     const int ho = in.outerHeight;
 
+    // The clamps compare in a wider type: a position near the integer limit plus 300 must
+    // not wrap around.
+    using Wide = long long;
     // A vertical bar too close to the icon bar starts over at 4000.
-    int vShadow = in.verticalShadow;
+    Wide vShadow = in.verticalShadow;
     if (in.verticalBar < kIconBarWidth + 1200) vShadow = 4000;
-    int hShadow = in.horizontalShadow;
-    if (hShadow + 300 > hi) hShadow = hi - 300;
+    Wide hShadow = in.horizontalShadow;
+    if (hShadow + 300 > hi) hShadow = Wide(hi) - 300;
     if (hShadow - 300 < 0) hShadow = 300;
-    if (vShadow + 300 > wi) vShadow = wi - 300;
+    if (vShadow + 300 > wi) vShadow = Wide(wi) - 300;
     if (vShadow - 300 < 0) vShadow = 300;
-    const int v = vShadow;
-    const int h = hShadow;
+    const int v = int(vShadow);
+    const int h = int(hShadow);
     l.verticalBar = v;
     l.horizontalBar = h;
 

@@ -43,8 +43,11 @@ struct PaneLayout {
     // While dragging, the shadows go no further left or up than these.
     static constexpr int kDragFloorVertical = 5000;
     static constexpr int kDragFloorHorizontal = 3000;
+    // Where the vertical bar goes when no usable position is stored.
     static constexpr int kDefaultVertical = 5000;
-    static constexpr int kDefaultHorizontal = 2000;
+    // With no usable horizontal position stored, the grid pane takes this share (percent) of
+    // the height right of the tree, the card pane the rest.
+    static constexpr int kFirstStartGridPercent = 60;
 
     int verticalBar = 0;    // clamped splitter positions, which the bars and shadows take
     int horizontalBar = 0;
@@ -53,6 +56,17 @@ struct PaneLayout {
     // Clamps the splitter positions and places every region. Sizes that would come out
     // negative (a bar pushed against an edge) are 0.
     static PaneLayout arrange(const PaneLayoutInput& in);
+
+    // The bar positions for a stored pair in a window of this inner size. A position that is
+    // not stored (0), not positive or beyond the window (bar not inside it by 300) is treated
+    // as missing: the vertical bar goes to kDefaultVertical, the horizontal one to the
+    // first-start place. A horizontal position above the drag floor is raised to the floor,
+    // since the bar could never be dragged there. Values of any size are safe.
+    static int storedVertical(long long stored, int innerWidth);
+    static int storedHorizontal(long long stored, int innerHeight);
+    // The horizontal bar's first-start place: the grid pane gets kFirstStartGridPercent of
+    // the right-hand height (never less than the drag floor allows).
+    static int firstStartHorizontal(int innerHeight);
 
     // Twips to whole pixels, rounded.
     static int toPixels(int twips) {

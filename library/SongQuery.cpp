@@ -15,12 +15,12 @@ namespace {
 constexpr const char* kClass = "Recordset";
 
 Error engineError(sqlite3* db, std::int64_t number, const QString& sql) {
-    return db::dbError(number, kClass, sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    return db::engineFailure(db, number, kClass, sql);
 }
 }  // namespace
 
 SongQuery::SongQuery(const db::Connection& connection, const QString& sql, const QVariantList& parameters)
-    : db_(connection.handle()), sql_(sql) {
+    : db_(connection.isOpen() ? connection.handle() : nullptr), sql_(sql) {
     if (!db_) throw db::dbError(db::kErrConnectionInvalid, kClass);
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement_, nullptr) != SQLITE_OK || !statement_)

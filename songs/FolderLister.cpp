@@ -1,6 +1,7 @@
 #include "songs/FolderLister.h"
 
 #include <QFile>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <memory>
@@ -78,6 +79,12 @@ FolderListing FolderLister::list(const QString& folder) {
             }
         }
         const QString name = QFile::decodeName(raw);
+        // File names are bytes; the program's text is UTF-8 on this side (QFile::encodeName).
+        if (!QUtf8StringView(raw).isValidUtf8()) {
+            if (type == DT_DIR || ((type == DT_REG || broken) && isSongName(name))) out.badNames << name;
+            errno = 0;
+            continue;
+        }
         if (type == DT_DIR) {
             out.folders << name;
         } else if (type == DT_REG || broken) {
@@ -94,6 +101,7 @@ FolderListing FolderLister::list(const QString& folder) {
     }
     std::sort(out.folders.begin(), out.folders.end(), nameLess);
     std::sort(out.songs.begin(), out.songs.end(), nameLess);
+    std::sort(out.badNames.begin(), out.badNames.end(), nameLess);
     if (!pictures.isEmpty()) out.firstPicture = *std::min_element(pictures.begin(), pictures.end(), nameLess);
     out.ok = true;
     return out;

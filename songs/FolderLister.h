@@ -21,6 +21,9 @@ struct FolderListing {
     QStringList folders;       // names of subfolders (links to folders included)
     QStringList songs;         // names of song files
     QString firstPicture;      // name of the first "*.jpg;*.jpeg;*.bmp;*.gif" file, or empty
+    // Song files and subfolders whose names are not valid UTF-8: text cannot hold them, so a
+    // path made of them would name another file. Shown with U+FFFD for the bad bytes.
+    QStringList badNames;
 };
 
 class FolderLister {

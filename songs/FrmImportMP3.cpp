@@ -5,6 +5,7 @@
 #include "controls/host/FormData.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "controls/host/SystemColors.h"
 #include "core/Error.h"
 #include "core/Services.h"
 #include "core/database/DbError.h"
@@ -62,6 +63,15 @@ QPointer<FrmImportMP3>& theInstance() {
     return instance;
 }
 
+// The scan in progress, if any.
+MusicImporter*& runningScan() {
+    static MusicImporter* scan = nullptr;
+    return scan;
+}
+
+// How often a running scan lets window messages through.
+constexpr int kPumpMillis = 20;
+
 // How many failures the closing report lists by name; the rest are counted.
 constexpr int kListedFailures = 15;
 
@@ -75,6 +85,15 @@ FrmImportMP3::FrmImportMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);
     host_->load(FormData::fromJson(kFormData));
+    // The whole window wears the face colour its frames are drawn on, so no grey shows
+    // between and around them.
+    if (const SimpleSite* site = host_->site(QStringLiteral("xpFrame2"))) {
+        QPalette face = palette();
+        face.setColor(QPalette::Window, SystemColors::toQColor(site->systemColors().translate(
+                                            SystemColors::systemColor(SystemColors::ButtonFace))));
+        setPalette(face);
+        setAutoFillBackground(true);
+    }
 
     auto* image3 = new QLabel(this);
     image3->setObjectName(QStringLiteral("Image3"));
@@ -146,6 +165,10 @@ FrmImportMP3& FrmImportMP3::instance() {
 }
 
 bool FrmImportMP3::hasInstance() { return !theInstance().isNull(); }
+
+void FrmImportMP3::releaseWriteLock() {
+    if (MusicImporter* scan = runningScan()) scan->finish();
+}
 
 void FrmImportMP3::setLibraryReload(std::function<void()> reload) { libraryReload() = std::move(reload); }
 
@@ -274,14 +297,20 @@ void FrmImportMP3::importMusic() {
     importer->setNoFrameHeader([self] {
         if (self) self->StatusBar1->showMessage(QStringLiteral("Not a MP3 file..."));
     });
-    importer->setPump([self, raw] {
-        QCoreApplication::processEvents();
-        if (!self) raw->requestStop();  // the window went away: stop, touch nothing of it
-    });
+    // Messages are let through every few hundredths of a second, not after every file: the
+    // window stays as responsive, the scan does not pay a round of the event loop per file.
+    importer->setPump(
+        [self, raw] {
+            QCoreApplication::processEvents();
+            if (!self) raw->requestStop();  // the window went away: stop, touch nothing of it
+        },
+        kPumpMillis);
 
     running_ = raw;
+    runningScan() = raw;
     setScanning(true);
     importer->run(folders());
+    if (runningScan() == raw) runningScan() = nullptr;
     if (!self) return;  // the importer is still owned here and ends with this call
     running_ = nullptr;
     for (const ImportFailure& f : importer->failures()) {

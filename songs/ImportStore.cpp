@@ -4,16 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace sv {
 
 namespace {
 
 const char* const kClass = "FrmImportMP3";
 
-Error engineError(sqlite3* db, const QString& what) {
-    return db::dbError(db::kErrProvider, kClass,
-                       what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
-}
+Error engineError(sqlite3* db, const QString& what) { return db::engineFailure(db, db::kErrProvider, kClass, what); }
 
 }  // namespace
 
@@ -42,6 +41,14 @@ void ImportStore::prepare() {
         finalize();
         throw e;
     }
+    // Every File under the folder, by the File index (which compares without regard to case,
+    // so the exact folder is picked out after); "0" follows "/" in every collation.
+    const char* folderSql = "select File from MP3 where File >= ?1 and File < ?2";
+    if (sqlite3_prepare_v3(db, folderSql, -1, SQLITE_PREPARE_PERSISTENT, &folderFiles_, nullptr) != SQLITE_OK) {
+        const Error e = engineError(db, QStringLiteral("Duplicate test"));
+        finalize();
+        throw e;
+    }
     const char* maxSql = "select max(ID) from MP3";
     if (sqlite3_prepare_v3(db, maxSql, -1, SQLITE_PREPARE_PERSISTENT, &maxId_, nullptr) != SQLITE_OK) {
         const Error e = engineError(db, QStringLiteral("New ID"));
@@ -51,15 +58,18 @@ void ImportStore::prepare() {
 }
 
 void ImportStore::finalize() {
-    for (sqlite3_stmt* st : std::as_const(inserts_)) sqlite3_finalize(st);
+    for (const Insert& insert : inserts_) sqlite3_finalize(insert.statement);
     inserts_.clear();
     sqlite3_finalize(findFile_);
+    sqlite3_finalize(folderFiles_);
     sqlite3_finalize(maxId_);
     findFile_ = nullptr;
+    folderFiles_ = nullptr;
     maxId_ = nullptr;
 }
 
 bool ImportStore::contains(const QString& path) {
+    if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
     const QByteArray utf8 = path.toUtf8();
     sqlite3_reset(findFile_);
     sqlite3_bind_text(findFile_, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
@@ -69,6 +79,32 @@ bool ImportStore::contains(const QString& path) {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     throw engineError(connection_->handle(), QStringLiteral("Duplicate test"));
+}
+
+QSet<QString> ImportStore::songsIn(const QString& folder) {
+    QSet<QString> names;
+    if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
+    QByteArray from = folder.toUtf8();
+    if (!from.endsWith('/')) from += '/';
+    QByteArray to = from;
+    to[to.size() - 1] = '0';
+    sqlite3_reset(folderFiles_);
+    sqlite3_bind_text(folderFiles_, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(folderFiles_, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(folderFiles_)) == SQLITE_ROW) {
+        const char* file = reinterpret_cast<const char*>(sqlite3_column_text(folderFiles_, 0));
+        const int bytes = sqlite3_column_bytes(folderFiles_, 0);
+        if (!file || bytes <= from.size() || std::memcmp(file, from.constData(), size_t(from.size())) != 0) continue;
+        const char* name = file + from.size();
+        const int nameBytes = bytes - int(from.size());
+        if (std::memchr(name, '/', size_t(nameBytes))) continue;  // in a subfolder
+        names.insert(QString::fromUtf8(name, nameBytes));
+    }
+    sqlite3_reset(folderFiles_);
+    sqlite3_clear_bindings(folderFiles_);
+    if (rc != SQLITE_DONE) throw engineError(connection_->handle(), QStringLiteral("Duplicate test"));
+    return names;
 }
 
 qint64 ImportStore::nextId() {
@@ -96,30 +132,51 @@ void ImportStore::beginBatchIfNeeded() {
     batchClock_.start();
 }
 
+namespace {
+
+bool isIdField(const QString& field) { return field.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) == 0; }
+
+// True when the row's fields, ID left out, are these (in this order).
+bool sameFields(const SongRow& row, const QStringList& fields) {
+    qsizetype i = 0;
+    for (const auto& entry : row.fields()) {
+        if (isIdField(entry.first)) continue;
+        if (i >= fields.size() || fields.at(i) != entry.first) return false;
+        ++i;
+    }
+    return i == fields.size();
+}
+
+}  // namespace
+
 sqlite3_stmt* ImportStore::insertFor(const SongRow& row) {
+    for (const Insert& insert : inserts_)
+        if (sameFields(row, insert.fields)) return insert.statement;
+    QStringList fields;
     QStringList names{QStringLiteral("[ID]")};
     for (const auto& entry : row.fields()) {
-        if (entry.first.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) != 0) {
-            names << QLatin1Char('[') + entry.first + QLatin1Char(']');
-        }
+        if (isIdField(entry.first)) continue;
+        fields << entry.first;
+        names << QLatin1Char('[') + entry.first + QLatin1Char(']');
     }
-    const QString columns = names.join(QLatin1Char(','));
-    if (sqlite3_stmt* cached = inserts_.value(columns)) return cached;
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    const QByteArray sql =
-        QStringLiteral("insert into MP3 (%1) values (%2)").arg(columns, marks.join(QLatin1Char(','))).toUtf8();
+    const QByteArray sql = QStringLiteral("insert into MP3 (%1) values (%2)")
+                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                               .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v3(connection_->handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
         SQLITE_OK) {
         sqlite3_finalize(st);
         throw engineError(connection_->handle(), QStringLiteral("AddNew"));
     }
-    inserts_.insert(columns, st);
+    inserts_.push_back({fields, st});
     return st;
 }
 
 qint64 ImportStore::append(const SongRow& row) {
+    // A library found damaged is not written further.
+    if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
     beginBatchIfNeeded();
     const qint64 id = nextId();
     sqlite3_stmt* st = insertFor(row);
@@ -127,17 +184,21 @@ qint64 ImportStore::append(const SongRow& row) {
     sqlite3_clear_bindings(st);
     sqlite3_bind_int64(st, 1, id);
     int index = 2;
+    // The texts stay alive until the step, so the engine need not copy them.
+    bound_.clear();
+    bound_.reserve(row.fields().size());
     for (const auto& [field, value] : row.fields()) {
-        if (field.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) == 0) continue;
+        if (isIdField(field)) continue;
         if (value.isNull()) {
             sqlite3_bind_null(st, index++);
         } else {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(st, index++, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            const QByteArray& text = bound_.emplace_back(value.toString().toUtf8());
+            sqlite3_bind_text(st, index++, text.constData(), int(text.size()), SQLITE_STATIC);
         }
     }
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE) {
         const Error e = engineError(connection_->handle(), QStringLiteral("Update"));
         if (!connection_->inTransaction()) {

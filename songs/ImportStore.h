@@ -9,10 +9,11 @@
 #include "songs/SongRow.h"
 
 #include <QElapsedTimer>
-#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -28,6 +29,10 @@ public:
 
     // True when a row's File is exactly this path (same bytes, case included).
     bool contains(const QString& path);
+    // The names of the songs the library holds directly in this folder (a path ending in
+    // "/"): the names of the rows whose File is exactly the folder followed by the name. One
+    // query for a whole folder, instead of one duplicate test per file.
+    QSet<QString> songsIn(const QString& folder);
 
     // Appends the row with the next ID (largest ID + 1, 1 in an empty table) and returns that
     // ID. The row is part of the open batch; a batch that is full is committed.
@@ -55,14 +60,21 @@ private:
 
     std::shared_ptr<db::Connection> connection_;
     sqlite3_stmt* findFile_ = nullptr;
-    QHash<QString, sqlite3_stmt*> inserts_;  // by the row's field list
+    sqlite3_stmt* folderFiles_ = nullptr;
+    // One insert per field list met; the import's rows come in a handful of forms.
+    struct Insert {
+        QStringList fields;  // the row's fields in order, ID left out
+        sqlite3_stmt* statement = nullptr;
+    };
+    std::vector<Insert> inserts_;
+    std::vector<QByteArray> bound_;  // the texts bound to the insert being stepped
     sqlite3_stmt* maxId_ = nullptr;
     bool inBatch_ = false;
     qint64 nextId_ = 0;  // 0: ask the table at the next append
     QStringList batchPaths_;
     QStringList lost_;
     QElapsedTimer batchClock_;
-    int batchRows_ = 500;
+    int batchRows_ = 2000;
     int batchMillis_ = 1000;
 };
 

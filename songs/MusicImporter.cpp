@@ -1,9 +1,18 @@
 #include "songs/MusicImporter.h"
 
+#include "core/database/DbError.h"
 #include "songs/FolderLister.h"
 #include "songs/SongFileReader.h"
+#include "tags/cMP3ID3v2.h"
+
+#include <QFile>
 
 #include <exception>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sv {
 
@@ -13,6 +22,8 @@ MusicImporter::~MusicImporter() = default;
 
 void MusicImporter::fail(const QString& path, const Error& e) {
     fail(path, e.number(), QString::fromStdString(e.description()));
+    // A library found damaged (or gone) takes no further song: the walk ends here, reported once.
+    if (e.number() == db::kErrDamaged || e.number() == db::kErrConnectionInvalid) stop_ = true;
 }
 
 void MusicImporter::fail(const QString& path, qint64 number, const QString& description) {
@@ -30,6 +41,7 @@ void MusicImporter::collectLostRows(const QString& reason, const QString& curren
 void MusicImporter::run(const QStringList& folders) {
     stop_ = false;
     visited_.clear();
+    sincePump_.invalidate();  // the first file is always followed by a pump
     for (const QString& folder : folders) scanFolder(folder);
     finish();
 }
@@ -57,18 +69,51 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     // once, so a link loop cannot recurse forever.
     if (!visited_.insert({listing.device, listing.inode}).second) return;
 
+    for (const QString& name : listing.badNames) fail(folder + name, 0, QString::fromLatin1(kBadNameText));
+
     for (const QString& name : listing.folders) scanFolder(folder + name);
 
+    if (listing.songs.isEmpty()) return;
     const QString cover = searchPictures_ && !listing.firstPicture.isEmpty()
                               ? folder + listing.firstPicture
                               : QString();
+    // The folder's songs that the library holds, asked once for the whole folder.
+    std::optional<QSet<QString>> known;
+    try {
+        known = store_.songsIn(folder);
+    } catch (const Error&) {
+        // Each file then asks for itself (and reports what fails).
+    }
+    // New songs are looked up beside the folder, opened once, rather than each by its full path.
+    struct Folder {
+        int fd = -1;
+        ~Folder() {
+            if (fd >= 0) ::close(fd);
+        }
+    } dir;
     for (const QString& name : listing.songs) {
         if (stop_) break;
         const QString path = folder + name;
         if (fileStarted_) fileStarted_(path);
-        importFile(path, cover);
-        if (pump_) pump_();
+        if (!known) {
+            importFile(path, cover);
+        } else if (known->contains(name)) {
+            ++duplicates_;
+        } else {
+            if (dir.fd < 0) dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            const bool found = dir.fd >= 0 && ::fstatat(dir.fd, QFile::encodeName(name).constData(), &st, 0) == 0;
+            importNew(path, cover, found ? &st : nullptr);  // a failed look-up is redone and reported there
+        }
+        pumpIfDue();
     }
+}
+
+void MusicImporter::pumpIfDue() {
+    if (!pump_) return;
+    if (pumpMillis_ > 0 && sincePump_.isValid() && sincePump_.elapsed() < pumpMillis_) return;
+    pump_();
+    sincePump_.start();
 }
 
 MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QString& cover) {
@@ -82,15 +127,25 @@ MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QStr
         fail(path, e);
         return Outcome::Failed;
     }
+    return importNew(path, cover);
+}
 
+MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover, const struct ::stat* known) {
     SongFileRead read;
     try {
-        read = SongFileReader::read(path, cover);
+        // A very long tag takes a while: window messages keep coming and Cancel is heard.
+        read = SongFileReader::read(path, cover, known, [this] {
+            pumpIfDue();
+            return stop_;
+        });
     } catch (const std::exception& e) {
         fail(path, 0, QString::fromLocal8Bit(e.what()));
         return Outcome::Failed;
     }
-    for (const Error& e : read.errors) fail(path, e);
+    for (const Error& e : read.errors) {
+        if (stop_ && e.number() == cMP3ID3v2::kInterrupted) return Outcome::Failed;  // cancelled
+        fail(path, e);
+    }
     if (!read.readable) return Outcome::Failed;
     if (!read.frameHeaderFound && noFrameHeader_) noFrameHeader_();
 

@@ -9,6 +9,7 @@
 #include "core/database/Connection.h"
 #include "songs/ImportStore.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+struct stat;
 
 namespace sv {
 
@@ -32,6 +35,11 @@ class MusicImporter {
 public:
     enum class Outcome { Added, Duplicate, Failed };
 
+    // Why a song file or folder whose name is not valid UTF-8 is left out.
+    static constexpr const char* kBadNameText =
+        "The name is not valid UTF-8 text: the library could not store it so that Play and the tag "
+        "writing find the file again. Rename it to import it.";
+
     explicit MusicImporter(std::shared_ptr<db::Connection> connection);
     ~MusicImporter();
 
@@ -39,8 +47,13 @@ public:
     void setSearchPictures(bool on) { searchPictures_ = on; }
     // Called with the full path of each file before it is imported.
     void setFileStarted(std::function<void(const QString&)> f) { fileStarted_ = std::move(f); }
-    // Called after every file, to let pending window messages through.
-    void setPump(std::function<void()> f) { pump_ = std::move(f); }
+    // Called after a file to let pending window messages through: after every file, or, with
+    // everyMillis > 0, after the first file of a run and then after the first file that ends
+    // that long after the last call (a stop request is still seen before each file).
+    void setPump(std::function<void()> f, int everyMillis = 0) {
+        pump_ = std::move(f);
+        pumpMillis_ = everyMillis;
+    }
     // Called when a file has no MPEG frame header ("Not a MP3 file...").
     void setNoFrameHeader(std::function<void()> f) { noFrameHeader_ = std::move(f); }
     void setBatchLimits(int rows, int millis) { store_.setBatchLimits(rows, millis); }
@@ -71,12 +84,16 @@ private:
     void fail(const QString& path, const Error& e);
     void fail(const QString& path, qint64 number, const QString& description);
     void collectLostRows(const QString& reason, const QString& current = {});
+    Outcome importNew(const QString& path, const QString& cover, const struct ::stat* known = nullptr);
+    void pumpIfDue();
 
     ImportStore store_;
     bool searchPictures_ = false;
     bool stop_ = false;
     std::function<void(const QString&)> fileStarted_;
     std::function<void()> pump_;
+    int pumpMillis_ = 0;
+    QElapsedTimer sincePump_;
     std::function<void()> noFrameHeader_;
     std::set<std::pair<dev_t, ino_t>> visited_;
     int added_ = 0;

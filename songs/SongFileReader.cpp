@@ -7,7 +7,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -17,14 +19,41 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A single-line field's text, cut to its cap (never inside a surrogate pair).
+QString line(const std::string& s) {
+    if (s.size() <= std::size_t(SongFileReader::kMaxLineField)) return q(s);
+    QString text = q(s);
+    if (text.size() > SongFileReader::kMaxLineField) {
+        qsizetype cut = SongFileReader::kMaxLineField;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
+// Local time as ISO-8601 text, the form the library stores dates in. localtime_r reads the
+// time zone once, where a QDateTime conversion looks at the zone file again for every song.
+QString localDateText(time_t seconds) {
+    struct tm t {};
+    if (!localtime_r(&seconds, &t) || t.tm_year + 1900 < 1 || t.tm_year + 1900 > 9999)
+        return QDateTime::fromSecsSinceEpoch(qint64(seconds)).toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return QString::fromLatin1(text);
+}
+
 }  // namespace
 
-SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
+SongFileRead SongFileReader::read(const QString& path, const QString& cover, const struct ::stat* known,
+                                  std::function<bool()> stop) {
     SongFileRead out;
     const QByteArray native = QFile::encodeName(path);
 
     struct stat st {};
-    if (stat(native.constData(), &st) != 0) {
+    if (known) {
+        st = *known;
+    } else if (stat(native.constData(), &st) != 0) {
         const int code = errno;
         out.errors.emplace_back(code, std::strerror(code), errorSource("FrmImportMP3"));
         return out;
@@ -32,7 +61,7 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
 
     MP3FileData data;
     try {
-        data = MP3FileReader::read(native.toStdString());
+        data = MP3FileReader::read(native.toStdString(), std::move(stop));
     } catch (const Error& e) {
         // A file that cannot be read gets no row: an empty row would hide it from every
         // later scan as a duplicate.
@@ -47,29 +76,29 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
 
     if (data.id3v2.HasID3v2Tag()) {
         const cMP3ID3v2& t = data.id3v2;
-        row.set(QStringLiteral("Title"), q(t.Title()));
-        row.set(QStringLiteral("Artist"), q(t.Artist()));
-        row.set(QStringLiteral("Album"), q(t.Album()));
-        row.set(QStringLiteral("Year"), q(t.Year()));
+        row.set(QStringLiteral("Title"), line(t.Title()));
+        row.set(QStringLiteral("Artist"), line(t.Artist()));
+        row.set(QStringLiteral("Album"), line(t.Album()));
+        row.set(QStringLiteral("Year"), line(t.Year()));
         row.set(QStringLiteral("Comment"), q(t.Comment()));
-        row.set(QStringLiteral("Track"), q(t.Track()));
+        row.set(QStringLiteral("Track"), line(t.Track()));
         // A genre written as text only (what current taggers write) has no number; its text
         // is the genre then, rather than an empty one.
         QString genre = q(cMP3ID3v2::GenreName(t.Genre()));
-        if (genre.isEmpty()) genre = q(t.OtherGenreName());
+        if (genre.isEmpty()) genre = line(t.OtherGenreName());
         row.set(QStringLiteral("Genre"), genre);
-        row.set(QStringLiteral("Composer"), q(t.Composer()));
-        row.set(QStringLiteral("Copyright"), q(t.COPYRIGHT()));
-        row.set(QStringLiteral("EncodedBy"), q(t.EncodedBy()));
+        row.set(QStringLiteral("Composer"), line(t.Composer()));
+        row.set(QStringLiteral("Copyright"), line(t.COPYRIGHT()));
+        row.set(QStringLiteral("EncodedBy"), line(t.EncodedBy()));
         row.set(QStringLiteral("Lyrics"), q(t.Lyrics()));
-        row.set(QStringLiteral("SubGenre"), q(t.OtherGenreName()));
-        row.set(QStringLiteral("AlbumArtist"), q(t.OriginalArtist()));
+        row.set(QStringLiteral("SubGenre"), line(t.OtherGenreName()));
+        row.set(QStringLiteral("AlbumArtist"), line(t.OriginalArtist()));
     } else if (data.id3v1.HasID3v1Tag()) {
         const cMP3ID3v1& t = data.id3v1;
-        row.set(QStringLiteral("Title"), q(t.Title()));
-        row.set(QStringLiteral("Artist"), q(t.Artist()));
-        row.set(QStringLiteral("Album"), q(t.Album()));
-        row.set(QStringLiteral("Year"), q(t.Year()));
+        row.set(QStringLiteral("Title"), line(t.Title()));
+        row.set(QStringLiteral("Artist"), line(t.Artist()));
+        row.set(QStringLiteral("Album"), line(t.Album()));
+        row.set(QStringLiteral("Year"), line(t.Year()));
         row.set(QStringLiteral("Comment"), q(t.Comment()));
         row.set(QStringLiteral("Track"), QString::number(t.Track()));
         row.set(QStringLiteral("Genre"), q(cMP3ID3v1::GenreName(t.Genre())));
@@ -78,9 +107,7 @@ SongFileRead SongFileReader::read(const QString& path, const QString& cover) {
     row.set(QStringLiteral("Name"), getFileName(path));
     row.set(QStringLiteral("File"), path);
     row.set(QStringLiteral("Path"), getFolder(path) + QLatin1Char('/'));
-    // Local time as ISO-8601 text, the form the library stores dates in.
-    row.set(QStringLiteral("FileDate"), QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec))
-                                            .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
+    row.set(QStringLiteral("FileDate"), localDateText(st.st_mtim.tv_sec));
 
     const MpegInfo& m = data.mpeg;
     row.set(QStringLiteral("FileSize"), q(m.FileSizeText));

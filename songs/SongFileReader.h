@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+struct stat;
 
 namespace sv {
 
@@ -21,8 +24,18 @@ struct SongFileRead {
 
 class SongFileReader {
 public:
-    // path: the full path as the walk found it; cover: the picture's full path or empty.
-    static SongFileRead read(const QString& path, const QString& cover = {});
+    // The single-line text fields (title, artist, album, year, track, genre, composer,
+    // copyright, encoder, subgenre, album artist) keep at most this many characters; lyrics and
+    // comments are stored whole. A tag can hold megabytes in a title, which no grid, tree or
+    // query is made for.
+    static constexpr int kMaxLineField = 1024;
+
+    // path: the full path as the walk found it; cover: the picture's full path or empty;
+    // known: the file's status when the caller has looked it up already (the walk does, beside
+    // the folder it holds open, which is cheaper than by the full path), else nullptr;
+    // stop: asked now and then while a long tag is read, true ends the read (error 18).
+    static SongFileRead read(const QString& path, const QString& cover = {}, const struct ::stat* known = nullptr,
+                             std::function<bool()> stop = {});
 };
 
 }  // namespace sv

@@ -11,6 +11,7 @@ bool sameName(const QString& a, const QString& b) {
 }  // namespace
 
 void SongRow::set(const QString& field, const QVariant& value) {
+    if (fields_.empty()) fields_.reserve(kTypicalFields);
     for (auto& [name, v] : fields_) {
         if (sameName(name, field)) {
             v = value;

@@ -21,6 +21,8 @@ public:
     const std::vector<std::pair<QString, QVariant>>& fields() const { return fields_; }
 
 private:
+    // Room made at the first field: a song's row has about this many, set one by one.
+    static constexpr std::size_t kTypicalFields = 32;
     std::vector<std::pair<QString, QVariant>> fields_;
 };
 

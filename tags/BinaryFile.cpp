@@ -11,10 +11,7 @@
 
 namespace sv {
 
-namespace {
-
-// The numbers and texts the rest of the program knows for file failures.
-Error fileError(int err, const std::string& path, const std::string& source) {
+Error BinaryFile::failure(int err, const std::string& path, const std::string& source) {
     switch (err) {
     case ENOENT:
     case ENOTDIR:
@@ -32,8 +29,6 @@ Error fileError(int err, const std::string& path, const std::string& source) {
                      source);
     }
 }
-
-}  // namespace
 
 BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSource)
     : path_(path), source_(std::move(errorSource)) {
@@ -63,7 +58,7 @@ BinaryFile::~BinaryFile() {
         ::close(fd_);  // a failure to close changes nothing that was read
 }
 
-void BinaryFile::raise(int err) const { throw fileError(err, path_, source_); }
+void BinaryFile::raise(int err) const { throw failure(err, path_, source_); }
 
 std::size_t BinaryFile::readAt(std::int64_t offset, void* dst, std::size_t n) {
     if (offset < 0 || n == 0 || offset >= length_)

@@ -10,6 +10,8 @@
 
 namespace sv {
 
+class Error;
+
 class BinaryFile {
 public:
     enum class Mode { Read, ReadWrite };
@@ -22,6 +24,12 @@ public:
     BinaryFile& operator=(const BinaryFile&) = delete;
 
     std::int64_t length() const { return length_; }
+    int descriptor() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // The failure for an errno value on a file, in the numbers and texts the rest of the
+    // program knows ("Permission denied: <path>", ...).
+    static Error failure(int err, const std::string& path, const std::string& source);
 
     // Reads up to n bytes at offset into dst and returns how many were there (fewer at the end
     // of the file, 0 past it). A read failure raises sv::Error.

@@ -6,11 +6,14 @@
 
 namespace sv {
 
-MP3FileData MP3FileReader::read(const std::string& path) {
+MP3FileData MP3FileReader::read(const std::string& path, std::function<bool()> stop) {
     static const std::string source = errorSource("MP3FileReader");
     BinaryFile file(path, BinaryFile::Mode::Read, source);
     MP3FileData data;
-    data.id3v2.readFrom(file, path);
+    ID3v2ReadOptions options;
+    options.keepAllBodies = false;
+    options.stop = std::move(stop);
+    data.id3v2.readFrom(file, path, options);
     data.mpegFound = READ_MP3_HEADER(file, data.mpeg);
     data.id3v1.readFrom(file, path);
     return data;

@@ -8,6 +8,7 @@
 #include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
+#include <functional>
 #include <string>
 
 namespace sv {
@@ -22,8 +23,11 @@ struct MP3FileData {
 class MP3FileReader {
 public:
     // A file that cannot be opened or read raises its failure with the source
-    // "Sonavelle.MP3FileReader".
-    static MP3FileData read(const std::string& path);
+    // "Sonavelle.MP3FileReader". The ID3v2 tag is read for its properties only: frames no
+    // property uses are counted but not copied, so the result cannot be written back. stop,
+    // when given, is asked now and then while a long tag is read; a true answer ends the read
+    // with cMP3ID3v2::kInterrupted.
+    static MP3FileData read(const std::string& path, std::function<bool()> stop = {});
 };
 
 }  // namespace sv

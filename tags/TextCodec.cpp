@@ -1,5 +1,7 @@
 #include "tags/TextCodec.h"
 
+#include <cstdint>
+
 namespace sv {
 
 namespace {
@@ -48,45 +50,57 @@ std::string TextCodec::fromCp1252(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at i, moving i past it; false for a byte that starts no
+// complete sequence (i then moves one byte on).
+bool nextCodePoint(std::string_view utf8, std::size_t& i, char32_t& cp) {
+    const auto b = static_cast<std::uint8_t>(utf8[i]);
+    std::size_t len;
+    if (b < 0x80) {
+        cp = b;
+        len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        cp = b & 0x1F;
+        len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+        cp = b & 0x0F;
+        len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+        cp = b & 0x07;
+        len = 4;
+    } else {
+        ++i;
+        return false;
+    }
+    bool ok = i + len <= utf8.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+        const auto c = static_cast<std::uint8_t>(utf8[i + k]);
+        if ((c & 0xC0) != 0x80)
+            ok = false;
+        else
+            cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!ok) {
+        ++i;
+        return false;
+    }
+    i += len;
+    return true;
+}
+
+}  // namespace
+
 std::string TextCodec::toCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b = static_cast<std::uint8_t>(utf8[i]);
         char32_t cp;
-        std::size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
+        if (!nextCodePoint(utf8, i, cp)) {
             out.push_back('?');
-            ++i;
             continue;
         }
-        bool ok = i + len <= utf8.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto c = static_cast<std::uint8_t>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        i += len;
         if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
             out.push_back(static_cast<char>(cp));
             continue;
@@ -101,6 +115,38 @@ std::string TextCodec::toCp1252(std::string_view utf8) {
         out.push_back(mapped);
     }
     return out;
+}
+
+bool TextCodec::toLatin1(std::string_view utf8, std::string& out) {
+    out.clear();
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp;
+        if (!nextCodePoint(utf8, i, cp) || cp > 0xFF || (cp >= 0x80 && cp < 0xA0))
+            return false;
+        out.push_back(static_cast<char>(cp));
+    }
+    return true;
+}
+
+void TextCodec::appendUtf16LE(std::string& out, std::string_view utf8) {
+    auto unit = [&out](char32_t u) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>((u >> 8) & 0xFF));
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp;
+        if (!nextCodePoint(utf8, i, cp) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = kReplacement;
+        if (cp >= 0x10000) {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
 }
 
 std::string TextCodec::fromUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian) {

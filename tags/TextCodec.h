@@ -25,6 +25,15 @@ public:
 
     static void appendUtf8(std::string& out, char32_t cp);
 
+    // UTF-8 to ISO-8859-1 bytes; false (out unspecified) when a character lies outside
+    // U+0000..U+007F and U+00A0..U+00FF, so that what the tag readers decode as Windows-1252
+    // comes back unchanged.
+    static bool toLatin1(std::string_view utf8, std::string& out);
+
+    // UTF-8 appended as UTF-16 little-endian code units (no byte-order mark); an invalid byte
+    // becomes U+FFFD.
+    static void appendUtf16LE(std::string& out, std::string_view utf8);
+
     // Every NUL removed wherever it stands, then leading and trailing spaces (spaces only).
     static std::string stripNulls(std::string_view text);
 };

@@ -3,9 +3,11 @@
 #include "core/Error.h"
 #include "tags/BinaryFile.h"
 #include "tags/GenreTable.h"
+#include "tags/ReplacementFile.h"
 #include "tags/TextCodec.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace sv {
@@ -175,13 +177,244 @@ bool parseGenreNumber(const std::string& text, int& number) {
     return true;
 }
 
+// ---- frame kinds and version-2.3 bodies ------------------------------------------------
+
+enum class Kind { Text, UserText, Comment, UserUrl, Url, Counter, Binary };
+
+Kind kindOf(const std::string& id) {
+    if (id == "COMM" || id == "USLT")
+        return Kind::Comment;
+    if (id == "TXXX")
+        return Kind::UserText;
+    if (id == "WXXX")
+        return Kind::UserUrl;
+    if (id == "PCNT")
+        return Kind::Counter;
+    if (!id.empty() && id[0] == 'T')
+        return Kind::Text;
+    if (!id.empty() && id[0] == 'W')
+        return Kind::Url;
+    return Kind::Binary;
+}
+
+// The frames whose values reach a property (the import reads nothing else).
+bool usedByProperties(const std::string& id) {
+    static const char* const kUsed[] = {"TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON",
+                                        "TRCK", "PCNT", "TENC", "WXXX", "TOPE", "TCOM", "TCOP",
+                                        "WOAF", "WCOM", "WOAR", "USLT"};
+    for (const char* used : kUsed)
+        if (id == used)
+            return true;
+    return false;
+}
+
+// Version-2 frame IDs and the version-3 IDs they became. The picture frame changes its layout
+// on the way (see picToApic); the two frames whose layout has no version-3 form (LNK, CRM)
+// are not listed and so not read.
+const char* v22ToV23(const std::uint8_t* id) {
+    static const char* const kMap[][2] = {
+        {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
+        {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
+        {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
+        {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
+        {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
+        {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
+        {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
+        {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
+        {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
+        {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
+        {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
+        {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
+        {"WXX", "WXXX"}};
+    for (const auto& row : kMap)
+        if (std::memcmp(id, row[0], 3) == 0)
+            return row[1];
+    return "";
+}
+
+// A version-2 picture body (encoding, 3-letter image format, type, description, data) as a
+// version-3 one: the format becomes a MIME type, everything else stays byte for byte.
+std::string picToApic(const std::uint8_t* p, std::size_t n) {
+    if (n < 5)
+        return std::string(reinterpret_cast<const char*>(p), n);
+    std::string format(reinterpret_cast<const char*>(p + 1), 3);
+    for (char& c : format)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string mime = format == "jpg" ? "image/jpeg" : "image/" + format;
+    std::string out(1, static_cast<char>(p[0]));
+    out += mime;
+    out.push_back('\0');
+    out.append(reinterpret_cast<const char*>(p + 4), n - 4);
+    return out;
+}
+
+// Strings in one encoding for a version-2.3 body: ISO-8859-1 when every string fits it,
+// otherwise UTF-16 with a byte-order mark (version 2.3 knows no UTF-8).
+struct EncodedStrings {
+    std::uint8_t encoding = 0;
+    std::vector<std::string> bytes;
+    std::string terminator;
+};
+
+EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
+    EncodedStrings e;
+    bool latin = true;
+    for (std::string_view t : texts) {
+        std::string out;
+        if (!TextCodec::toLatin1(t, out)) {
+            latin = false;
+            break;
+        }
+        e.bytes.push_back(std::move(out));
+    }
+    if (latin) {
+        e.terminator.assign(1, '\0');
+        return e;
+    }
+    e.encoding = 1;
+    e.bytes.clear();
+    for (std::string_view t : texts) {
+        std::string out;
+        if (!t.empty()) {
+            out = "\xFF\xFE";
+            TextCodec::appendUtf16LE(out, t);
+        }
+        e.bytes.push_back(std::move(out));
+    }
+    e.terminator.assign(2, '\0');
+    return e;
+}
+
+// A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
+std::string urlBytes(const std::string& url) {
+    std::string out;
+    if (TextCodec::toLatin1(url, out))
+        return out;
+    out.clear();
+    static const char* const kHex = "0123456789ABCDEF";
+    for (unsigned char c : url) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+// A version-2.4 body in UTF-8 (encoding 3) rewritten in an encoding version 2.3 has, keeping
+// its layout; any other body comes back unchanged.
+std::string withoutUtf8(const std::string& id, std::string body) {
+    if (body.empty() || body[0] != 3)
+        return body;
+    const Kind kind = kindOf(id);
+    std::size_t prefix = 1;  // the encoding byte
+    bool tailIsBinary = false;  // after the description: bytes that are no text
+    if (kind == Kind::Comment) {
+        prefix = 4;
+    } else if (kind == Kind::UserUrl) {
+        tailIsBinary = true;
+    } else if (id == "APIC") {
+        const auto mimeEnd = body.find('\0', 1);
+        if (mimeEnd == std::string::npos || mimeEnd + 2 > body.size())
+            return body;
+        prefix = mimeEnd + 2;  // MIME type, its terminator and the picture type
+        tailIsBinary = true;
+    } else if (kind != Kind::Text && kind != Kind::UserText) {
+        return body;
+    }
+    if (prefix > body.size())
+        return body;
+
+    // The texts: every NUL-separated string, or only the description before a binary tail.
+    std::vector<std::string_view> texts;
+    std::string_view rest(body);
+    rest.remove_prefix(prefix);
+    std::string_view tail;
+    if (tailIsBinary) {
+        const auto end = rest.find('\0');
+        if (end == std::string_view::npos)
+            return body;
+        texts.push_back(rest.substr(0, end));
+        tail = rest.substr(end + 1);
+    } else {
+        std::size_t from = 0;
+        while (true) {
+            const auto end = rest.find('\0', from);
+            texts.push_back(rest.substr(from, end == std::string_view::npos ? std::string_view::npos
+                                                                            : end - from));
+            if (end == std::string_view::npos)
+                break;
+            from = end + 1;
+        }
+    }
+    const EncodedStrings e = encodeStrings(texts);
+    std::string out(1, static_cast<char>(e.encoding));
+    out.append(body, 1, prefix - 1);
+    for (std::size_t i = 0; i < e.bytes.size(); ++i) {
+        if (i > 0)
+            out += e.terminator;
+        out += e.bytes[i];
+    }
+    if (tailIsBinary) {
+        out += e.terminator;
+        out.append(tail);
+    }
+    return out;
+}
+
+void putBE32(std::string& out, std::uint32_t v) {
+    out.push_back(static_cast<char>(v >> 24));
+    out.push_back(static_cast<char>(v >> 16));
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+}
+
+void putSyncsafe(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>((v >> 21) & 0x7F);
+    p[1] = static_cast<std::uint8_t>((v >> 14) & 0x7F);
+    p[2] = static_cast<std::uint8_t>((v >> 7) & 0x7F);
+    p[3] = static_cast<std::uint8_t>(v & 0x7F);
+}
+
+// The largest tag size the header's syncsafe field holds.
+constexpr std::uint32_t kMaxTagSize = 0x0FFFFFFF;
+
+// Asks the caller's stop question at most ten times a second.
+class StopCheck {
+public:
+    StopCheck(const std::function<bool()>& stop, int intervalMs, const std::string& path)
+        : stop_(stop), interval_(intervalMs), path_(path), last_(std::chrono::steady_clock::now()) {}
+    void operator()() {
+        if (!stop_)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval_)
+            return;
+        last_ = now;
+        if (stop_())
+            throw Error(cMP3ID3v2::kInterrupted, "User interrupt occurred: " + path_, source());
+    }
+
+private:
+    const std::function<bool()>& stop_;
+    std::chrono::milliseconds interval_;
+    const std::string& path_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------------------
 
 void cMP3ID3v2::reset() {
     store_.clear();
+    index_.clear();
     storeCreated_ = true;
+    bodiesLeftOut_ = false;
     headerPosition_ = 0;
     version_ = 0;
     for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_,
@@ -195,20 +428,27 @@ void cMP3ID3v2::setMP3File(const std::string& path) {
     mp3File_ = path;
     reset();
     BinaryFile file(path, BinaryFile::Mode::Read, source());
-    ReadV2Tag(file);
+    ReadV2Tag(file, {});
 }
 
-void cMP3ID3v2::readFrom(BinaryFile& file, const std::string& path) {
+void cMP3ID3v2::readFrom(BinaryFile& file, const std::string& path, const ReadOptions& options) {
     mp3File_ = path;
     reset();
-    ReadV2Tag(file);
+    ReadV2Tag(file, options);
 }
 
-void cMP3ID3v2::ReadV2Tag(BinaryFile& file) {
+void cMP3ID3v2::ReadV2Tag(BinaryFile& file, const ReadOptions& options) {
     const std::int64_t position = FindTagHeader(file);
     if (position > 0) {
         headerPosition_ = position;
-        ReadFrames(file);
+        try {
+            ReadFrames(file, options);
+        } catch (const Error& e) {
+            if (e.number() != kInterrupted)
+                throw;
+            reset();  // nothing half-read stays behind
+            throw;
+        }
     }
 }
 
@@ -259,17 +499,9 @@ std::int64_t cMP3ID3v2::FindTagHeader(BinaryFile& file) {
     return 0;
 }
 
-const char* cMP3ID3v2::MapV22FrameID(const std::uint8_t* id) {
-    static const char* const kMap[][2] = {{"TT2", "TIT2"}, {"TP1", "TPE1"}, {"TAL", "TALB"},
-                                          {"COM", "COMM"}, {"TRK", "TRCK"}, {"TEN", "TENC"},
-                                          {"TYE", "TYER"}, {"TCO", "TCON"}};
-    for (const auto& row : kMap)
-        if (std::memcmp(id, row[0], 3) == 0)
-            return row[1];
-    return "";
-}
+const char* cMP3ID3v2::MapV22FrameID(const std::uint8_t* id) { return v22ToV23(id); }
 
-void cMP3ID3v2::ReadFrames(BinaryFile& file) {
+void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
     const std::int64_t start = headerPosition_ - 4;  // 0-based offset of "ID3"
     std::uint8_t header[10];
     if (file.readAt(start, header, sizeof header) != sizeof header)
@@ -279,14 +511,36 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file) {
         return;
     const std::uint8_t flags = header[5];
     const std::uint32_t tagSize = TagSize(header);
-
-    // The tag's bytes, as many of them as the file really holds.
-    const std::int64_t available = std::max<std::int64_t>(0, file.length() - start - 10);
-    Bytes tag(static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available)));
-    tag.resize(file.readAt(start + 10, tag.data(), tag.size()));
-
     if (version_ == 2 && (flags & 0x40))
         return;  // a compressed version-2 tag: no scheme was ever defined for it
+
+    StopCheck checkStop(options.stop, options.stopIntervalMs, mp3File_);
+    const bool keepAll = options.keepAllBodies;
+    if (!keepAll)
+        bodiesLeftOut_ = true;
+
+    // The tag's bytes, as many of them as the file really holds, read in slices so that a
+    // stop request is seen while a very long tag comes in.
+    // The buffer grows slice by slice, so that even the cost of its first use is spread
+    // between the questions.
+    const std::int64_t available = std::max<std::int64_t>(0, file.length() - start - 10);
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available));
+    Bytes tag;
+    tag.reserve(wanted);
+    constexpr std::size_t kSlice = 4 << 20;
+    while (tag.size() < wanted) {
+        const std::size_t done = tag.size();
+        const std::size_t want = std::min(kSlice, wanted - done);
+        tag.resize(done + want);
+        const std::size_t got = file.readAt(start + 10 + static_cast<std::int64_t>(done),
+                                            tag.data() + done, want);
+        if (got < want) {
+            tag.resize(done + got);
+            break;
+        }
+        checkStop();
+    }
+
     const bool tagUnsync = flags & 0x80;
     if (tagUnsync && version_ < 4)
         removeUnsync(tag);
@@ -303,81 +557,151 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file) {
     }
 
     const std::size_t headerLength = version_ == 2 ? 6 : 10;
+    std::size_t walked = 0;
+    Bytes plain;
     while (pos + headerLength <= tag.size()) {
+        if ((++walked & 0xFFF) == 0)
+            checkStop();
         const std::uint8_t* h = tag.data() + pos;
         if (std::all_of(h, h + (version_ == 2 ? 3 : 4), [](std::uint8_t b) { return b == 0; }))
             break;  // padding
         std::uint32_t size;
-        std::uint8_t format = 0;
         std::string id;
         if (version_ == 2) {
             size = (std::uint32_t(h[3]) << 16) | (std::uint32_t(h[4]) << 8) | h[5];
             id = MapV22FrameID(h);
         } else {
             size = version_ == 3 ? bigEndian32(h + 4) : syncsafe(h + 4);
-            format = h[9];
             id.assign(reinterpret_cast<const char*>(h), 4);
         }
         pos += headerLength;
         if (size > tag.size() - pos)
             break;  // runs past the tag (or past the file's end)
-        const std::uint8_t* body = tag.data() + pos;
-        std::size_t bodySize = size;
+        const std::uint8_t* raw = tag.data() + pos;
+        const std::size_t rawSize = size;
         pos += size;
+        // Version-2 frames without a version-3 form are passed over.
+        if (id.empty())
+            continue;
 
-        Bytes plain;
+        const bool used = keepAll || usedByProperties(id);
+        Value v;
+        // What the frame holds once its extra bytes are taken off, and the version-2.3 frame
+        // (flags and body) that writes it back.
+        const std::uint8_t* data = raw;
+        std::size_t dataSize = rawSize;
         bool readable = true;
-        if (version_ == 3) {
-            if (format & 0xC0)  // compressed or encrypted
+        bool v23BodyIsData = true;  // no extra bytes and no change of layout
+        std::string v23Body;
+        if (version_ == 2) {
+            if (id == "APIC" && used) {
+                v23Body = picToApic(raw, rawSize);
+                data = reinterpret_cast<const std::uint8_t*>(v23Body.data());
+                dataSize = v23Body.size();
+            }
+        } else if (version_ == 3) {
+            v.flags = static_cast<std::uint16_t>((h[8] << 8) | h[9]);
+            if (h[9] & 0xC0) {  // compressed or encrypted
                 readable = false;
-            else if (format & 0x20) {  // grouping identity byte
-                if (bodySize < 1)
+                v23BodyIsData = false;
+            } else if (h[9] & 0x20) {  // grouping identity byte
+                v23BodyIsData = false;
+                if (dataSize < 1)
                     readable = false;
                 else
-                    ++body, --bodySize;
+                    ++data, --dataSize;
             }
-        } else if (version_ == 4) {
-            if (format & 0x0C)  // compressed or encrypted
-                readable = false;
-            if (readable && (format & 0x40)) {  // grouping identity byte
-                if (bodySize < 1)
-                    readable = false;
-                else
-                    ++body, --bodySize;
+        } else {
+            const std::uint8_t status = h[8], format = h[9];
+            if (!used) {
+                // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
+                StoreFrame(id, Value{}, false);
+                continue;
             }
-            if (readable && (format & 0x01)) {  // data length indicator
-                if (bodySize < 4)
-                    readable = false;
-                else
-                    body += 4, bodySize -= 4;
-            }
-            if (readable && ((format & 0x02) || tagUnsync)) {
-                plain.assign(body, body + bodySize);
+            if ((format & 0x02) || tagUnsync) {
+                plain.assign(raw, raw + rawSize);
                 removeUnsync(plain);
-                body = plain.data();
-                bodySize = plain.size();
+                data = plain.data();
+                dataSize = plain.size();
+            }
+            std::string group, method, decompressed;
+            if ((format & 0x40) && dataSize >= 1) {  // grouping identity byte
+                group.assign(1, static_cast<char>(*data));
+                ++data, --dataSize;
+            }
+            if ((format & 0x04) && dataSize >= 1) {  // encryption method
+                method.assign(1, static_cast<char>(*data));
+                ++data, --dataSize;
+            }
+            if (format & 0x01) {  // data length indicator
+                if (dataSize < 4)
+                    continue;
+                putBE32(decompressed, syncsafe(data));
+                data += 4, dataSize -= 4;
+            }
+            readable = !(format & 0x0C);
+            if ((format & 0x08) && decompressed.empty())
+                continue;  // compressed without its length: no version-2.3 frame can hold it
+            v.flags = static_cast<std::uint16_t>(
+                ((status & 0x40) ? 0x8000 : 0) | ((status & 0x20) ? 0x4000 : 0) |
+                ((status & 0x10) ? 0x2000 : 0) | ((format & 0x08) ? 0x80 : 0) |
+                ((format & 0x04) ? 0x40 : 0) | ((format & 0x40) ? 0x20 : 0));
+            if (!group.empty() || !method.empty() || (format & 0x08)) {
+                // Version 2.3 puts the extra bytes in another order: length, method, group.
+                v23BodyIsData = false;
+                v23Body = ((format & 0x08) ? decompressed : std::string()) + method + group;
+                v23Body.append(reinterpret_cast<const char*>(data), dataSize);
             }
         }
-        // Version-2 frames this program has no name for are passed over.
-        if (!readable || id.empty())
+
+        if (!used) {
+            StoreFrame(id, std::move(v), false);
             continue;
-        StoreFrame(id, frameValue(id, body, bodySize));
+        }
+        if (!readable) {
+            // A compressed or encrypted frame is kept as it stands, for the write only.
+            v.body = v23BodyIsData ? std::string(reinterpret_cast<const char*>(data), dataSize)
+                                   : std::string(reinterpret_cast<const char*>(raw), rawSize);
+            if (version_ == 4)
+                v.body = std::move(v23Body);
+            v.kept = Value::Kept::Body;
+            StoreFrame(id, std::move(v), false);
+            continue;
+        }
+        v.value = frameValue(id, data, dataSize);
+        if (keepAll) {
+            if (kindOf(id) == Kind::Binary && v23BodyIsData) {
+                v.kept = Value::Kept::ValueIsBody;
+            } else {
+                if (v23BodyIsData)
+                    v23Body.assign(reinterpret_cast<const char*>(data), dataSize);
+                else if (version_ == 3)
+                    v23Body.assign(reinterpret_cast<const char*>(raw), rawSize);
+                v.body = version_ == 4 ? withoutUtf8(id, std::move(v23Body)) : std::move(v23Body);
+                v.kept = Value::Kept::Body;
+            }
+        }
+        StoreFrame(id, std::move(v));
     }
 
     // Version 4 keeps the year in the recording time.
     if (!find("TYER")) {
         if (const FrameValues* tdrc = find("TDRC"))
-            year_ = tdrc->values.back().substr(0, 4);
+            year_ = tdrc->values.back().value.substr(0, 4);
     }
 }
 
-void cMP3ID3v2::StoreFrame(const std::string& frameId, std::string value) {
-    if (FrameValues* entry = find(frameId))
-        entry->values.push_back(value);
-    else
-        store_.push_back({frameId, {value}});
+void cMP3ID3v2::append(const std::string& frameId, Value value) {
+    const auto [it, added] = index_.try_emplace(frameId, store_.size());
+    if (added)
+        store_.push_back({frameId, {}});
+    store_[it->second].values.push_back(std::move(value));
+}
 
-    if (frameId.size() != 4)
+void cMP3ID3v2::StoreFrame(const std::string& frameId, Value stored, bool setProperty) {
+    std::string value = setProperty ? stored.value : std::string();
+    append(frameId, std::move(stored));
+    if (!setProperty || frameId.size() != 4)
         return;
     switch (frameId[0]) {
     case 'T':
@@ -439,10 +763,8 @@ void cMP3ID3v2::requireStore() const {
 }
 
 cMP3ID3v2::FrameValues* cMP3ID3v2::find(const std::string& frameId) {
-    for (FrameValues& entry : store_)
-        if (entry.id == frameId)
-            return &entry;
-    return nullptr;
+    const auto it = index_.find(frameId);
+    return it == index_.end() ? nullptr : &store_[it->second];
 }
 
 const cMP3ID3v2::FrameValues* cMP3ID3v2::find(const std::string& frameId) const {
@@ -463,11 +785,14 @@ const std::string& cMP3ID3v2::Frame(std::int32_t position) const {
 
 void cMP3ID3v2::RemoveFrame(const std::string& frameId) {
     requireStore();
-    auto it = std::find_if(store_.begin(), store_.end(),
-                           [&](const FrameValues& e) { return e.id == frameId; });
-    if (it == store_.end())
+    const auto it = index_.find(frameId);
+    if (it == index_.end())
         throw Error(kLookupFailed, "Invalid procedure call or argument", source());
-    store_.erase(it);
+    const std::size_t at = it->second;
+    index_.erase(it);
+    store_.erase(store_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < store_.size(); ++i)
+        index_[store_[i].id] = i;
 }
 
 std::int32_t cMP3ID3v2::TagsInFrame(const std::string& frameId) const {
@@ -477,21 +802,19 @@ std::int32_t cMP3ID3v2::TagsInFrame(const std::string& frameId) const {
 
 void cMP3ID3v2::AddTag(const std::string& frameId, const std::string& value) {
     requireStore();
-    if (FrameValues* entry = find(frameId))
-        entry->values.push_back(value);
-    else
-        store_.push_back({frameId, {value}});
+    Value v;
+    v.value = value;
+    append(frameId, std::move(v));
 }
 
 void cMP3ID3v2::RemoveTag(const std::string& frameId, std::int32_t number) {
     requireStore();
-    auto it = std::find_if(store_.begin(), store_.end(),
-                           [&](const FrameValues& e) { return e.id == frameId; });
-    if (it == store_.end() || number < 1 || number > static_cast<std::int32_t>(it->values.size()))
+    FrameValues* entry = find(frameId);
+    if (!entry || number < 1 || number > static_cast<std::int32_t>(entry->values.size()))
         throw Error(kLookupFailed, "Invalid procedure call or argument", source());
-    it->values.erase(it->values.begin() + (number - 1));
-    if (it->values.empty())
-        store_.erase(it);
+    entry->values.erase(entry->values.begin() + (number - 1));
+    if (entry->values.empty())
+        RemoveFrame(frameId);
 }
 
 const std::string& cMP3ID3v2::TagValue(const std::string& frameId, std::int32_t number) const {
@@ -499,7 +822,195 @@ const std::string& cMP3ID3v2::TagValue(const std::string& frameId, std::int32_t 
     const FrameValues* entry = find(frameId);
     if (!entry || number < 1 || number > static_cast<std::int32_t>(entry->values.size()))
         throw Error(kLookupFailed, "Invalid procedure call or argument", source());
-    return entry->values[static_cast<std::size_t>(number - 1)];
+    return entry->values[static_cast<std::size_t>(number - 1)].value;
+}
+
+// ---- assigning -------------------------------------------------------------------------
+
+void cMP3ID3v2::assign(const char* frameId, const std::string& value) {
+    if (storeCreated_ && find(frameId))
+        RemoveFrame(frameId);
+    AddTag(frameId, value);
+}
+
+std::string cMP3ID3v2::genreValue() const {
+    // No number (255) is written as the name alone, which every reader takes as the genre.
+    if (genre_ == 255)
+        return otherGenreName_;
+    return "(" + std::to_string(genre_) + ")" + otherGenreName_;
+}
+
+void cMP3ID3v2::setArtistURL(const std::string& v) { artistUrl_ = v; assign("WOAR", v); }
+void cMP3ID3v2::setBuyURL(const std::string& v) { buyUrl_ = v; assign("WCOM", v); }
+void cMP3ID3v2::setAudioURL(const std::string& v) { audioUrl_ = v; assign("WOAF", v); }
+void cMP3ID3v2::setCOPYRIGHT(const std::string& v) { copyright_ = v; assign("TCOP", v); }
+void cMP3ID3v2::setComposer(const std::string& v) { composer_ = v; assign("TCOM", v); }
+void cMP3ID3v2::setOriginalArtist(const std::string& v) { originalArtist_ = v; assign("TOPE", v); }
+void cMP3ID3v2::setLinkTo(const std::string& v) { linkTo_ = v; assign("WXXX", v); }
+void cMP3ID3v2::setEncodedBy(const std::string& v) { encodedBy_ = v; assign("TENC", v); }
+void cMP3ID3v2::setTitle(const std::string& v) { title_ = v; assign("TIT2", v); }
+void cMP3ID3v2::setArtist(const std::string& v) { artist_ = v; assign("TPE1", v); }
+void cMP3ID3v2::setAlbum(const std::string& v) { album_ = v; assign("TALB", v); }
+void cMP3ID3v2::setYear(const std::string& v) { year_ = v; assign("TYER", v); }
+void cMP3ID3v2::setComment(const std::string& v) { comment_ = v; assign("COMM", v); }
+void cMP3ID3v2::setLyrics(const std::string& v) { lyrics_ = v; assign("USLT", v); }
+void cMP3ID3v2::setTrack(const std::string& v) { track_ = v; assign("TRCK", v); }
+void cMP3ID3v2::setGenre(std::uint8_t v) { genre_ = v; assign("TCON", genreValue()); }
+void cMP3ID3v2::setOtherGenreName(const std::string& v) {
+    otherGenreName_ = v;
+    assign("TCON", genreValue());
+}
+
+void cMP3ID3v2::setPlayCounter(const std::string& v) {
+    playCounter_ = v;
+    // Checked here, so that the store never holds a counter that Update could not write.
+    (void)EncodeBody("PCNT", v);
+    assign("PCNT", v);
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+std::string cMP3ID3v2::EncodeBody(const std::string& frameId, const std::string& value) {
+    std::string body;
+    switch (kindOf(frameId)) {
+    case Kind::Text: {
+        const EncodedStrings e = encodeStrings({value});
+        body.assign(1, static_cast<char>(e.encoding));
+        body += e.bytes[0];
+        break;
+    }
+    case Kind::UserText:
+    case Kind::Comment: {
+        // An empty description before the text; comments and lyrics say their language first.
+        const EncodedStrings e = encodeStrings({value});
+        body.assign(1, static_cast<char>(e.encoding));
+        if (kindOf(frameId) == Kind::Comment)
+            body += "eng";
+        body += e.terminator;
+        body += e.bytes[0];
+        break;
+    }
+    case Kind::UserUrl:
+        body.assign(2, '\0');  // encoding ISO-8859-1, an empty description
+        body += urlBytes(value);
+        break;
+    case Kind::Url:
+        body = urlBytes(value);
+        break;
+    case Kind::Counter: {
+        std::uint64_t count = 0;
+        bool digits = !value.empty() && value.size() <= 19;
+        for (char c : value) {
+            if (c < '0' || c > '9')
+                digits = false;
+            else
+                count = count * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (!digits)
+            throw Error(kInvalidValue, "Type mismatch: the play counter \"" + value +
+                                           "\" is not a whole number", source());
+        // At least four bytes, more only when the count needs them.
+        int bytesNeeded = 4;
+        while (bytesNeeded < 8 && (count >> (8 * bytesNeeded)) != 0)
+            ++bytesNeeded;
+        for (int i = bytesNeeded - 1; i >= 0; --i)
+            body.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+        break;
+    }
+    case Kind::Binary:
+        body = value;
+        break;
+    }
+    return body;
+}
+
+std::string cMP3ID3v2::buildTag() const {
+    std::string out("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+    for (const FrameValues& entry : store_) {
+        if (entry.id.find("ID3") != std::string::npos)
+            continue;
+        const bool valid = entry.id.size() >= 4 &&
+                           std::all_of(entry.id.begin(), entry.id.begin() + 4, [](char c) {
+                               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                           });
+        if (!valid) {
+            // A damaged frame read from the file has no valid place in a tag and is left out;
+            // a value given by the caller under such an ID is refused.
+            if (std::all_of(entry.values.begin(), entry.values.end(),
+                            [](const Value& v) { return v.kept != Value::Kept::None; }))
+                continue;
+            throw Error(kInvalidValue, "The frame ID \"" + entry.id + "\" of " + mp3File_ +
+                                           " is not four capital letters or digits", source());
+        }
+        for (const Value& v : entry.values) {
+            std::string encoded;
+            const std::string* body = &encoded;
+            if (v.kept == Value::Kept::Body)
+                body = &v.body;
+            else if (v.kept == Value::Kept::ValueIsBody)
+                body = &v.value;
+            else
+                encoded = EncodeBody(entry.id, v.value);
+            if (out.size() + 10 + body->size() + 4 - 10 > kMaxTagSize)
+                throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
+                                              " would be larger than 256 MB", source());
+            out.append(entry.id, 0, 4);
+            putBE32(out, static_cast<std::uint32_t>(body->size()));
+            out.push_back(static_cast<char>(v.flags >> 8));
+            out.push_back(static_cast<char>(v.flags & 0xFF));
+            out += *body;
+        }
+    }
+    out.append(4, '\0');  // end marker
+    return out;
+}
+
+void cMP3ID3v2::Update() {
+    requireStore();
+    WriteV2Tag();
+}
+
+void cMP3ID3v2::WriteV2Tag() {
+    if (bodiesLeftOut_)
+        throw Error(kNotWritable, "Can't perform requested operation: the tag of " + mp3File_ +
+                                      " was read without all its frames", source());
+    std::string tag = buildTag();
+    const auto length = static_cast<std::int64_t>(tag.size());
+
+    BinaryFile file(mp3File_, BinaryFile::Mode::ReadWrite, source());
+    if (file.length() == 0)
+        throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
+
+    // Only a whole, readable tag header at the first byte is a tag to replace; anything else
+    // there, "ID3" included, is the song's own data and stays behind the new tag.
+    std::int64_t region = 0;
+    const std::vector<std::uint8_t>& head = file.head();
+    if (IsTagHeader(head.data(), head.size()) && head[3] >= 2 && head[3] <= 4) {
+        const bool footer = head[3] == 4 && (head[5] & 0x10);
+        region = 10 + static_cast<std::int64_t>(TagSize(head.data())) + (footer ? 10 : 0);
+        region = std::min(region, file.length());
+    }
+
+    if (length < region && region - 10 <= kMaxTagSize) {
+        // In place: the old extent is kept and everything after the frames is zero padding.
+        tag.resize(static_cast<std::size_t>(region), '\0');
+        putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
+                    static_cast<std::uint32_t>(region - 10));
+        file.writeAt(0, tag.data(), tag.size());
+        return;
+    }
+
+    const std::int64_t total = (length / 2048 + 1) * 2048;
+    if (total - 10 > kMaxTagSize)
+        throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
+                                      " would be larger than 256 MB", source());
+    tag.resize(static_cast<std::size_t>(total), '\0');
+    putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
+                static_cast<std::uint32_t>(total - 10));
+    ReplacementFile rebuilt(mp3File_, source());
+    rebuilt.write(tag.data(), tag.size());
+    rebuilt.copyFrom(file.descriptor(), region);
+    rebuilt.commit();
 }
 
 }  // namespace sv

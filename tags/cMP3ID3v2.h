@@ -1,22 +1,44 @@
 #pragma once
 // The ID3v2 tag of one MP3 file (major versions 2, 3 and 4): every frame's value in a frame
 // store, and the common frames as properties. Text frames are decoded by their encoding byte
-// into UTF-8; comments and lyrics hold only their text.
+// into UTF-8; comments and lyrics hold only their text. Update writes the store back as a
+// version-2.3 tag at the file's start; every frame read keeps its bytes for that write, so
+// pictures and frames this class does not know come back unchanged.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sv {
 
 class BinaryFile;
 
+// How a read runs. The folder import leaves out the bodies of frames that no property
+// uses (pictures and other binary frames, text frames of other IDs): their IDs and counts
+// are stored, their values are empty, and such a store cannot be written back. stop is
+// asked about every tenth of a second while a long tag is read; when it answers true the
+// read ends with cMP3ID3v2::kInterrupted and the state stays reset.
+struct ID3v2ReadOptions {
+    bool keepAllBodies = true;
+    std::function<bool()> stop;
+    int stopIntervalMs = 100;  // the least time between two questions
+};
+
 class cMP3ID3v2 {
 public:
     // Numbers of the failures the store raises with the source "Sonavelle.cMP3ID3v2".
     static constexpr std::int64_t kLookupFailed = 5;      // no such frame ID or value
     static constexpr std::int64_t kStoreNotCreated = 91;  // store used before the first read
+    static constexpr std::int64_t kInvalidValue = 13;     // a value its frame cannot hold
+    static constexpr std::int64_t kNotWritable = 17;      // Update of a store read for the import
+    static constexpr std::int64_t kInterrupted = 18;      // the read was asked to stop
+    static constexpr std::int64_t kTagTooLarge = 6;       // the tag's size does not fit its field
+    static constexpr std::int64_t kNotValidMp3 = 0x80041001;  // Update of an empty file
+
+    using ReadOptions = ID3v2ReadOptions;
 
     // Stores the path and reads the tag at once; every earlier value is discarded. A file
     // that cannot be opened raises its failure; the path stays stored and the state reset.
@@ -24,7 +46,7 @@ public:
     const std::string& MP3File() const { return mp3File_; }
 
     // The same read on a file the caller has open already.
-    void readFrom(BinaryFile& file, const std::string& path);
+    void readFrom(BinaryFile& file, const std::string& path, const ReadOptions& options = {});
 
     bool HasID3v2Tag() const { return headerPosition_ >= 1; }
     std::uint8_t ID3v2TagVersion() const { return version_; }
@@ -60,6 +82,35 @@ public:
     const std::string& OtherGenreName() const { return otherGenreName_; }
     const std::string& Track() const { return track_; }
 
+    // Each assignment sets the property and makes the store hold its frame once, with the
+    // assigned value, as the last ID of the store. The genre frame is built from both Genre and
+    // OtherGenreName. The file changes only with Update.
+    void setArtistURL(const std::string& v);
+    void setBuyURL(const std::string& v);
+    void setAudioURL(const std::string& v);
+    void setCOPYRIGHT(const std::string& v);
+    void setComposer(const std::string& v);
+    void setOriginalArtist(const std::string& v);
+    void setLinkTo(const std::string& v);
+    void setPlayCounter(const std::string& v);  // decimal digits only, else kInvalidValue
+    void setEncodedBy(const std::string& v);
+    void setTitle(const std::string& v);
+    void setArtist(const std::string& v);
+    void setAlbum(const std::string& v);
+    void setYear(const std::string& v);
+    void setComment(const std::string& v);
+    void setLyrics(const std::string& v);
+    void setGenre(std::uint8_t v);
+    void setOtherGenreName(const std::string& v);
+    void setTrack(const std::string& v);
+
+    // Writes the store as a version-2.3 tag at the start of MP3File: over the old tag when it
+    // fits that tag's space (the rest zero-filled), otherwise in a region grown to the next
+    // multiple of 2048 bytes, the file rebuilt beside the original and renamed over it. Only a
+    // valid tag header at the file's first byte is replaced; everything after it is copied
+    // unchanged. Any failure raises with the class source and leaves the file as it was.
+    void Update();
+
     static const std::string& GenreName(std::uint8_t genre);
 
     // Whether the 10 bytes at p are an ID3v2 header: "ID3", version and revision below 0xFF,
@@ -71,18 +122,36 @@ public:
     // 1-based position of the byte after the first "ID3" that starts a tag, 0 for none.
     static std::int64_t FindTagHeader(BinaryFile& file);
 
+    // The version-2.3 body that Update writes for a value added without frame bytes of its
+    // own (an assignment or AddTag); kInvalidValue for a value the frame cannot hold.
+    static std::string EncodeBody(const std::string& frameId, const std::string& value);
+
 private:
+
+    // One value of the store, with the frame bytes it came from when it was read.
+    struct Value {
+        enum class Kept : std::uint8_t { None, Body, ValueIsBody };
+        std::string value;
+        std::string body;  // the version-2.3 body written back when kept is Body
+        std::uint16_t flags = 0;
+        Kept kept = Kept::None;
+    };
     struct FrameValues {
         std::string id;
-        std::vector<std::string> values;
+        std::vector<Value> values;
     };
 
     void reset();
-    void ReadV2Tag(BinaryFile& file);
-    void ReadFrames(BinaryFile& file);
+    void ReadV2Tag(BinaryFile& file, const ReadOptions& options);
+    void ReadFrames(BinaryFile& file, const ReadOptions& options);
     static const char* MapV22FrameID(const std::uint8_t* id);
-    void StoreFrame(const std::string& frameId, std::string value);
+    void StoreFrame(const std::string& frameId, Value value, bool setProperty = true);
+    void append(const std::string& frameId, Value value);
     void applyGenre(const std::string& value);
+    void assign(const char* frameId, const std::string& value);
+    std::string genreValue() const;
+    std::string buildTag() const;
+    void WriteV2Tag();
     FrameValues* find(const std::string& frameId);
     const FrameValues* find(const std::string& frameId) const;
     void requireStore() const;
@@ -91,7 +160,9 @@ private:
     std::int64_t headerPosition_ = 0;
     std::uint8_t version_ = 0;
     bool storeCreated_ = false;
-    std::vector<FrameValues> store_;
+    bool bodiesLeftOut_ = false;
+    std::vector<FrameValues> store_;                       // in the order first stored
+    std::unordered_map<std::string, std::size_t> index_;  // ID to its place in store_
 
     std::string title_, artist_, album_, year_, comment_, track_, playCounter_, encodedBy_,
         otherGenreName_, linkTo_, originalArtist_, composer_, copyright_, audioUrl_, buyUrl_,

@@ -1,19 +1,26 @@
-// Folder import speed: the whole import of a tree of real MP3 files into an empty library,
-// the same import again (every file a duplicate), and, side by side in the same run, TagLib
-// reading the same tag and audio fields of the same files without writing anything.
+// Folder import speed against TagLib, side by side and alternating: for each corpus, rounds of
+// (our first import into an empty library, TagLib's read-only pass, our second import of the
+// same tree, where every file is a duplicate). Both sides walk the folder tree inside the timed
+// pass with the same folder lister; TagLib reads the same tag and audio fields our row takes
+// and writes nothing. Each figure is the median of the rounds; wall and process CPU time are
+// both given, the CPU time being the steadier one on a busy machine.
 //
 //   bench/songs/make-import-corpus.sh /tmp/sv-import-corpus 10000
-//   build/bench/songs_import_bench [--benchmark_...]        (corpus: $SV_IMPORT_CORPUS)
+//   bench/make-tags-corpus.sh /tmp/sv-tags-corpus 3600
+//   build/bench/songs_import_bench [--benchmark_...]
 //
-// The counters rss_start_kb, rss_1k_kb and rss_end_kb are the process's resident memory before
-// the import, after its 1,000th file and at its end: a flat import keeps them together.
+// Corpora: $SV_IMPORT_CORPORA (folders separated by ":"), by default the two above; rounds:
+// $SV_IMPORT_ROUNDS (7). The counters rss_start_kb, rss_1k_kb and rss_end_kb are the resident
+// memory before the first import, after its 1,000th file and at its end: a flat import keeps
+// them together. BM_ImportOnly (filtered out unless asked for) runs our import alone, for a
+// profiler.
 
 #include "core/database/Connection.h"
+#include "songs/FolderLister.h"
 #include "songs/MusicImporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <taglib/fileref.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -28,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,27 +43,26 @@
 
 namespace {
 
-QString corpusRoot() { return qEnvironmentVariable("SV_IMPORT_CORPUS", QStringLiteral("/tmp/sv-import-corpus")); }
+QStringList corpora() {
+    const QString list = qEnvironmentVariable(
+        "SV_IMPORT_CORPORA", qEnvironmentVariable("SV_IMPORT_CORPUS", "/tmp/sv-import-corpus:/tmp/sv-tags-corpus"));
+    QStringList out;
+    for (const QString& c : list.split(':', Qt::SkipEmptyParts))
+        if (QDir(c).exists()) out << c;
+    return out;
+}
 
-const std::vector<std::string>& corpusFiles() {
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> out;
-        const std::filesystem::path root = corpusRoot().toStdString();
-        if (!std::filesystem::is_directory(root)) return out;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-            if (e.is_regular_file() && e.path().extension() == ".mp3") out.push_back(e.path().string());
+int rounds() { return std::max(1, qEnvironmentVariableIntValue("SV_IMPORT_ROUNDS") ?: 7); }
+
+// Every byte of the corpus read once, so no pass pays for the disk.
+void warm(const QString& root) {
+    std::vector<char> buf(1 << 16);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root.toStdString())) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        while (in.read(buf.data(), std::streamsize(buf.size()))) {
         }
-        std::sort(out.begin(), out.end());
-        // Warm the cache: every byte read once before anything is timed.
-        std::vector<char> buf(1 << 16);
-        for (const auto& f : out) {
-            std::ifstream in(f, std::ios::binary);
-            while (in.read(buf.data(), std::streamsize(buf.size()))) {
-            }
-        }
-        return out;
-    }();
-    return files;
+    }
 }
 
 long residentKb() {
@@ -67,15 +74,31 @@ long residentKb() {
     return resident * 4;
 }
 
-bool haveCorpus(benchmark::State& state) {
-    if (corpusFiles().empty()) {
-        state.SkipWithError("no corpus: run bench/songs/make-import-corpus.sh (or set SV_IMPORT_CORPUS)");
-        return false;
+struct Clock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu0 = cpuSeconds();
+    static double cpuSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
     }
-    return true;
+    double wallMs() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    }
+    double cpuMs() const { return (cpuSeconds() - cpu0) * 1000.0; }
+};
+
+struct Pass {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// A fresh copy of the empty library with an open import connection.
+// A fresh copy of the empty library with an open import connection, as the program has it.
 struct Library {
     QTemporaryDir dir;
     std::shared_ptr<sv::db::Connection> connection = std::make_shared<sv::db::Connection>();
@@ -87,86 +110,152 @@ struct Library {
     }
 };
 
-// One import of the corpus; the time of run() only.
-double importOnce(Library& lib, benchmark::State* state, int* added, int* duplicates) {
-    sv::MusicImporter importer(lib.connection);
-    importer.setSearchPictures(true);
+struct ImportResult {
+    Pass pass;
+    int added = 0;
+    int duplicates = 0;
+    std::size_t failures = 0;
+    long rssStart = 0, rss1k = 0, rssEnd = 0;
+};
+
+// One import of the tree, as the folder import window runs it (pictures searched, window
+// messages let through); the importer is made inside the timed pass.
+ImportResult importOnce(Library& lib, const QString& root) {
+    ImportResult r;
     int files = 0;
-    long rss1k = 0;
-    importer.setFileStarted([&](const QString&) {
-        if (++files == 1000) rss1k = residentKb();
-    });
-    importer.setPump([] { QCoreApplication::processEvents(); });
-    const long rssStart = residentKb();
-    const auto t0 = std::chrono::steady_clock::now();
-    importer.run({corpusRoot()});
-    const auto t1 = std::chrono::steady_clock::now();
-    if (state) {
-        state->counters["rss_start_kb"] = double(rssStart);
-        state->counters["rss_1k_kb"] = double(rss1k);
-        state->counters["rss_end_kb"] = double(residentKb());
-        state->counters["failures"] = double(importer.failures().size());
+    r.rssStart = residentKb();
+    const Clock clock;
+    {
+        sv::MusicImporter importer(lib.connection);
+        importer.setSearchPictures(true);
+        importer.setFileStarted([&](const QString&) {
+            if (++files == 1000) r.rss1k = residentKb();
+        });
+        importer.setPump([] { QCoreApplication::processEvents(); }, 20);  // as the window does
+        importer.run({root});
+        r.added = importer.added();
+        r.duplicates = importer.duplicates();
+        r.failures = importer.failures().size();
     }
-    if (added) *added = importer.added();
-    if (duplicates) *duplicates = importer.duplicates();
-    return std::chrono::duration<double>(t1 - t0).count();
+    r.pass = {clock.wallMs(), clock.cpuMs()};
+    r.rssEnd = residentKb();
+    return r;
 }
 
-void BM_TagLibReadOnly(benchmark::State& state) {
-    if (!haveCorpus(state)) return;
+// TagLib's side: the same walk (our folder lister, subfolders first), then each song read for
+// the fields the import stores.
+std::size_t tagLibFolder(const QString& folder) {
     std::size_t sink = 0;
-    for (auto _ : state) {
-        for (const auto& path : corpusFiles()) {
-            TagLib::MPEG::File f(path.c_str(), true, TagLib::AudioProperties::Average);
-            if (const TagLib::Tag* t = f.tag()) {
-                sink += t->title().size() + t->artist().size() + t->album().size() + t->comment().size() +
-                        t->genre().size() + t->year() + t->track();
-            }
-            if (f.hasID3v2Tag()) {
-                const auto& frames = f.ID3v2Tag()->frameListMap();
-                for (const char* id : {"TCOM", "TCOP", "TENC", "TOPE", "USLT", "TRCK"}) {
-                    const auto it = frames.find(id);
-                    if (it != frames.end() && !it->second.isEmpty()) sink += it->second.front()->toString().size();
-                }
-            }
-            if (const auto* p = f.audioProperties()) {
-                sink += p->bitrate() + p->sampleRate() + p->channels() + p->lengthInSeconds() +
-                        int(p->version()) + p->layer() + int(p->channelMode()) + p->isCopyrighted();
+    const sv::FolderListing listing = sv::FolderLister::list(folder);
+    if (!listing.ok) return 0;
+    const QString base = folder.endsWith('/') ? folder : folder + '/';
+    for (const QString& name : listing.folders) sink += tagLibFolder(base + name);
+    for (const QString& name : listing.songs) {
+        const QByteArray path = QFile::encodeName(base + name);
+        TagLib::MPEG::File f(path.constData(), true, TagLib::AudioProperties::Average);
+        if (const TagLib::Tag* t = f.tag()) {
+            sink += t->title().size() + t->artist().size() + t->album().size() + t->comment().size() +
+                    t->genre().size() + t->year() + t->track();
+        }
+        if (f.hasID3v2Tag()) {
+            const auto& frames = f.ID3v2Tag()->frameListMap();
+            for (const char* id : {"TCOM", "TCOP", "TENC", "TOPE", "USLT", "TRCK"}) {
+                const auto it = frames.find(id);
+                if (it != frames.end() && !it->second.isEmpty()) sink += it->second.front()->toString().size();
             }
         }
+        if (const auto* p = f.audioProperties()) {
+            sink += p->bitrate() + p->sampleRate() + p->channels() + p->lengthInSeconds() + int(p->version()) +
+                    p->layer() + int(p->channelMode()) + p->isCopyrighted();
+        }
     }
-    benchmark::DoNotOptimize(sink);
-    state.counters["files"] = double(corpusFiles().size());
+    return sink;
 }
 
-void BM_ImportIntoEmptyLibrary(benchmark::State& state) {
-    if (!haveCorpus(state)) return;
-    int added = 0;
+Pass tagLibOnce(const QString& root) {
+    const Clock clock;
+    benchmark::DoNotOptimize(tagLibFolder(root));
+    return {clock.wallMs(), clock.cpuMs()};
+}
+
+void BM_ImportVsTagLib(benchmark::State& state, const QString& root) {
+    warm(root);
+    std::vector<double> ourWall, ourCpu, againWall, againCpu, tagWall, tagCpu;
+    ImportResult first, again;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds(); ++r) {
+            Library lib;
+            first = importOnce(lib, root);
+            const Pass tag = tagLibOnce(root);
+            again = importOnce(lib, root);
+            ourWall.push_back(first.pass.wallMs);
+            ourCpu.push_back(first.pass.cpuMs);
+            tagWall.push_back(tag.wallMs);
+            tagCpu.push_back(tag.cpuMs);
+            againWall.push_back(again.pass.wallMs);
+            againCpu.push_back(again.pass.cpuMs);
+        }
+        state.SetIterationTime(median(ourWall) / 1000.0);
+    }
+    auto& c = state.counters;
+    c["files"] = first.added + double(first.failures);
+    c["added"] = first.added;
+    c["failures"] = double(first.failures);
+    c["dup_2nd"] = again.duplicates;
+    c["rounds"] = double(ourWall.size());
+    c["import_ms"] = median(ourWall);
+    c["taglib_ms"] = median(tagWall);
+    c["reimport_ms"] = median(againWall);
+    c["import_x"] = median(ourWall) / median(tagWall);
+    c["reimport_x"] = median(againWall) / median(tagWall);
+    c["import_cpu_ms"] = median(ourCpu);
+    c["taglib_cpu_ms"] = median(tagCpu);
+    c["reimport_cpu_ms"] = median(againCpu);
+    c["import_cpu_x"] = median(ourCpu) / median(tagCpu);
+    c["reimport_cpu_x"] = median(againCpu) / median(tagCpu);
+    c["rss_start_kb"] = double(first.rssStart);
+    c["rss_1k_kb"] = double(first.rss1k);
+    c["rss_end_kb"] = double(first.rssEnd);
+}
+
+void BM_ImportOnly(benchmark::State& state, const QString& root) {
+    warm(root);
     for (auto _ : state) {
         Library lib;
-        state.SetIterationTime(importOnce(lib, &state, &added, nullptr));
+        state.SetIterationTime(importOnce(lib, root).pass.wallMs / 1000.0);
     }
-    state.counters["added"] = double(added);
 }
-
-void BM_ImportAgainAllDuplicates(benchmark::State& state) {
-    if (!haveCorpus(state)) return;
-    Library lib;
-    importOnce(lib, nullptr, nullptr, nullptr);
-    int duplicates = 0;
-    for (auto _ : state) state.SetIterationTime(importOnce(lib, &state, nullptr, &duplicates));
-    state.counters["duplicates"] = double(duplicates);
-}
-
-BENCHMARK(BM_TagLibReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_ImportAgainAllDuplicates)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const QStringList roots = corpora();
+    if (roots.isEmpty()) {
+        std::fprintf(stderr,
+                     "songs_import_bench: no corpus; run bench/songs/make-import-corpus.sh and "
+                     "bench/make-tags-corpus.sh, or set SV_IMPORT_CORPORA\n");
+        return 1;
+    }
+    for (const QString& root : roots) {
+        const std::string name = QDir(root).dirName().toStdString();
+        benchmark::RegisterBenchmark(("BM_ImportVsTagLib/" + name).c_str(), BM_ImportVsTagLib, root)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_ImportOnly/" + name).c_str(), BM_ImportOnly, root)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseManualTime();
+    }
+    // The profiling pass runs only when asked for by name.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+    std::string defaultFilter = "--benchmark_filter=BM_ImportVsTagLib";
+    std::vector<char*> args(argv, argv + argc);
+    if (!filtered) args.push_back(defaultFilter.data());
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

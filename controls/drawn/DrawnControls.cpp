@@ -1,6 +1,7 @@
 #include "controls/drawn/DrawnControls.h"
 
 #include "controls/drawn/XPContainer.h"
+#include "controls/drawn/ucButtons_H.h"
 #include "controls/drawn/ucProgressBar.h"
 #include "controls/host/FormData.h"
 #include "controls/host/SimpleSite.h"
@@ -14,6 +15,8 @@ Control* DrawnControls::create(const QString& progId, QWidget* parent) {
         return new ucProgressBar(parent);
     if (progId.compare(QLatin1String(XPContainer::kProgId), Qt::CaseInsensitive) == 0)
         return new XPContainer(parent);
+    if (progId.compare(QLatin1String(ucButtons_H::kProgId), Qt::CaseInsensitive) == 0)
+        return new ucButtons_H(parent);
     return nullptr;
 }
 

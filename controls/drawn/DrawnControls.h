@@ -1,7 +1,8 @@
 #pragma once
 // The main program's own drawn controls by ProgID, for windows that keep them in their form
-// data: "Sonavelle.ucProgressBar" and "Sonavelle.XPContainer". They live in the program
-// itself, so they are made here rather than through a registered control library.
+// data: "Sonavelle.ucProgressBar", "Sonavelle.XPContainer" and "Sonavelle.ucButtons_H". They
+// live in the program itself, so they are made here rather than through a registered control
+// library.
 
 #include <QString>
 

@@ -10,6 +10,20 @@
 
 namespace sv {
 
+namespace {
+
+// A control that could not save a value safely (a password with no secret store to keep it)
+// leaves an error behind; the caller of the save gets it.
+void keepFirstPending(Control* control, std::optional<Control::PendingError>& first) {
+    if (auto e = control->takeError(); e && !first) first = std::move(e);
+}
+
+void rethrow(const std::optional<Control::PendingError>& e) {
+    if (e) throw Error(e->number, e->description.toStdString(), e->source.toStdString());
+}
+
+}  // namespace
+
 FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {}
 
 FormHost::~FormHost() {
@@ -70,12 +84,18 @@ SimpleSite* FormHost::site(const QString& name) const {
 
 PropertyBag FormHost::save(const QString& name) const {
     PropertyBag bag;
-    if (Control* c = control(name)) c->writeProperties(bag);
+    std::optional<Control::PendingError> error;
+    if (Control* c = control(name)) {
+        c->writeProperties(bag);
+        keepFirstPending(c, error);
+    }
+    rethrow(error);
     return bag;
 }
 
 FormData FormHost::saveAll() const {
     FormData form;
+    std::optional<Control::PendingError> error;
     for (const QString& name : order_) {
         const Entry& e = entries_[name.toLower()];
         ControlDeclaration d = e.declaration;
@@ -83,12 +103,14 @@ FormData FormHost::saveAll() const {
             d.hasBag = true;
             d.bag = PropertyBag();
             e.control->writeProperties(d.bag);
+            keepFirstPending(e.control, error);
             const QRect g = e.control->geometry();
             d.twips = QRect(Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
                             Twips::fromPixels(g.height()));
         }
         form.controls.append(d);
     }
+    rethrow(error);
     return form;
 }
 

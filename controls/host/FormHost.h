@@ -35,6 +35,8 @@ public:
     SimpleSite* site(const QString& name) const;
     QStringList names() const { return order_; }
 
+    // Both throw sv::Error when a control could not save a value safely (it stores nothing
+    // in its place and leaves the error behind).
     PropertyBag save(const QString& name) const;
     FormData saveAll() const;
 

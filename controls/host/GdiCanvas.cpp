@@ -17,24 +17,30 @@ QRgb toQRgb(std::uint32_t bgr) {
 GdiCanvas::GdiCanvas(QImage& target) : image_(&target) {
     if (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32)
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
+    scale_ = std::max(1, int(image_->devicePixelRatio() + 0.5));
 }
 
 void GdiCanvas::clear(std::uint32_t bgr) { image_->fill(toQRgb(bgr)); }
 
 void GdiCanvas::setPixel(int x, int y, std::uint32_t bgr) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = toQRgb(bgr);
+    if (scale_ == 1) {
+        reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = toQRgb(bgr);
+        return;
+    }
+    fillBox(x, y, 1, 1, bgr);
 }
 
 std::uint32_t GdiCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-    return SystemColors::fromQColor(QColor(image_->pixel(x, y)));
+    return SystemColors::fromQColor(QColor(image_->pixel(x * scale_, y * scale_)));
 }
 
 void GdiCanvas::fillBox(int x, int y, int w, int h, std::uint32_t bgr) {
     if (w <= 0 || h <= 0) return;
-    const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(width(), x + w), y1 = std::min(height(), y + h);
+    const int s = scale_;
+    const int x0 = std::max(0, x) * s, y0 = std::max(0, y) * s;
+    const int x1 = std::min(width(), x + w) * s, y1 = std::min(height(), y + h) * s;
     const QRgb c = toQRgb(bgr);
     for (int yy = y0; yy < y1; ++yy) {
         QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(yy));

@@ -2,6 +2,10 @@
 // A small GDI-like drawing kit over a QImage back buffer, with the platform's pixel rules:
 // rectangles exclude their right and bottom edge, lines exclude their end point, colours are
 // plain RGB values written 0xBBGGRR. Text is drawn with a transparent background.
+//
+// Coordinates are logical pixels. A target image with a device pixel ratio of 2 or more (a
+// high-density screen) gets each logical pixel as a whole block of device pixels, while text,
+// curves and images are drawn at the full density.
 
 #include <QFont>
 #include <QImage>
@@ -19,8 +23,10 @@ public:
     explicit GdiCanvas(QImage& target);
 
     QImage& image() { return *image_; }
-    int width() const { return image_->width(); }
-    int height() const { return image_->height(); }
+    int width() const { return image_->width() / scale_; }
+    int height() const { return image_->height() / scale_; }
+    // Device pixels per logical pixel (a whole number, at least 1).
+    int scale() const { return scale_; }
 
     void clear(std::uint32_t bgr);
     void setPixel(int x, int y, std::uint32_t bgr);
@@ -49,6 +55,7 @@ public:
 
 private:
     QImage* image_;
+    int scale_ = 1;
     QPoint pen_;
 };
 

@@ -169,6 +169,17 @@ QString LateBound::memberName(const QObject* object, int dispId) {
     return {};
 }
 
+QString LateBound::helpString(const QObject* object, const QString& member) {
+    if (!object) return {};
+    const QMetaObject* meta = object->metaObject();
+    const QString wanted = QStringLiteral("Help.") + member;
+    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (wanted.compare(QLatin1String(info.name()), Qt::CaseInsensitive) == 0) return QString::fromUtf8(info.value());
+    }
+    return {};
+}
+
 QVariant LateBound::getById(QObject* object, int dispId, const QVariantList& args) {
     const QString name = memberName(object, dispId);
     if (name.isEmpty()) fail(kNoSuchMember, "Object doesn't support this property or method", object);

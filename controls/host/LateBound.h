@@ -30,6 +30,10 @@ public:
 
     static bool hasMember(const QObject* object, const QString& name);
 
+    // The help text a property browser shows for a member (the control's "Help.<member>"
+    // class info, name compared without regard to case); empty when it has none.
+    static QString helpString(const QObject* object, const QString& member);
+
     // Runs handler on every raise of the named event, before the raise returns (a direct
     // connection). The connection ends with context or the object.
     static QMetaObject::Connection connect(QObject* object, const QString& event, QObject* context, Handler handler);

@@ -4,6 +4,8 @@
 
 #include "controls/host/Rounding.h"
 
+#include <QRect>
+
 namespace sv {
 
 class Twips {
@@ -14,6 +16,10 @@ public:
 
     static int toPixels(double twips) { return static_cast<int>(roundHalfEven(twips / kPerPixel)); }
     static int fromPixels(int pixels) { return pixels * kPerPixel; }
+    // A window's design rectangle, given in twips, in pixels.
+    static QRect toPixels(int left, int top, int width, int height) {
+        return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    }
     static double himetricFromPixels(int pixels) { return pixels * kHimetricPerInch / kPixelsPerInch; }
     static int pixelsFromHimetric(double himetric) {
         return static_cast<int>(roundHalfEven(himetric * kPixelsPerInch / kHimetricPerInch));

@@ -15,7 +15,7 @@ constexpr int kTextFlags = GdiCanvas::Center | GdiCanvas::WordWrap | GdiCanvas::
 ButtonFace::ButtonFace(GdiCanvas& canvas, ButtonPalette& palette, const ButtonGeometry& geometry,
                        const ButtonFlags& flags, const QFont& font, const QString& caption, const Picture& normal,
                        const Picture& over)
-    : canvas_(canvas), p_(palette), g_(geometry), f_(flags), font_(font), caption_(caption), normal_(normal),
+    : canvas_(canvas), p_(palette), g_(&geometry), f_(flags), font_(font), caption_(caption), normal_(normal),
       over_(over) {}
 
 void ButtonFace::corners(std::uint32_t c) {
@@ -50,7 +50,7 @@ void ButtonFace::oval(int x, int y, int w, int h, std::uint32_t pen, std::uint32
 
 void ButtonFace::focus() {
     if (!(f_.showFocusRect && f_.hasFocus)) return;
-    canvas_.dottedRect(toQRect(g_.focusRect), p_.text);
+    canvas_.dottedRect(toQRect(g_->focusRect), p_.text);
 }
 
 void ButtonFace::xpGradient(std::uint32_t base, bool upward) {
@@ -94,8 +94,8 @@ void ButtonFace::effectText(const GdiRect& r, Look drawnState) {
 
 void ButtonFace::caption(CaptionLook look) {
     lastCaptionMode_ = look;
-    const GdiRect& t = g_.textRect;
-    const GdiRect& pt = g_.pressedTextRect;
+    const GdiRect& t = g_->textRect;
+    const GdiRect& pt = g_->pressedTextRect;
     switch (look) {
     case CapUp: effectText(t, Up); captionText(t, p_.text); break;
     case CapHover: effectText(t, Up); captionText(t, p_.hoverText); break;
@@ -111,6 +111,27 @@ void ButtonFace::caption(CaptionLook look) {
     }
 }
 
+void ButtonFace::captionHotBold() {
+    if (!relayout_) {
+        captionHot();
+        return;
+    }
+    QFont bold = font_;
+    bold.setBold(true);
+    const ButtonGeometry boldGeometry = relayout_(bold);
+    const QFont regular = font_;
+    const ButtonGeometry* regularGeometry = g_;
+    font_ = bold;
+    g_ = &boldGeometry;
+    captionHot();
+    font_ = regular;
+    g_ = regularGeometry;
+}
+
+void ButtonFace::drawBackground() {
+    if (background_ && !background_->isNull()) canvas_.drawImage(0, 0, *background_);
+}
+
 void ButtonFace::blendPicture(int x, int y, int w, int h, const Picture& picture, std::uint32_t maskRgb,
                               long long color, bool darkOnly, bool greyscale, bool blend) {
     if (w <= 0 || h <= 0 || picture.isNull()) return;
@@ -122,15 +143,18 @@ void ButtonFace::blendPicture(int x, int y, int w, int h, const Picture& picture
         QPainter painter(&source);
         painter.drawImage(0, 0, picture.image());
     }
+    // The w x h block of the surface under the picture, in logical pixels, fetched and stored
+    // back whole (on a high-density surface each logical pixel stands for a block of pixels).
     QImage& surface = canvas_.image();
+    const int scale = canvas_.scale();
+    QImage block = surface.copy(x * scale, y * scale, w * scale, h * scale);
+    if (scale != 1) block = block.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    block.setDevicePixelRatio(1);
     for (int row = 0; row < h; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= surface.height()) continue;
         const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(row));
-        QRgb* dst = reinterpret_cast<QRgb*>(surface.scanLine(sy));
+        QRgb* dst = reinterpret_cast<QRgb*>(block.scanLine(row));
         for (int col = 0; col < w; ++col) {
-            const int sx = x + col;
-            if (sx < 0 || sx >= surface.width()) continue;
+            const int sx = col;
             const QRgb s = src[col] | 0xFF000000u;
             if (f_.useMaskColor && (s & 0xFFFFFF) == (mask & 0xFFFFFF)) continue;
             if (color < 0) {
@@ -153,6 +177,9 @@ void ButtonFace::blendPicture(int x, int y, int w, int h, const Picture& picture
             }
         }
     }
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRect(x, y, w, h), block);
 }
 
 void ButtonFace::effectPicture(int offset, const Picture& picture) {
@@ -164,17 +191,17 @@ void ButtonFace::effectPicture(int offset, const Picture& picture) {
         base = p_.selFill;
     else
         base = p_.face;
-    const int w = g_.picWidth, h = g_.picHeight;
-    blendPicture(g_.picX + offset + 1, g_.picY + offset + 1, w, h, picture, p_.mask,
+    const int w = g_->picWidth, h = g_->picHeight;
+    blendPicture(g_->picX + offset + 1, g_->picY + offset + 1, w, h, picture, p_.mask,
                  shift(base, f_.specialEffect == 2 ? 40 : -40), false, false, false);
     if (f_.specialEffect == 1 || f_.specialEffect == 2)
-        blendPicture(g_.picX + offset - 1, g_.picY + offset - 1, w, h, picture, p_.mask,
+        blendPicture(g_->picX + offset - 1, g_->picY + offset - 1, w, h, picture, p_.mask,
                      shift(base, f_.specialEffect == 1 ? 40 : -40), false, false, false);
 }
 
 void ButtonFace::drawPicture(Look look) {
     if (normal_.isNull()) return;
-    const int x = g_.picX, y = g_.picY, w = g_.picWidth, h = g_.picHeight, t = f_.buttonType;
+    const int x = g_->picX, y = g_->picY, w = g_->picWidth, h = g_->picHeight, t = f_.buttonType;
     const std::uint32_t m = p_.mask;
     switch (look) {
     case Up:

@@ -9,7 +9,9 @@
 #include "controls/velumkit/ButtonLayout.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
+#include <functional>
 
 namespace sv::velumkit {
 
@@ -32,14 +34,20 @@ public:
     enum CaptionLook { CapUp = 0, CapHover = 1, CapDown = 2, CapDisabledClassic = 3, CapDisabledFlat = 4,
                        CapDisabledXp = 5, CapDisabledKde = 6, CapDownKde = 7 };
 
+    // Lays the caption and picture out again for another font (the bold caption of a default
+    // button of some types).
+    using Relayout = std::function<ButtonGeometry(const QFont&)>;
+
     ButtonFace(GdiCanvas& canvas, ButtonPalette& palette, const ButtonGeometry& geometry, const ButtonFlags& flags,
                const QFont& font, const QString& caption, const Picture& normal, const Picture& over);
+    void setBackground(const QImage* image) { background_ = image; }
+    void setRelayout(Relayout relayout) { relayout_ = std::move(relayout); }
 
-    int W() const { return g_.width; }
-    int H() const { return g_.height; }
+    int W() const { return g_->width; }
+    int H() const { return g_->height; }
     ButtonPalette& palette() { return p_; }
     const ButtonFlags& flags() const { return f_; }
-    const ButtonGeometry& geometry() const { return g_; }
+    const ButtonGeometry& geometry() const { return *g_; }
     Look look() const { return look_; }
     void setLook(Look look) { look_ = look; }
 
@@ -63,8 +71,14 @@ public:
 
     void caption(CaptionLook look);
     void captionHot() { caption(f_.isOver ? CapHover : CapUp); }
+    // The hot caption in a bold copy of the font, laid out again for it; the geometry of the
+    // regular font stays for every other step.
+    void captionHotBold();
     void captionText(const GdiRect& r, std::uint32_t c);
     CaptionLook lastCaptionMode() const { return lastCaptionMode_; }
+
+    // What lies under a see-through button, copied onto the face; nothing without one.
+    void drawBackground();
 
     void drawPicture(Look look);
     // Pixel painter: picture mode when color < 0, silhouette mode otherwise.
@@ -77,7 +91,7 @@ private:
 
     GdiCanvas& canvas_;
     ButtonPalette& p_;
-    const ButtonGeometry& g_;
+    const ButtonGeometry* g_;
     const ButtonFlags& f_;
     QFont font_;
     QString caption_;
@@ -85,6 +99,8 @@ private:
     const Picture& over_;
     Look look_ = Up;
     CaptionLook lastCaptionMode_ = CapUp;
+    const QImage* background_ = nullptr;
+    Relayout relayout_;
 };
 
 }  // namespace sv::velumkit

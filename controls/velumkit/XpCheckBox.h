@@ -12,6 +12,15 @@ class XpCheckBox : public GlyphToggle {
     Q_CLASSINFO("DispIds", "Alignment=0x68030005;Value=0;Enabled=0x68030004;Caption=0x68030003;"
                            "BackColor=0x68030002;ForeColor=0x68030001;Font=0x68030000")
     Q_CLASSINFO("EventIds", "Click=1;MouseDown=2;MouseMove=3;MouseUp=4;MouseOut=5")
+    Q_CLASSINFO("Help.Enabled",
+                "Restutuisce o imposta un valore che determina se un oggetto è in grado di rispondere agli eventi generati dallutente.")
+    Q_CLASSINFO("Help.Caption",
+                "Restituisce o imposta il testo visualizzato sulla barra del titolo o sotto li'icona di un oggetto")
+    Q_CLASSINFO("Help.BackColor",
+                "Restituisce o imposta il colore di sfondo utilizzato per la visualizzazione di testo e grafica in un oggetto")
+    Q_CLASSINFO("Help.ForeColor",
+                "Restituisce o imposta il colore di primo piano utilizzato per la visualizzazione di testo e grafica in un oggetto")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta un oggetto Font.")
     Q_PROPERTY(int Value READ Value WRITE setValue)
 
 public:

@@ -21,6 +21,11 @@ class XpComboBox : public MouseControl {
                            "Enabled=0x68030004;Font=0x68030003;List=0x68030002;Text=0;sorted=0x68030001;"
                            "Style=0x68030000")
     Q_CLASSINFO("EventIds", "Click=1;Change=2;MouseOut=3;MouseDown=4;MouseMove=5;MouseUp=6")
+    Q_CLASSINFO("Help.Enabled",
+                "Restituisce o imposta un valore che determina se un oggetto è in grado di rispondere agli eventi generati dall'utente.")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta un oggetto font.")
+    Q_CLASSINFO("Help.Style",
+                "Restituisce o imposta un valore che determina il tipo di controllo e le caratteristiche funzionali della relativa casella di riepilogo.")
     Q_CLASSINFO("Hidden", "ItemData;Listindex")
     Q_PROPERTY(QVariant NewIndex READ NewIndex)
     Q_PROPERTY(int Listindex READ Listindex WRITE setListindex)

@@ -4,6 +4,7 @@
 #include "controls/host/InputCodes.h"
 #include "controls/host/Rounding.h"
 #include "controls/host/Twips.h"
+#include "controls/velumkit/AccessKey.h"
 #include "controls/velumkit/ButtonFaceTable.h"
 #include "controls/velumkit/GlyphArt.h"
 
@@ -11,13 +12,29 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 
 namespace sv::velumkit {
 
 namespace {
 constexpr std::uint32_t kClearedSurface = 0xC0C0C0;
 constexpr int kInvalidPropertyValue = 380;
+constexpr int kTransparent = 11;
 }  // namespace
+
+int XpCommandButton::surfaceScale() const {
+    // Whole device pixels per logical pixel, so the face keeps its pixel rules on a
+    // high-density screen while its text and curves are drawn at full density.
+    return std::max(1, int(devicePixelRatioF() + 0.5));
+}
+
+QImage XpCommandButton::newSurface(int w, int h) const {
+    const int scale = surfaceScale();
+    QImage image(std::max(1, w) * scale, std::max(1, h) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(SystemColors::toQColor(kClearedSurface));
+    return image;
+}
 
 XpCommandButton::XpCommandButton(QWidget* parent) : MouseControl(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +97,7 @@ void XpCommandButton::readProperties(const PropertyBag& bag) {
     QWidget::setEnabled(enabled_);
     measurePicture();
     computeLayout();
+    setAccessKey();
     imageIndex_ = bag.readInt("ImageIndex", 0);
 }
 
@@ -111,7 +129,8 @@ void XpCommandButton::writeProperties(PropertyBag& bag) const {
     bag.write("ImageIndex", imageIndex_, 0);
 }
 
-void XpCommandButton::ambientChanged(const QString&) {
+void XpCommandButton::ambientChanged(const QString& name) {
+    if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) updateDefaultKeys();
     if (colorScheme_ == ButtonColors::Custom) return;
     setColors();
     redrawLast();
@@ -120,10 +139,14 @@ void XpCommandButton::ambientChanged(const QString&) {
 void XpCommandButton::terminate() {
     refreshEnabled_ = false;
     clearMask();
+    background_ = QImage();
 }
+
+void XpCommandButton::siteChanged() { updateDefaultKeys(); }
 
 void XpCommandButton::showEvent(QShowEvent* event) {
     Control::showEvent(event);
+    if (buttonType_ == kTransparent) captureBackground();
     refreshEnabled_ = true;
     setColors();
     redrawUp();
@@ -164,21 +187,23 @@ void XpCommandButton::measurePicture() {
     geometry_.picHeight = Twips::pixelsFromHimetric(pictureNormal_.himetricHeight());
 }
 
-void XpCommandButton::computeLayout() {
-    geometry_.width = width();
-    geometry_.height = height();
-    const QFont f = font();
-    const QString text = caption_;
-    ButtonLayout::computeLayout(geometry_, picturePosition_, caption_, !pictureNormal_.isNull() || !pictureOver_.isNull(),
+ButtonGeometry XpCommandButton::layoutFor(const QFont& f) const {
+    ButtonGeometry g = geometry_;
+    g.width = width();
+    g.height = height();
+    const QString& text = caption_;
+    ButtonLayout::computeLayout(g, picturePosition_, caption_, !pictureNormal_.isNull() || !pictureOver_.isNull(),
                                 [&f, &text](const GdiRect& r) {
                                     const QRect m = GdiCanvas::measureText(
                                         f, QRect(r.left, r.top, r.width(), r.height()), text,
                                         GdiCanvas::WordWrap | GdiCanvas::Mnemonic);
                                     return GdiRect{r.left, r.top, r.left + m.width(), r.top + m.height()};
                                 });
+    return g;
 }
 
 void XpCommandButton::resizePass() {
+    if (captureBusy_) return;
     const int W = width(), H = height();
     geometry_.focusRect = ButtonFaceTable::focusRect(buttonType_, W, H);
     computeLayout();
@@ -193,8 +218,9 @@ void XpCommandButton::resizePass() {
 
 void XpCommandButton::resizeEvent(QResizeEvent* event) {
     Control::resizeEvent(event);
-    surface_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    surface_.fill(SystemColors::toQColor(kClearedSurface));
+    // The background capture lowers the button to no height for a moment; the face stays.
+    if (captureBusy_) return;
+    surface_ = newSurface(width(), height());
     painted_ = false;
     resizePass();
 }
@@ -207,7 +233,9 @@ void XpCommandButton::redraw(bool down, bool force) {
     lastDown_ = down;
     lastCaption_ = caption_;
     painted_ = true;
-    if (surface_.size() != QSize(W, H)) surface_ = QImage(W, H, QImage::Format_RGB32);
+    if (surface_.deviceIndependentSize().toSize() != QSize(W, H) ||
+        surface_.devicePixelRatio() != surfaceScale())
+        surface_ = newSurface(W, H);
     GdiCanvas canvas(surface_);
     canvas.clear(kClearedSurface);
 
@@ -231,6 +259,8 @@ void XpCommandButton::redraw(bool down, bool force) {
     flags.useMaskColor = useMaskColor_;
     flags.useGreyscale = useGreyscale_;
     ButtonFace face(canvas, palette_, geometry_, flags, font(), caption_, pictureNormal_, pictureOver_);
+    face.setBackground(&background_);
+    face.setRelayout([this](const QFont& f) { return layoutFor(f); });
     face.fill(0, 0, W, H, palette_.face);
     const ButtonFacePainter* painter = ButtonFaceTable::painter(buttonType_);
     const ButtonFace::Look look = !enabled_ ? ButtonFace::Disabled : (down ? ButtonFace::Down : ButtonFace::Up);
@@ -253,11 +283,14 @@ void XpCommandButton::redraw(bool down, bool force) {
 }
 
 void XpCommandButton::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel density: draw the face again at that density.
+    if (painted_ && surface_.devicePixelRatio() != surfaceScale()) redrawLast();
     QPainter p(this);
     p.drawImage(0, 0, surface_);
 }
 
 void XpCommandButton::Refresh() {
+    if (buttonType_ == kTransparent) captureBackground();
     setColors();
     computeLayout();
     refreshEnabled_ = true;
@@ -309,6 +342,8 @@ void XpCommandButton::setButtonType(int v) {
         QFont f = font();
         f.setBold(true);
         setFont(f);
+    } else if (v == kTransparent && refreshEnabled_) {
+        captureBackground();
     }
     setColors();
     resizePass();
@@ -317,6 +352,7 @@ void XpCommandButton::setButtonType(int v) {
 
 void XpCommandButton::setCaption(const QString& v) {
     caption_ = v;
+    setAccessKey();
     computeLayout();
     redrawUp();
     propertyChanged("TX");
@@ -561,6 +597,64 @@ void XpCommandButton::surfaceClick() {
     redraw(false, true);
     repaint();
     emit Click();
+}
+
+// ---- access key, default button, background ------------------------------------------------
+
+void XpCommandButton::setAccessKey() {
+    if (accessKeyId_ != 0) releaseShortcut(accessKeyId_);
+    accessKeyId_ = 0;
+    accessKey_ = AccessKey::fromCaption(caption_);
+    if (accessKey_.isNull()) return;
+    const QKeySequence keys = QKeySequence::mnemonic(QStringLiteral("&") + accessKey_);
+    if (!keys.isEmpty()) accessKeyId_ = grabShortcut(keys);
+}
+
+void XpCommandButton::updateDefaultKeys() {
+    const bool isDefault = site().displayAsDefault();
+    if (isDefault == (returnKeyId_ != 0)) return;
+    if (isDefault) {
+        returnKeyId_ = grabShortcut(QKeySequence(Qt::Key_Return));
+        enterKeyId_ = grabShortcut(QKeySequence(Qt::Key_Enter));
+    } else {
+        releaseShortcut(returnKeyId_);
+        releaseShortcut(enterKeyId_);
+        returnKeyId_ = enterKeyId_ = 0;
+    }
+}
+
+bool XpCommandButton::event(QEvent* e) {
+    if (e->type() == QEvent::Shortcut) {
+        const int id = static_cast<QShortcutEvent*>(e)->shortcutId();
+        if (id != 0 && (id == accessKeyId_ || id == returnKeyId_ || id == enterKeyId_)) {
+            // The access key, or Enter anywhere in the window of the default button.
+            pressedButton_ = 1;
+            surfaceClick();
+            return true;
+        }
+    }
+    return MouseControl::event(e);
+}
+
+void XpCommandButton::captureBackground() {
+    // Any failure keeps the previous pixels.
+    QWidget* parent = parentWidget();
+    const int W = width(), H = height();
+    if (captureBusy_ || !parent || W <= 0 || H <= 0) return;
+    // Made once, at the size the button has then.
+    if (background_.isNull()) {
+        background_ = newSurface(W, H);
+    }
+    captureBusy_ = true;
+    const QPoint at = pos();
+    // With no height the button no longer covers what its parent draws there.
+    resize(W, 0);
+    QImage shot = background_;
+    parent->render(&shot, QPoint(), QRegion(QRect(at, shot.deviceIndependentSize().toSize())),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    background_ = shot;
+    resize(W, H);
+    captureBusy_ = false;
 }
 
 void XpCommandButton::enterEvent(QEnterEvent* e) {

@@ -28,6 +28,13 @@ class XpCommandButton : public MouseControl {
     Q_CLASSINFO("EventIds", "Click=1;MouseDown=2;MouseMove=3;MouseUp=4;KeyPress=5;KeyDown=6;KeyUp=7;MouseOver=8;MouseOut=9")
     Q_CLASSINFO("Hidden", "BackColor;BackOver;ForeColor;ForeOver;ButtonType;FontBold;FontItalic;FontUnderline;"
                           "FontSize;FontName;ColorScheme;SoftBevel;Value;ImageIndex")
+    Q_CLASSINFO("Help.Enabled", "Restituisce o imposta se il controllo è abilitato.")
+    Q_CLASSINFO("Help.IcoSemaforo", "Restituisce o imposta un semaforo sul controllo (Verde, Giallo o Rosso).")
+    Q_CLASSINFO("Help.PictureNormal", "Imposta o restituisce l'immagine da inserire sul controllo in condizioi Normali.")
+    Q_CLASSINFO("Help.PictureOver", "Restituisce o Imposta l'Immagine del button quando il mouse è sopra il controllo.")
+    Q_CLASSINFO("Help.PicturePosition", "restituisce o imposta la Posizione dell'immafine rispetto al testo.")
+    Q_CLASSINFO("Help.CheckBoxStyle",
+                "Determina se il controllo ha un utilizzo standard o tipo CheckBox, valorizzando il metodo Value.")
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(uint BackOver READ BackOver WRITE setBackOver)
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
@@ -140,6 +147,10 @@ public:
     bool isOver() const { return isOver_; }
     // The shape of the button (applied as the widget mask while it sits in a window).
     const QRegion& windowRegion() const { return region_; }
+    // What lay under a "Transparent" button when it last looked (null before it first did).
+    const QImage& backgroundImage() const { return background_; }
+    // The key that clicks the button with Alt (lower case), null when the caption marks none.
+    QChar accessKey() const { return accessKey_; }
     // Draws the face for a state (false up, true down); force repaints an unchanged state.
     void redraw(bool down, bool force);
 
@@ -162,15 +173,23 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void siteChanged() override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    int surfaceScale() const;
+    QImage newSurface(int w, int h) const;
     void setColors();
     void measurePicture();
-    void computeLayout();
+    ButtonGeometry layoutFor(const QFont& font) const;
+    void computeLayout() { geometry_ = layoutFor(font()); }
+    void setAccessKey();
+    void updateDefaultKeys();
+    void captureBackground();
     void resizePass();
     void redrawLast() { redraw(lastDown_, true); }
     void redrawUp() { redraw(false, true); }
@@ -207,6 +226,11 @@ private:
     int pressedButton_ = 0;
     int pressedKey_ = 0;
     bool swallowRelease_ = false;
+    bool captureBusy_ = false;
+    QChar accessKey_;
+    int accessKeyId_ = 0;
+    int returnKeyId_ = 0, enterKeyId_ = 0;
+    QImage background_;
     ButtonPalette palette_;
     ButtonGeometry geometry_;
     QImage surface_;

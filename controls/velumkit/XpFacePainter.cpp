@@ -75,12 +75,4 @@ void XpFacePainter::disabled(ButtonFace& f) const {
     f.corners(f.shift(xp, -72, true));
 }
 
-QRegion XpFacePainter::region(int w, int h) const {
-    QRegion r(0, 0, w, h);
-    const QPoint cuts[] = {{0, 0}, {1, 0}, {w - 2, 0}, {w - 1, 0}, {0, h - 1}, {1, h - 1}, {w - 2, h - 1},
-                           {w - 1, h - 1}, {0, 1}, {w - 1, 1}, {0, h - 2}, {w - 1, h - 2}};
-    for (const QPoint& p : cuts) r -= QRegion(p.x(), p.y(), 1, 1);
-    return r;
-}
-
 }  // namespace sv::velumkit

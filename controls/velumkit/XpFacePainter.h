@@ -14,7 +14,6 @@ public:
     void up(ButtonFace& face) const override;
     void down(ButtonFace& face) const override;
     void disabled(ButtonFace& face) const override;
-    QRegion region(int w, int h) const override;
 
     // The pressed edge lines, shared with the toolbar look.
     static void downLines(ButtonFace& face, std::uint32_t m);

@@ -15,6 +15,11 @@ class XpFrame : public MouseControl {
     Q_CLASSINFO("ProgId", "Velumkit.xpFrame")
     Q_CLASSINFO("DispIds", "Enabled=-514;Font=-512;BackColor=0x68030001;Caption=0x68030000")
     Q_CLASSINFO("EventIds", "Click=-600;dblClick=-601;MouseDown=-605;MouseMove=-606;MouseUp=-607")
+    Q_CLASSINFO("Help.Enabled",
+                "Restituisce o imposta un valore che determina se un oggetto è in grado di rispondere agli eventi generati dall'utente.")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta un oggetto Font.")
+    Q_CLASSINFO("Help.BackColor",
+                "Restituisce o imposta il colore di sfondo utilizzato per la visualizzazione di testo e grafica in un oggetto.")
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledProperty)
     Q_PROPERTY(QFont Font READ Font WRITE setFontProperty)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)

@@ -15,6 +15,12 @@ class XpLabel : public MouseControl {
                            "ForeColor=0x68030005;Alignment=0x68030004;AlnVerticale=0x68030003;AutoSize=0x68030002;"
                            "Enabled=0x68030001;Font=0x68030000")
     Q_CLASSINFO("EventIds", "Click=1;dblClick=2;MouseDown=3;MouseMove=4;MouseUp=5")
+    Q_CLASSINFO("Help.BorderStyle", "Restituisce o imposta lo stile del bordo si un oggetto.")
+    Q_CLASSINFO("Help.BackColor", "Definisce il colore di sfondo dell'oggetto.")
+    Q_CLASSINFO("Help.ForeColor", "Restituisce o imposta il colore di primo piano dell'oggetto.")
+    Q_CLASSINFO("Help.Alignment", "Restituisce o imposta l'allineamento orizzontale dell'oggetto xpLabel.")
+    Q_CLASSINFO("Help.AlnVerticale", "Restituisce o imposta l'allineamento verticale dell'oggetto xpLabel.")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta un oggetto Font.")
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(int BackStyle READ BackStyle WRITE setBackStyle)

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyleOptionViewItem>
 
 namespace sv::velumkit {
 
@@ -49,11 +51,36 @@ void XpListBox::writeProperties(PropertyBag& bag) const {
     bag.write("Enabled", isEnabled(), true);
 }
 
+int XpListBox::wholeLineHeight(int requested, int lineHeight, int frameWidth) {
+    if (lineHeight <= 0) return requested;
+    const int lines = std::max(1, (requested - 2 * frameWidth) / lineHeight);
+    return lines * lineHeight + 2 * frameWidth;
+}
+
+int XpListBox::lineHeight(const QListWidget& list) {
+    // What the item delegate asks for a one-line text item, whether or not the list has one.
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = QFontMetrics(list.font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ag");
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).height();
+}
+
 void XpListBox::layoutPass() {
-    const int wTw = Twips::fromPixels(width()), hTw = Twips::fromPixels(height());
+    const int wTw = Twips::fromPixels(width());
     for (int i = 0; i < 3; ++i) lists_[i]->setVisible(i == multiSelect_);
     QListWidget* inner = lists_[multiSelect_];
-    inner->setGeometry(-2, -2, Twips::toPixels(wTw + 10), Twips::toPixels(hTw + 40));
+    const int innerHeight = wholeLineHeight(Twips::toPixels(Twips::fromPixels(height()) + 40), lineHeight(*inner),
+                                            inner->frameWidth());
+    inner->setGeometry(-2, -2, Twips::toPixels(wTw + 10), innerHeight);
+    // The control takes the height the list box snapped to (the resize lays it out again).
+    if (height() != innerHeight && !snapping_) {
+        const QScopedValueRollback<bool> guard(snapping_, true);
+        resize(width(), innerHeight);
+    }
+    const int hTw = Twips::fromPixels(height());
     picture1_->setGeometry(Twips::toPixels(30), Twips::toPixels(30), std::max(0, Twips::toPixels(wTw - 40)),
                            std::max(0, Twips::toPixels(hTw - 40)));
     setFocusProxy(inner);

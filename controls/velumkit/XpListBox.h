@@ -19,6 +19,9 @@ class XpListBox : public MouseControl {
                            "Listcount=0x68030006;Enabled=0x68030005;List=0x68030004;Text=0x68030003;"
                            "Font=0x68030002;SelCount=0x68030001;Selected=0x68030000")
     Q_CLASSINFO("EventIds", "Click=1;dblClick=2;MouseDown=3;MouseUp=4")
+    Q_CLASSINFO("Help.Enabled",
+                "Restituisce o imposta un valore che determina se un oggetto è in grado di rispondere agli eventi generati dall'utente.")
+    Q_CLASSINFO("Help.Font", "Restituisce un oggetto Font")
     Q_CLASSINFO("Hidden", "Listindex")
     Q_PROPERTY(QVariant NewIndex READ NewIndex)
     Q_PROPERTY(int MultiSelect READ MultiSelect WRITE setMultiSelect)
@@ -60,6 +63,11 @@ public:
     Q_INVOKABLE void setSelected(int index, bool on);
 
     QListWidget* innerList() const { return lists_[multiSelect_]; }
+    // The height of a list box asked for `requested` pixels, rounded down to whole lines
+    // (at least one) inside its frame.
+    static int wholeLineHeight(int requested, int lineHeight, int frameWidth);
+    // The height of one line of the inner list box in its font.
+    static int lineHeight(const QListWidget& list);
 
 signals:
     void Click();
@@ -75,6 +83,7 @@ private:
     bool checkIndex(int index, int error);
 
     int multiSelect_ = 0;
+    bool snapping_ = false;
     QWidget* picture1_;
     std::array<QListWidget*, 3> lists_{};
     std::array<int, 3> newIndex_{{-1, -1, -1}};

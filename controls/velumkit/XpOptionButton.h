@@ -14,6 +14,11 @@ class XpOptionButton : public GlyphToggle {
                            "BackColor=0x68030000;ForeColor=-513")
     Q_CLASSINFO("EventIds", "Click=-600;KeyDown=-602;KeyPress=-603;KeyUp=-604;MouseOut=1;MouseDown=-605;"
                             "MouseMove=-606;MouseUp=-607")
+    Q_CLASSINFO("Help.Enabled",
+                "Restituisce o imposta un valore che determina se un oggetto è in grado di rispondere agli eventi generati dall'utente.")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta un oggetto Font.")
+    Q_CLASSINFO("Help.BackColor",
+                "Restituisce o imposta il colore di sfondo utilizzato per la visualizzazione di testo e grafica di un oggetto.")
     Q_PROPERTY(bool Value READ Value WRITE setValue)
 
 public:

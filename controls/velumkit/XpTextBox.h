@@ -20,6 +20,30 @@ class XpTextBox : public Control {
                 "Alignment=0x68030004;MultiLine=0x68030003;BackColor=0x68030002;ForeColor=0x68030001;"
                 "MaxLength=0x68030000")
     Q_CLASSINFO("EventIds", "KeyPress=1;Change=2")
+    Q_CLASSINFO("Help.InputType", "Restituisce o imposta Il tipo di dati da accettare come input.")
+    Q_CLASSINFO("Help.OutputMskValuta",
+                "Restituisce o imposta la maschera di output quando InputType è impostato a Valuta.")
+    Q_CLASSINFO("Help.OutputMskNumerico",
+                "Restituisce o imposta la maschera di output quando InputType è impostato a Numerico.")
+    Q_CLASSINFO("Help.OutputMskPercentuale",
+                "Restituisce o imposta la maschera di output quando InputType è impostato a Percentuale.")
+    Q_CLASSINFO("Help.SelWhenFocus",
+                "Restituisce o imposta un valore che indica se al momento di getfocus il campo va selezionato o no.")
+    Q_CLASSINFO("Help.Font", "Restituisce o imposta il Font dell'Oggetto.")
+    Q_CLASSINFO("Help.Enabled",
+                "Restituisce o imposta un valore che determina se un oggetto è in grado di rispoondere agli eventi generati dall'utente.")
+    Q_CLASSINFO("Help.Locked", "Determina se un controllo può essere modificabile.")
+    Q_CLASSINFO("Help.PasswordChar", "Restituisce o imposta il carattere password")
+    Q_CLASSINFO("Help.Alignment",
+                "Restituisce o imposta il valore dell'allineamento del testo in un controllo.")
+    Q_CLASSINFO("Help.MultiLine",
+                "Restituisce o imposta un valore che determina se è possibile inserire righe multiple di testo in un controllo.")
+    Q_CLASSINFO("Help.BackColor",
+                "Restituisce o imposta il colore di sfondo utilizzato per la visualizzazione del testo in un oggtto.")
+    Q_CLASSINFO("Help.ForeColor",
+                "Restituisce o imposta il colore di primopiano utilizzato per la visualizzazione del testo in un oggetto")
+    Q_CLASSINFO("Help.MaxLength",
+                "Restituisce o imposta il numero massimo di caratteri che è possibile immettere in un controllo.")
     Q_CLASSINFO("Hidden", "SelLength")
     Q_PROPERTY(QVariant Text READ Text WRITE setText)
     Q_PROPERTY(int InputType READ InputType WRITE setInputType)

@@ -3,6 +3,8 @@
 #include "core/database/DbError.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace sv::db {
@@ -11,7 +13,25 @@ namespace {
 constexpr const char* kClass = "Connection";
 
 QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QMutex g_damagedLock;
+QSet<QString>& damagedFiles() {
+    static QSet<QString> files;
+    return files;
+}
 }  // namespace
+
+void Connection::markDamaged(const QString& engineFileName) {
+    QMutexLocker lock(&g_damagedLock);
+    damagedFiles().insert(engineFileName);
+}
+
+bool Connection::isDamaged(const QString& engineFileName) {
+    QMutexLocker lock(&g_damagedLock);
+    return damagedFiles().contains(engineFileName);
+}
+
+bool Connection::isOpen() const { return db_ != nullptr && !isDamaged(engineFile_); }
 
 Connection::~Connection() { close(); }
 
@@ -45,7 +65,14 @@ void Connection::open(const QString& path) {
         -1, &st, nullptr);
     if (prc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) found = sqlite3_column_int(st, 0);
     const QString why = found < 0 ? engineMessage(db) : QStringLiteral("it holds no table MP3");
+    const bool damaged = found < 0 && (sqlite3_errcode(db) & 0xff) == SQLITE_CORRUPT;
     sqlite3_finalize(st);
+    const QString engineFile = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    if (damaged) {
+        sqlite3_close_v2(db);
+        throw dbError(kErrDamaged, kClass,
+                      QStringLiteral("The library file '%1' is damaged (%2).").arg(path, why));
+    }
     if (found <= 0) {
         sqlite3_close_v2(db);
         throw dbError(kErrProvider, kClass,
@@ -57,6 +84,10 @@ void Connection::open(const QString& path) {
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     db_ = db;
     path_ = path;
+    engineFile_ = engineFile;
+    // A file opened again is tried afresh (it may have been restored meanwhile).
+    QMutexLocker lock(&g_damagedLock);
+    damagedFiles().remove(engineFile_);
 }
 
 void Connection::close() {
@@ -65,22 +96,18 @@ void Connection::close() {
         db_ = nullptr;
     }
     path_.clear();
+    engineFile_.clear();
 }
 
-void Connection::exec(const char* sql, const char* what) {
-    if (!db_) throw dbError(kErrConnectionInvalid, kClass);
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
-                                                          QString::fromUtf8(err ? err : ""));
-        sqlite3_free(err);
-        throw dbError(kErrProvider, kClass, msg);
-    }
+void Connection::exec(const char* sql, const char* what, bool evenIfDamaged) {
+    if (!db_ || (!evenIfDamaged && !isOpen())) throw dbError(kErrConnectionInvalid, kClass);
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw engineFailure(db_, kErrProvider, kClass, QString::fromLatin1(what));
 }
 
 void Connection::beginTrans() { exec("BEGIN IMMEDIATE", "BeginTrans"); }
 void Connection::commitTrans() { exec("COMMIT", "CommitTrans"); }
-void Connection::rollbackTrans() { exec("ROLLBACK", "RollbackTrans"); }
+void Connection::rollbackTrans() { exec("ROLLBACK", "RollbackTrans", true); }
 
 bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

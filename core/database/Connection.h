@@ -24,8 +24,14 @@ public:
     // Opens the library file at path; an already open connection is closed first.
     void open(const QString& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    // False also once the file was found damaged: a damaged library is neither read nor
+    // written further (rolling back stays possible).
+    bool isOpen() const;
     const QString& path() const { return path_; }
+
+    // Damaged library files, by the engine's full name of the file. open() starts afresh.
+    static void markDamaged(const QString& engineFileName);
+    static bool isDamaged(const QString& engineFileName);
 
     void beginTrans();
     void commitTrans();
@@ -38,10 +44,11 @@ public:
     static constexpr int kBusyTimeoutMs = 3000;
 
 private:
-    void exec(const char* sql, const char* what);
+    void exec(const char* sql, const char* what, bool evenIfDamaged = false);
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QString engineFile_;
 };
 
 }  // namespace sv::db

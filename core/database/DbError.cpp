@@ -1,5 +1,9 @@
 #include "core/database/DbError.h"
 
+#include "core/database/Connection.h"
+
+#include <sqlite3.h>
+
 namespace sv::db {
 
 namespace {
@@ -31,6 +35,20 @@ const char* fixedDescription(std::int64_t number) {
     }
 }
 }  // namespace
+
+sv::Error engineFailure(sqlite3* db, std::int64_t number, const char* className, const QString& what) {
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "no connection");
+    const int code = db ? (sqlite3_errcode(db) & 0xff) : SQLITE_OK;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+        Connection::markDamaged(file);
+        return dbError(kErrDamaged, className,
+                       QStringLiteral("The library file '%1' is damaged (%2). Nothing more is read from it or "
+                                      "written to it: restore it from a copy, or open or create another library.")
+                           .arg(file, message));
+    }
+    return dbError(number, className, what + QStringLiteral(": ") + message);
+}
 
 sv::Error dbError(std::int64_t number, const char* className, const QString& description) {
     const std::string text =

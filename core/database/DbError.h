@@ -8,6 +8,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace sv::db {
 
 enum DbErrorNumber : std::int64_t {
@@ -22,10 +24,17 @@ enum DbErrorNumber : std::int64_t {
     kErrConnectionInvalid = 3709,       // the recordset's connection is missing or closed
     kErrRowChanged = -2147217864,       // the row to write back is no longer in the file
     kErrSyntax = -2147217900,           // the query text was refused by the engine
+    kErrDamaged = 3049,                 // the library file is damaged (corrupt pages)
     kErrProvider = -2147467259,         // file or engine failure (open, write, constraint)
 };
 
 // Builds the error with its fixed description (or the given one) and the class as source.
 sv::Error dbError(std::int64_t number, const char* className, const QString& description = {});
+
+// The error of a failed engine call on db: `number` with "what: <engine message>", unless the
+// engine found the file damaged. Then the file is marked damaged (Connection::isDamaged), so
+// that every connection on it stops reading and writing, and the error is kErrDamaged with a
+// text that names the file.
+sv::Error engineFailure(sqlite3* db, std::int64_t number, const char* className, const QString& what);
 
 }  // namespace sv::db

@@ -70,7 +70,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 }
 
 sv::Error engineError(sqlite3* db, std::int64_t number, const QString& what) {
-    return dbError(number, kClass, what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    return engineFailure(db, number, kClass, what);
 }
 
 bool isBlankTail(const QString& tail) {

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "core/Settings.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -23,7 +25,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 struct Transfer {
     const HttpClient::Sink* sink = nullptr;
-    const HttpClient::Tick* tick = nullptr;
+    const HttpClient::Progress* progress = nullptr;
+    const HttpClient::Sink* headerSink = nullptr;
     std::int64_t maxBytes = 0;
     std::int64_t bytes = 0;
     bool tooLarge = false;
@@ -46,14 +49,27 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    if (t->tick && *t->tick && (*t->tick)()) {
+    const size_t n = size * count;
+    if (t->headerSink && *t->headerSink) (*t->headerSink)(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->progress && *t->progress && (*t->progress)(now, total)) {
         t->cancelled = true;
         return 1;
     }
     return 0;
 }
+
+const char* schemeList(TransferSchemes schemes) {
+    return schemes == TransferSchemes::WebAndFtp ? "http,https,ftp,ftps" : "http,https";
+}
+
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 // Blanks, control bytes and bytes above ASCII are not valid in an address on the wire; pages
 // and scripts write them anyway, so they are sent percent-encoded as browsers do.
@@ -76,17 +92,54 @@ std::string wireAddress(const std::string& address) {
 
 }  // namespace
 
+HttpLimits HttpLimits::fromSettings() {
+    HttpLimits limits;
+    bool ok = false;
+    const long seconds = Settings::option(kTotalSecondsKey).toLong(&ok);
+    if (ok && seconds > 0) limits.totalTimeoutSeconds = seconds;
+    return limits;
+}
+
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) { initCurlOnce(); }
 
 bool HttpClient::isAllowedAddress(std::string_view address) {
-    return startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://");
+    return isAllowedAddress(address, TransferSchemes::Web);
+}
+
+bool HttpClient::isAllowedAddress(std::string_view address, TransferSchemes schemes) {
+    if (startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://")) return true;
+    return schemes == TransferSchemes::WebAndFtp &&
+           (startsWithNoCase(address, "ftp://") || startsWithNoCase(address, "ftps://"));
 }
 
 HttpResult HttpClient::get(const std::string& address, const Sink& sink, const Tick& tick) const {
-    HttpResult result;
-    if (!isAllowedAddress(address)) {
+    TransferRequest request;
+    request.address = address;
+    const Progress progress = [&tick](std::int64_t, std::int64_t) { return tick && tick(); };
+    HttpResult result = perform(request, sink, progress);
+    if (result.outcome == HttpOutcome::NotAllowed && !isAllowedAddress(address))
         result.message = "only http and https addresses can be downloaded";
+    return result;
+}
+
+HttpResult HttpClient::perform(const TransferRequest& request, const Sink& sink, const Progress& progress,
+                               const Sink& headerSink) const {
+    HttpResult result;
+    if (!isAllowedAddress(request.address, request.schemes)) {
+        result.message = "the address's scheme is not allowed for this transfer";
         return result;
+    }
+    for (const std::string& command : request.ftpCommands) {
+        if (hasLineBreak(command)) {
+            result.message = "an FTP command must be one line";
+            return result;
+        }
+    }
+    for (const std::string& line : request.headers) {
+        if (hasLineBreak(line)) {
+            result.message = "a request header must be one line";
+            return result;
+        }
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -96,27 +149,59 @@ HttpResult HttpClient::get(const std::string& address, const Sink& sink, const T
     }
     Transfer t;
     t.sink = &sink;
-    t.tick = &tick;
+    t.progress = &progress;
+    t.headerSink = &headerSink;
     t.maxBytes = limits_.maxBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
+    curl_slist* headers = nullptr;
+    curl_slist* commands = nullptr;
 
-    const std::string wire = wireAddress(address);
+    const std::string wire = wireAddress(request.address);
     curl_easy_setopt(curl, CURLOPT_URL, wire.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, schemeList(request.schemes));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, schemeList(request.schemes));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds > 0 ? limits_.totalTimeoutSeconds : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent_.c_str());
     // The loopback never goes through a proxy the environment may name.
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (!request.proxy.empty()) curl_easy_setopt(curl, CURLOPT_PROXY, request.proxy.c_str());
+    if (request.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, request.port);
+    if (!request.userName.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
+    if (!request.password.empty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+    if (request.bufferBytes > 0) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, request.bufferBytes);
+    switch (request.method) {
+    case TransferRequest::Method::Get:
+        break;
+    case TransferRequest::Method::Head:
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        break;
+    case TransferRequest::Method::Post:
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        break;
+    }
+    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (request.listNamesOnly) curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+    for (const std::string& command : request.ftpCommands) commands = curl_slist_append(commands, command.c_str());
+    if (commands) {
+        curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    if (headerSink) {
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    }
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -125,7 +210,12 @@ HttpResult HttpClient::get(const std::string& address, const Sink& sink, const T
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        result.contentType = contentType;
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    curl_slist_free_all(commands);
 
     result.status = status;
     result.bytes = t.bytes;

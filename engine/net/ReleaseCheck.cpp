@@ -6,7 +6,6 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 
-#include <QSettings>
 
 namespace sv {
 
@@ -87,9 +86,7 @@ int ReleaseCheck::CHECK_UPDATES(WebDownloader& downloader, Ui& ui) {
 }
 
 std::string ReleaseCheck::releaseSiteRoot() {
-    QSettings store(Settings::filePath(), QSettings::IniFormat);
-    store.beginGroup(QString::fromLatin1(Settings::kSection));
-    QString root = store.value(QString::fromLatin1(kReleaseSiteRootKey)).toString().trimmed();
+    QString root = Settings::option(kReleaseSiteRootKey);
     if (root.isEmpty()) root = QString::fromLatin1(kDefaultReleaseSiteRoot);
     if (!root.endsWith(u'/')) root += u'/';
     return root.toStdString();

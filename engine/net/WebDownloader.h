@@ -17,7 +17,9 @@ class WebDownloader : public PageDownloader {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit WebDownloader(HttpClient client = HttpClient(), DownloadDisplay* display = nullptr);
+    // Without a client of its own it uses the limits of the settings store.
+    explicit WebDownloader(HttpClient client = HttpClient(HttpLimits::fromSettings()),
+                           DownloadDisplay* display = nullptr);
 
     void setDisplay(DownloadDisplay* display);
     HttpClient& client() { return client_; }

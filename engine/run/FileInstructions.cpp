@@ -84,10 +84,13 @@ void FileInstructions::takePoster(Interpreter& ip) {
     const QImage picture = readPicture(*buffer);
     if (picture.isNull()) return;
     host_.showCover(picture);
+    // The marker says the box was filled: a cover that could not be written (no covers
+    // folder, a failed write) leaves both box and marker as they were.
     if (const auto name = CoverSaver::SAVE_COVER(*buffer, settings_.coverFolder, host_.searchTitle(),
-                                                 settings_.useImageConverter))
+                                                 settings_.useImageConverter)) {
         host_.setFieldText(QStringLiteral("TxtCover"), *name);
-    host_.setMarker(RunHost::kImagesMarker);
+        host_.setMarker(RunHost::kImagesMarker);
+    }
 }
 
 }  // namespace sv

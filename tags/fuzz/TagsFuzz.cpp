@@ -3,6 +3,7 @@
 // result.
 #include "core/Error.h"
 #include "tags/MP3FileReader.h"
+#include "tags/fuzz/FuzzScratchFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,24 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-std::string scratchPath() {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp")) + "/sv-tags-fuzz-" + std::to_string(getpid()) +
-           ".mp3";
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = scratchPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static std::string path;
+    if (!sv::fuzz::writeScratchFile("tags-fuzz", data, size, path))
         return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     try {
         sv::MP3FileData d = sv::MP3FileReader::read(path);

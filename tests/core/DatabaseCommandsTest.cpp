@@ -4,8 +4,12 @@
 #include "core/DatabaseCommands.h"
 #include "core/database/Recordset.h"
 
+#include "core/database/DbError.h"
+
 #include <QFileInfo>
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +157,62 @@ TEST_F(DatabaseCommandsTest, NewOverAnotherFileReplacesItAndItsStaleJournal) {
     EXPECT_TRUE(commands.newDatabase());
     EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
     EXPECT_EQ(songCount(target), 0);
+}
+
+TEST_F(DatabaseCommandsTest, ANameWithoutSuffixGetsTheLibrarySuffixInAllThreeDialogs) {
+    sv::libraryDatabase().open();
+    recorder.fileReplies.push_back(dir->path() + "/fresh");
+    EXPECT_TRUE(commands.newDatabase());
+    EXPECT_EQ(sv::globale().databasePath, dir->path() + "/fresh.mdb");
+    EXPECT_EQ(songCount(dir->path() + "/fresh.mdb"), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir->path() + "/fresh"));
+
+    recorder.fileReplies.push_back(dir->path() + "/saved");
+    EXPECT_TRUE(commands.saveDatabaseAs());
+    EXPECT_EQ(sv::globale().databasePath, dir->path() + "/saved.mdb");
+    EXPECT_EQ(songCount(dir->path() + "/saved.mdb"), 0);
+
+    svtest::copyLibrary("database/example.mdb", dir->path(), "typed.mdb");
+    recorder.fileReplies.push_back(dir->path() + "/typed");
+    EXPECT_TRUE(commands.openDatabase());
+    EXPECT_EQ(sv::globale().databasePath, dir->path() + "/typed.mdb");
+    // A name that has a suffix, or an existing file named as typed, is taken as it is.
+    EXPECT_EQ(DatabaseCommands::withLibrarySuffix("/x/lib.db", false), "/x/lib.db");
+    EXPECT_EQ(DatabaseCommands::withLibrarySuffix(example, true), example);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(DatabaseCommandsTest, AFailedOpenKeepsTheOpenLibraryAndSaysWhyReadably) {
+    sv::libraryDatabase().open();
+    ASSERT_TRUE(sv::libraryDatabase().isOpen());
+    const QString notes = dir->path() + "/notes.mdb";
+    svtest::writeFile(notes, "this is no library");
+    for (const QString& chosen : {notes, dir->path() + "/missing.mdb"}) {
+        recorder.fileReplies.push_back(chosen);
+        EXPECT_FALSE(commands.openDatabase());
+    }
+    EXPECT_EQ(sv::globale().databasePath, example);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(sv::libraryDatabase().isOpen());
+    EXPECT_EQ(sv::libraryDatabase().connSongs->path(), example);
+    ASSERT_EQ(recorder.messages().size(), 2);
+    for (const QString& m : recorder.messages()) {
+        // "<number> <text>": the number stands apart from the text that names the file.
+        EXPECT_TRUE(m.startsWith(QString::number(sv::db::kErrProvider) + " ")) << m.toStdString();
+    }
+    EXPECT_TRUE(recorder.messages()[0].contains("notes.mdb"));
+}
+
+TEST_F(DatabaseCommandsTest, SaveAsGivesTheCopyTheModeOfANewFile) {
+    sv::libraryDatabase().open();
+    const mode_t old = ::umask(022);
+    recorder.fileReplies.push_back(dir->path() + "/copy.mdb");
+    const bool saved = commands.saveDatabaseAs();
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir->path() + "/copy.mdb").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace

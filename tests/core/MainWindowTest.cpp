@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/FrmAbout.h"
+#include "core/QtServices.h"
 #include "core/Settings.h"
 #include "core/mMDIMain.h"
 #include "core/database/Recordset.h"
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -166,6 +168,46 @@ TEST_F(MainWindowTest, PlayOpensOnlyAnExistingFileOfAnExistingSong) {
         EXPECT_EQ(recorder.count(Kind::OpenWith), 1u) << file.toStdString();
         EXPECT_TRUE(recorder.messages().back().contains(file)) << file.toStdString();
     }
+}
+
+TEST_F(MainWindowTest, WhenTheDesktopCannotOpenASongOrTheWebsiteTheUserIsTold) {
+    mMDIMain w;
+    const QString song = dir->path() + "/song.mp3";
+    svtest::writeFile(song, "ID3");
+    sv::globale().selectedSongID = songWithFile(song);
+    recorder.openWithResult = false;
+    w.toolbarClick(1);
+    w.menuItem("mnuHelpOfficialWebsite")->trigger();
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(recorder.messages()[0], sv::openFailedText(song));
+    EXPECT_TRUE(recorder.messages()[1].contains(mMDIMain::kWebsite));
+    recorder.openWithResult = true;
+    w.toolbarClick(1);
+    EXPECT_EQ(recorder.messages().size(), 2);
+}
+
+TEST_F(MainWindowTest, AnOpenerThatFindsNoProgramIsReportedWhenItEnds) {
+    // A desktop opener that finds no program ends with a failure status, some time later.
+    const QByteArray path = qgetenv("PATH");
+    const auto opener = [&](const char* name, const char* body) {
+        const QString bin = dir->path() + "/" + name;
+        QDir().mkpath(bin);
+        svtest::writeFile(bin + "/xdg-open", QByteArray("#!/bin/sh\n") + body + "\n");
+        QFile(bin + "/xdg-open").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.toUtf8() + ":" + path);
+    };
+    sv::QtServices desktop;
+    const QString song = dir->path() + "/song.mp3";
+    opener("found", "exit 0");
+    EXPECT_TRUE(desktop.openWithAssociated(song));
+    opener("none", "echo 'xdg-open: no method available' >&2; exit 3");
+    EXPECT_TRUE(desktop.openWithAssociated(song));
+    EXPECT_FALSE(desktop.openWithAssociated("relative/song.mp3"));
+    qputenv("PATH", path);
+    QTRY_COMPARE(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0], sv::openFailedText(song));
+    QTest::qWait(100);
+    EXPECT_EQ(recorder.messages().size(), 1);
 }
 
 TEST_F(MainWindowTest, PlayWithoutALibraryReportsTheError) {

@@ -4,12 +4,14 @@
 
 #include "controls/host/Control.h"
 #include "controls/host/ControlRegistry.h"
+#include "core/FrmAbout.h"
 #include "core/ProgramStart.h"
 #include "core/mMDIMain.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
+#include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
 
 #include <QApplication>
@@ -163,6 +165,44 @@ TEST_F(FolderImportWiringTest, ScanFolderIconAndMenuOpenTheOneImportWindow) {
     EXPECT_TRUE(recorder.calls.empty());
 }
 
+TEST_F(FolderImportWiringTest, WindowsOpenCentredOverTheMainWindowOnTheFaceColour) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    main->setGeometry(60, 40, 680, 520);  // inside the offscreen screen (800 x 600)
+    main->show();
+    const QPoint centre = main->frameGeometry().center();
+    const auto expectCentred = [&](QWidget* w, const char* what) {
+        ASSERT_NE(w, nullptr) << what;
+        EXPECT_TRUE(w->isVisible()) << what;
+        // Within a frame's width: before its first showing a window's frame is not known.
+        EXPECT_LE((w->frameGeometry().center() - centre).manhattanLength(), 12) << what;
+    };
+    griglia->iconBar()->iconReleased(1);  // "Scan Folder"
+    expectCentred(&sv::FrmImportMP3::instance(), "folder import from the icon");
+    sv::FrmImportMP3::instance().hide();
+    main->move(20, 20);
+    QCoreApplication::processEvents();
+    const QPoint moved = main->frameGeometry().center();
+    main->menuItem("mnuMP3AddVolume")->trigger();
+    EXPECT_LE((sv::FrmImportMP3::instance().frameGeometry().center() - moved).manhattanLength(), 12);
+    // A window the user moved while it stays open is not pulled back.
+    sv::FrmImportMP3::instance().move(0, 0);
+    main->menuItem("mnuMP3AddVolume")->trigger();
+    EXPECT_EQ(sv::FrmImportMP3::instance().pos(), QPoint(0, 0));
+
+    main->move(60, 40);
+    QCoreApplication::processEvents();
+    main->menuItem("mnuHelpAbout")->trigger();
+    expectCentred(sv::FrmAbout::instance(), "About");
+    delete sv::FrmAbout::instance();
+
+    // Around and between its frames the import window shows the frames' own face colour.
+    sv::FrmImportMP3& import = sv::FrmImportMP3::instance();
+    const QImage face = import.grab().toImage();
+    const QColor frameFace = import.control("xpFrame2")->grab().toImage().pixelColor(40, 40);
+    for (QPoint p : {QPoint(2, 60), QPoint(face.width() - 3, 200), QPoint(face.width() / 2, 290), QPoint(20, 380)})
+        EXPECT_EQ(face.pixelColor(p), frameFace) << p.x() << "," << p.y();
+}
+
 TEST_F(FolderImportWiringTest, AScanHoldsTheDatabaseCommandsAndEndsInTheLibraryWindowsReload) {
     ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
     main->menuItem("mnuMP3AddVolume")->trigger();
@@ -238,6 +278,47 @@ TEST_F(FolderImportWiringTest, AnImportWindowThatCannotBeMadeIsReportedAndOpensN
             EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
         EXPECT_TRUE(databaseCommandsEnabled());
     }
+}
+
+TEST_F(FolderImportWiringTest, TheEditCommandsAndTheGridsDoubleClickOpenTheSongEditWindow) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    // Nothing selected: the commands do nothing and say nothing.
+    sv::globale().selectedSongID = 0;
+    main->menuItem("mnuEditEditProperties")->trigger();
+    main->toolbarClick(4);
+    EXPECT_EQ(sv::FrmEditMP3::existing(), nullptr);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    const struct {
+        const char* way;
+        int song;
+    } ways[] = {{"menu", 3}, {"popup", 5}, {"toolbar", 9}, {"double click", 0}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const std::string way = w.way;
+        int expected = w.song;
+        if (way == "menu") {
+            sv::globale().selectedSongID = w.song;
+            main->menuItem("mnuEditEditProperties")->trigger();
+        } else if (way == "popup") {
+            sv::globale().selectedSongID = w.song;
+            main->menuItem("mnuNascosto1Edit")->trigger();
+        } else if (way == "toolbar") {
+            sv::globale().selectedSongID = w.song;
+            main->toolbarClick(4);
+        } else {
+            griglia->nodeClick("#H#/");
+            expected = griglia->gridModel().cellValue(2, 1).toInt();
+            griglia->vbalGrid1_DblClick(2, 1);
+        }
+        sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->loadedSongId(), expected);
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    delete sv::FrmEditMP3::existing();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaultsAndTheExampleLibraryQuietly) {
     sv::Settings::load();
     const auto& g = sv::globale();
     EXPECT_EQ(g.splitterV, 5000);
-    EXPECT_EQ(g.splitterH, 2000);
+    EXPECT_EQ(g.splitterH, 0);  // none stored: the library window places it
     EXPECT_EQ(g.gridColumnOrder, sv::Settings::kDefaultOrder);
     EXPECT_EQ(g.gridColumnWidths, sv::Settings::kDefaultWidths);
     EXPECT_EQ(g.gridColumnVisible, sv::Settings::kDefaultVisible);

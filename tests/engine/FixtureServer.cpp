@@ -13,11 +13,15 @@
 
 namespace sv::test {
 
-FixtureServer::FixtureServer(const std::string& root) {
+FixtureServer::FixtureServer(const std::string& root)
+    : FixtureServer(root, "tests/engine/fixture_http_server.py", "http") {}
+
+FixtureServer::FixtureServer(const std::string& root, const std::string& scriptPath, const std::string& scheme)
+    : scheme_(scheme) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const std::string script = std::string(SV_SOURCE_DIR) + "/tests/engine/fixture_http_server.py";
+    const std::string script = std::string(SV_SOURCE_DIR) + "/" + scriptPath;
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -27,7 +31,9 @@ FixtureServer::FixtureServer(const std::string& root) {
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        execlp("python3", "python3", script.c_str(), "--root", root.c_str(), static_cast<char*>(nullptr));
+        // The system's interpreter, which has the Debian Python packages the servers use.
+        const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        execlp(python, python, script.c_str(), "--root", root.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(in[0]);
@@ -38,7 +44,7 @@ FixtureServer::FixtureServer(const std::string& root) {
     while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
     port_ = line.empty() ? 0 : std::stoi(line);
-    if (port_ <= 0) throw std::runtime_error("the fixture HTTP server did not start");
+    if (port_ <= 0) throw std::runtime_error("the fixture server " + scriptPath + " did not start");
 }
 
 FixtureServer::~FixtureServer() {
@@ -53,7 +59,7 @@ FixtureServer::~FixtureServer() {
 }
 
 std::string FixtureServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 int FixtureServer::refusedPort() {

@@ -11,6 +11,7 @@
 #include "FixtureServer.h"
 #include "TestFolder.h"
 
+#include <QDir>
 #include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
@@ -397,6 +398,16 @@ TEST_F(RunDriverTest, LyricsCoverAndNotesAreCleanedConvertedAndNumbered) {
                            "Morning Tide - The Lanterns - notes_2.txt"}));
     EXPECT_EQ(TestFolder::read(app.file("download/Morning Tide - The Lanterns - notes.txt")),
               "Recorded live in one take.\r\n");
+}
+
+TEST_F(RunDriverTest, ACoverThatWasNotWrittenLeavesItsMarkerUnticked) {
+    useShippedScript("Sonavelle Songs - Lyrics and Cover.txt");
+    QDir(app.file("covers")).removeRecursively();  // the covers folder is missing
+    driver->INIZIO_SCRIPT();
+    EXPECT_EQ(host.covers, 1);  // the picture was downloaded and shown
+    EXPECT_FALSE(host.fields.contains("TxtCover"));
+    EXPECT_FALSE(host.markers.count(RunHost::kImagesMarker));
+    EXPECT_EQ(host.fields.value("TxtLyrics"), "Morning tide, / the harbour lights are calling");
 }
 
 TEST_F(RunDriverTest, CoversOfEveryFormatAreConvertedOrCopiedAsAsked) {

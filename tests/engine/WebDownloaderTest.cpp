@@ -1,3 +1,4 @@
+#include "core/Settings.h"
 #include "engine/PageSplitter.h"
 #include "engine/net/WebDownloader.h"
 #include "engine/net/ProgressText.h"
@@ -116,6 +117,35 @@ TEST_F(WebDownloaderTest, FolderThatCannotTakeTheTargetCountsAsFailure) {
     downloader->CopyURLToFile(server->url("/page.txt"), folder.fs() / "missing" / "target.txt");
     EXPECT_TRUE(downloader->webError());
     EXPECT_FALSE(std::filesystem::exists(folder.fs() / "missing"));
+}
+
+// A server that keeps sending a byte now and then stays above the low-speed cut-off; the
+// overall limit still ends the transfer with the usual failure.
+TEST_F(WebDownloaderTest, TricklingServerEndsAtOverallLimit) {
+    HttpLimits limits;  // the low-speed cut-off as the program uses it
+    limits.totalTimeoutSeconds = 3;
+    WebDownloader web(HttpClient(limits), &display);
+    const auto started = std::chrono::steady_clock::now();
+    web.CopyURLToFile(server->url("/trickle"), targetPath());
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, std::chrono::seconds(2));
+    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_TRUE(web.webError());
+    EXPECT_EQ(target(), QByteArray());
+}
+
+TEST(HttpLimitsTest, OverallLimitComesFromSettingsStore) {
+    TestFolder config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_EQ(HttpLimits::fromSettings().totalTimeoutSeconds, HttpLimits::kDefaultTotalSeconds);
+    for (const auto& [stored, expected] : std::vector<std::pair<const char*, long>>{
+             {"45", 45}, {"0", HttpLimits::kDefaultTotalSeconds}, {"-3", HttpLimits::kDefaultTotalSeconds},
+             {"soon", HttpLimits::kDefaultTotalSeconds}}) {
+        SCOPED_TRACE(stored);
+        TestFolder::write(Settings::filePath(), QByteArray("[Options]\nDownloadTimeLimit=") + stored + "\n");
+        EXPECT_EQ(HttpLimits::fromSettings().totalTimeoutSeconds, expected);
+    }
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(WebDownloaderTest, StopRequestEndsDownloadQuickly) {

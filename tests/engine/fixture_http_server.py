@@ -12,6 +12,8 @@ output, and serves until its standard input closes (so it never outlives the tes
   /trickle                promises 1000 bytes, then sends one a second
   /big?<bytes>            a body of that many bytes, without a length header
   /echo<anything>         the raw request target as the body
+  /bytitle?title=<text>   the file bytitle/<slug>.html, the slug being the text before " / ",
+                          lower case, blanks as "-" (a song's own page looked up by its title)
 """
 import argparse
 import os
@@ -76,6 +78,15 @@ class Handler(BaseHTTPRequestHandler):
             elif path == "/big":
                 self.close_connection = True
                 self.send_body(200, b"x" * int(query), length=False)
+            elif path == "/bytitle":
+                title = urllib.parse.unquote(query.partition("title=")[2]).split(" / ")[0]
+                slug = "-".join(title.strip().lower().split())
+                local = os.path.join(self.root, "bytitle", slug + ".html")
+                if not slug or "/" in slug or slug.startswith(".") or not os.path.isfile(local):
+                    self.send_body(404, b"not found\n")
+                    return
+                with open(local, "rb") as f:
+                    self.send_body(200, f.read(), "text/html")
             elif path.startswith("/echo"):
                 self.send_body(200, self.path.encode("latin-1"))
             else:

@@ -1,6 +1,7 @@
 #include "library/FrmGriglia.h"
 
 #include "LibraryWindowFixture.h"
+#include "core/Error.h"
 #include "core/FrmExit.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
@@ -9,6 +10,7 @@
 #include "library/GridColumns.h"
 #include "library/IconBar.h"
 #include "library/LibraryTreeLoader.h"
+#include "library/PaneLayout.h"
 #include "library/SplitterBar.h"
 
 #include <QComboBox>
@@ -26,8 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 using sv::FrmGriglia;
 
@@ -468,11 +473,32 @@ TEST_F(FrmGrigliaTest, DoubleClickAsksForTheEditWindowAndTheRefreshRewritesTheRo
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
+TEST_F(FrmGrigliaTest, TheRefreshRewritesTheEditedSongsRowWhereverTheSelectionMovedSince) {
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    const int edited = grid.cellValue(2, 1).toInt();
+    const QString otherTitle = grid.cellValue(5, 5).toString();
+    clickRow(2);
+    clickRow(5);  // a click while the song was being edited
+    exec(QString("UPDATE MP3 SET Title = 'Edited [2]' WHERE ID = %1").arg(edited));
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_EQ(grid.cellValue(2, 5).toString(), "Edited [2]");
+    EXPECT_EQ(grid.cellValue(5, 5).toString(), otherTitle);
+    EXPECT_EQ(grid.cellValue(2, 1).toInt(), edited);
+
+    // A song the grid does not show changes no row.
+    window->nodeClick("#A#Ilse Varga");
+    std::vector<int> before = gridIds();
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_EQ(gridIds(), before);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
 TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {
     window->show();
     const sv::PaneLayout l = window->currentLayout();
     EXPECT_EQ(l.verticalBar, 5000);
-    EXPECT_EQ(l.horizontalBar, 2000);
+    EXPECT_EQ(l.horizontalBar, 3000);  // 2000 stored, above the drag floor: raised to it
     // 1280 x 800 pixels: the tree pane from 2505 to 5000 twips across, 785 to 11690 down.
     EXPECT_EQ(window->pane("fraLeft")->geometry(), QRect(167, 52, 166, 727));
     EXPECT_EQ(window->pane("fraRight")->x(), window->verticalBar()->x() + 5);
@@ -489,7 +515,7 @@ TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {
     EXPECT_EQ(window->currentLayout().verticalBar, 5000 + 100 * 15);
     QSettings store(sv::Settings::filePath(), QSettings::IniFormat);
     EXPECT_EQ(store.value("Options/BARRAV").toString(), "6500");
-    EXPECT_EQ(store.value("Options/BARRAH").toString(), "2000");
+    EXPECT_EQ(store.value("Options/BARRAH").toString(), "3000");
 
     // The horizontal bar stores nothing on release.
     sv::SplitterBar* hbar = window->horizontalBar();
@@ -499,7 +525,71 @@ TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {
     QTest::mouseRelease(hbar, Qt::LeftButton, {}, QPoint(10, 200));
     EXPECT_EQ(window->currentLayout().horizontalBar, 3000 + 200 * 15);
     QSettings again(sv::Settings::filePath(), QSettings::IniFormat);
-    EXPECT_EQ(again.value("Options/BARRAH").toString(), "2000");
+    EXPECT_EQ(again.value("Options/BARRAH").toString(), "3000");
+}
+
+TEST_F(FrmGrigliaTest, WithoutAUsableStoredPositionTheGridTakesMostOfTheRightHandHeight) {
+    const int innerHeight = 800 * 15;
+    const int firstStart = sv::PaneLayout::firstStartHorizontal(innerHeight);
+    // Nothing stored, garbage read as 0, negative, near the integer limit, below the window.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (auto [h, v] : {std::pair{0, 0}, {-300, -300}, {kMax, kMax}, {innerHeight, 1280 * 15}}) {
+        SCOPED_TRACE(h);
+        window.reset();
+        sv::globale().splitterH = h;
+        sv::globale().splitterV = v;
+        window = std::make_unique<FrmGriglia>();
+        window->resize(1280, 800);
+        window->show();
+        EXPECT_EQ(window->currentLayout().horizontalBar, firstStart);
+        EXPECT_EQ(window->currentLayout().verticalBar, 5000);
+        const int grid = window->pane("fraRight")->height();
+        const int card = window->pane("fraBottom")->height();
+        EXPECT_NEAR(double(grid) / (grid + card + window->horizontalBar()->height()), 0.6, 0.02);
+        EXPECT_GT(window->gridView()->height(), 20 * 15);  // fifteen rows and more, not two
+        // The bar can be dragged from there, and the place is stored as a number.
+        QTest::mousePress(window->horizontalBar(), Qt::LeftButton, {}, QPoint(10, 2));
+        QTest::mouseMove(window->horizontalBar(), QPoint(10, -30));
+        QTest::mouseRelease(window->horizontalBar(), Qt::LeftButton, {}, QPoint(10, -30));
+        EXPECT_EQ(window->currentLayout().horizontalBar, firstStart - 30 * 15);
+    }
+}
+
+TEST_F(FrmGrigliaTest, AStoredPositionIsPlacedForTheShownWindowNotItsFirstSize) {
+    // The window is made at its small design size and shown larger (maximized): a position
+    // that only the larger window holds is kept.
+    window.reset();
+    sv::globale().splitterH = 10000;
+    sv::globale().splitterV = 15000;
+    window = std::make_unique<FrmGriglia>();
+    window->resize(1280, 800);
+    window->show();
+    EXPECT_EQ(window->currentLayout().horizontalBar, 10000);
+    EXPECT_EQ(window->currentLayout().verticalBar, 15000);
+}
+
+TEST_F(FrmGrigliaTest, ACategoryClickAfterAFillLeavesNoRowsPaintedInTheGridPane) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto gridPixels = [&] {
+        QCoreApplication::processEvents();
+        // What the window shows (its backing store), not a fresh rendering.
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const QRect area(window->pane("fraRight")->mapTo(window.get(), window->gridView()->geometry().topLeft()),
+                         window->gridView()->size());
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(shown.pixel(x, y)) < 200) ++dark;
+        return dark;
+    };
+    for (const QString& heading : {S + "A" + S, QString("ROOT"), QString("SYST")}) {
+        SCOPED_TRACE(heading.toStdString());
+        window->nodeClick("#H#/");
+        ASSERT_GT(gridPixels(), 100);  // rows with their text
+        window->nodeClick(heading);
+        EXPECT_EQ(gridPixels(), 0);
+    }
 }
 
 TEST_F(FrmGrigliaTest, IconBarHighlightAndScanFolder) {
@@ -535,6 +625,24 @@ TEST_F(FrmGrigliaTest, IconBarHighlightAndScanFolder) {
     EXPECT_EQ(opened, 2);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportMP3");
+}
+
+TEST_F(FrmGrigliaTest, WebImportIconOpensTheBatchImportWindow) {
+    QWidget webWindow;
+    int opened = 0;
+    FrmGriglia::hooks().webImportWindow = [&]() -> QWidget* {
+        ++opened;
+        return &webWindow;
+    };
+    window->iconBar()->iconReleased(sv::IconBar::kWebImport);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(webWindow.isVisible());
+    // A window the hook could not make (it has said why) leaves no stand-in open.
+    webWindow.hide();
+    FrmGriglia::hooks().webImportWindow = []() -> QWidget* { return nullptr; };
+    window->iconBar()->iconReleased(sv::IconBar::kWebImport);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmWebImport");
 }
 
 TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
@@ -573,6 +681,70 @@ TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
     EXPECT_TRUE(QFile::exists(sv::Settings::filePath()));
     sv::FrmExit::discard();
     sv::FrmExit::setEndAction(nullptr);
+}
+
+TEST_F(FrmGrigliaTest, ADamagedLibraryIsReportedOnceByNameAndNotWrittenFurther) {
+    window.reset();
+    sv::libraryDatabase().release();
+    // The pages of table MP3 and of its indexes are overwritten: the file still opens, every
+    // query on the songs finds it malformed.
+    std::vector<int> roots;
+    int pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.database().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select rootpage from sqlite_master where tbl_name = 'MP3'", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) roots.push_back(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(roots.size(), 5u);
+    {
+        QFile file(folder.database());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (int root : roots) {
+            file.seek(qint64(root - 1) * pageSize);
+            file.write(QByteArray(pageSize, char(0xA5)));
+        }
+    }
+    const auto bytes = [&] {
+        QFile f(folder.database());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray damaged = bytes();
+
+    recorder.calls.clear();
+    window = std::make_unique<FrmGriglia>();
+    ASSERT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+    EXPECT_TRUE(recorder.messages()[0].contains("damaged")) << recorder.messages()[0].toStdString();
+    EXPECT_TRUE(recorder.messages()[0].contains(folder.database())) << recorder.messages()[0].toStdString();
+    EXPECT_FALSE(sv::libraryDatabase().isOpen());
+    // Nothing further is asked of the file, nor written to it.
+    window->nodeClick("#A#x");
+    window->nodeClick("PLAY");
+    window->nodeClick("#H#/");
+    auto rs = sv::libraryDatabase().rsSongs;
+    EXPECT_THROW(rs->open("Select * from MP3"), sv::Error);
+    EXPECT_THROW(sv::libraryDatabase().connImport->beginTrans(), sv::Error);
+    EXPECT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+    window.reset();
+    sv::libraryDatabase().release();
+    EXPECT_EQ(bytes(), damaged);
+}
+
+TEST_F(FrmGrigliaTest, ANodeOfAVeryLongStoredValueShowsItsSongs) {
+    // A title stored before the import capped them: longer than any LIKE pattern may be.
+    const QString huge(200000, QChar('t'));
+    exec("update MP3 set Title = '" + huge + "' where ID = 1");
+    window->LOADING_THE_WHOLE_DB();
+    window->nodeClick("#Z#" + huge);
+    EXPECT_EQ(gridIds(), std::vector<int>{1});
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").left(300).toStdString();
 }
 
 TEST_F(FrmGrigliaTest, ALibraryThatCannotBeOpenedIsReportedOnce) {

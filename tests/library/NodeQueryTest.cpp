@@ -56,4 +56,15 @@ TEST(NodeQuery, ValueAndFolderKeysGiveOneLikeQuery) {
     }
 }
 
+TEST(NodeQuery, AValueTooLongForALikePatternIsFoundByItsExactText) {
+    const QString huge = QString(60000, QChar('x')) + "'s";
+    const NodeQuery q = NodeQuery::fromKey("#Z#" + huge);
+    ASSERT_EQ(q.action(), Action::Songs);
+    EXPECT_EQ(q.sql(), "Select * from MP3 where Title = ? Order By Title");
+    EXPECT_EQ(q.pattern(), huge);
+    // Up to the limit the query stays a LIKE.
+    EXPECT_EQ(NodeQuery::fromKey("#Z#" + QString(NodeQuery::kLikePatternLimit, QChar('x'))).sql(),
+              "Select * from MP3 where Title like ? Order By Title");
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using sv::PaneLayout;
 using sv::PaneLayoutInput;
 using sv::TwipRect;
@@ -67,6 +69,45 @@ TEST(PaneLayout, DragFloors) {
     EXPECT_EQ(PaneLayout::dragVertical(6000), 6000);
     EXPECT_EQ(PaneLayout::dragHorizontal(-20), 3000);
     EXPECT_EQ(PaneLayout::dragHorizontal(3001), 3001);
+}
+
+TEST(PaneLayout, PositionsNearTheIntegerLimitAreClampedNotWrapped) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const PaneLayout high = PaneLayout::arrange(window(19200, 12000, kMax, kMax));
+    EXPECT_EQ(high.verticalBar, 18900);
+    EXPECT_EQ(high.horizontalBar, 11700);
+    const PaneLayout low = PaneLayout::arrange(window(19200, 12000, kMin, kMin));
+    EXPECT_EQ(low.verticalBar, 4000);
+    EXPECT_EQ(low.horizontalBar, 300);
+}
+
+TEST(PaneLayout, StoredPositionsOutsideTheWindowCountAsMissing) {
+    // 12000 twips high: the right-hand panes span 785 to 11690; the grid gets 60 % of it.
+    const int firstStart = 785 + (12000 - 1095) * 60 / 100;
+    EXPECT_EQ(PaneLayout::firstStartHorizontal(12000), firstStart);
+    struct Case {
+        long long stored;
+        int horizontal;
+        int vertical;
+    } cases[] = {
+        {0, firstStart, 5000},                       // nothing stored
+        {-5, firstStart, 5000},                      // negative
+        {std::numeric_limits<int>::max(), firstStart, 5000},  // beyond any window
+        {1LL << 40, firstStart, 5000},
+        {11700, 11700, 11700},                       // the last usable places
+        {11701, firstStart, 5000},
+        {2000, 3000, 2000},                          // above the drag floor: raised to it
+        {3000, 3000, 3000},
+        {7000, 7000, 7000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(PaneLayout::storedHorizontal(c.stored, 12000), c.horizontal);
+        EXPECT_EQ(PaneLayout::storedVertical(c.stored, 12000), c.vertical);
+    }
+    // A window too low for the share keeps the grid at the drag floor.
+    EXPECT_EQ(PaneLayout::firstStartHorizontal(3000), 3000);
 }
 
 TEST(PaneLayout, TinyWindowsGiveNoNegativeSize) {

@@ -2,6 +2,8 @@
 // temporary library.
 
 #include "songs/MusicImporter.h"
+#include "core/database/DbError.h"
+#include "songs/SongFileReader.h"
 
 #include "SongFiles.h"
 #include "TempLibrary.h"
@@ -13,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 using sv::MusicImporter;
 using sv::test::SongFiles;
@@ -309,6 +314,82 @@ TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
         EXPECT_EQ(row.value("Copyright").toString(), "");
         EXPECT_TRUE(row.value("Title").isNull());
     }
+}
+
+// An ID3v2.3 tag holding one Latin-1 text frame per (id, text), and no audio after it.
+QByteArray id3v23(const std::vector<std::pair<const char*, QByteArray>>& frames) {
+    QByteArray body;
+    for (const auto& [id, text] : frames) {
+        const quint32 size = quint32(text.size() + 1);
+        body += id;
+        body += char(size >> 24);
+        body += char(size >> 16);
+        body += char(size >> 8);
+        body += char(size);
+        body += QByteArray(2, 0);
+        body += char(0);  // ISO-8859-1
+        body += text;
+    }
+    const quint32 n = quint32(body.size());
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0}) tag += char((n >> shift) & 0x7f);
+    return tag + body + QByteArray(512, 0);
+}
+
+TEST_F(MusicImporterTest, SingleLineFieldsAreCappedAndLyricsKeptWhole) {
+    const QByteArray huge(5 * 1024 * 1024, 'x');
+    writeFile("long.mp3", id3v23({{"TIT2", huge}, {"TPE1", QByteArray(2000, 'a')}, {"TALB", "Short"},
+                                  {"USLT", QByteArray("eng\0", 4) + QByteArray(70000, 'l')}}));
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+    ASSERT_TRUE(importer.failures().empty()) << importer.failures()[0].description.toStdString();
+    sqlite3* db = lib.connection->handle();
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select length(Title), length(Artist), Album, length(Lyrics) from MP3", -1, &st,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), sv::SongFileReader::kMaxLineField);
+    EXPECT_EQ(sqlite3_column_int(st, 1), sv::SongFileReader::kMaxLineField);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "Short");
+    EXPECT_EQ(sqlite3_column_int(st, 3), 70000);
+    sqlite3_finalize(st);
+}
+
+TEST_F(MusicImporterTest, NamesThatAreNotUtf8AreReportedWithTheirReasonNeverAsMissing) {
+    make("good.mp3");
+    // Latin-1 names, as an old disc or archive leaves them: "café.mp3" and a folder "Musique é".
+    const QByteArray songs = QFile::encodeName(lib.songs());
+    for (const QByteArray& name : {QByteArray("caf\xe9.mp3"), QByteArray("Musique \xe9/inside.mp3")}) {
+        const QByteArray full = songs + "/" + name;
+        ::mkdir((songs + "/Musique \xe9").constData(), 0755);
+        FILE* f = std::fopen(full.constData(), "wb");
+        ASSERT_NE(f, nullptr) << full.constData();
+        std::fputs("ID3", f);
+        std::fclose(f);
+    }
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+    EXPECT_EQ(importedNames(), QStringList{"good.mp3"});
+    ASSERT_EQ(importer.failures().size(), 2u);
+    for (const auto& f : importer.failures()) {
+        EXPECT_EQ(f.description, QString::fromLatin1(MusicImporter::kBadNameText)) << f.path.toStdString();
+        EXPECT_FALSE(f.description.contains("No such file"));
+    }
+    EXPECT_EQ(importer.failures()[0].path, lib.songs() + "/caf\uFFFD.mp3");
+    EXPECT_EQ(importer.failures()[1].path, lib.songs() + "/Musique \uFFFD");
+}
+
+TEST_F(MusicImporterTest, ALibraryFoundDamagedTakesNoFurtherSongAndIsReportedOnce) {
+    for (const char* n : {"1.mp3", "2.mp3", "3.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    // As if a query had just met a malformed page of the file.
+    sv::db::Connection::markDamaged(QString::fromUtf8(sqlite3_db_filename(lib.connection->handle(), "main")));
+    importer.run({lib.songs()});
+    EXPECT_EQ(importer.added(), 0);
+    ASSERT_EQ(importer.failures().size(), 1u);
+    EXPECT_EQ(importer.failures()[0].number, sv::db::kErrConnectionInvalid);
+    EXPECT_FALSE(lib.connection->inTransaction());
 }
 
 }  // namespace

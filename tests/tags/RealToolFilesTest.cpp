@@ -36,16 +36,8 @@ protected:
     }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    // Skips the test, loudly, when a tool is not installed.
     static bool missing(std::initializer_list<const char*> tools) {
-        for (const char* tool : tools) {
-            if (!haveTool(tool)) {
-                std::cerr << "*** SKIPPED: the tool \"" << tool
-                          << "\" is not installed; real-file checks did not run ***\n";
-                return true;
-            }
-        }
-        return false;
+        return missingTool(tools, "real-file checks");
     }
 
     static void runOk(const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <spawn.h>
 #include <stdexcept>
@@ -120,6 +121,17 @@ bool haveTool(const std::string& name) {
         if (end == std::string::npos)
             break;
         start = end + 1;
+    }
+    return false;
+}
+
+bool missingTool(std::initializer_list<const char*> tools, const std::string& checks) {
+    for (const char* tool : tools) {
+        if (!haveTool(tool)) {
+            std::cerr << "*** SKIPPED: the tool \"" << tool << "\" is not installed; " << checks
+                      << " did not run ***\n";
+            return true;
+        }
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ Bytes id3v1Record(const std::string& title, const std::string& artist, const std
 
 // Whether a program is on the PATH.
 bool haveTool(const std::string& name);
+// Whether one of the tools is missing; says so, loudly, naming the checks that do not run.
+bool missingTool(std::initializer_list<const char*> tools, const std::string& checks);
 // Runs a program with its arguments (no shell); returns its exit status, output in out.
 int run(const std::vector<std::string>& args, std::string* out = nullptr);
 

@@ -122,7 +122,7 @@ TEST_F(ID3v2Test, WalksTheFramesWithinTheTag) {
         {"tag after leading bytes", later, "A", "B", "C", 3},
         {"version 2 frames",
          tag(2, frameV22("TT2", latin1Text("T2")) + frameV22("TP1", latin1Text("A2")) +
-                    frameV22("PIC", Bytes(20, 1)) + frameV22("TAL", latin1Text("L2"))),
+                    frameV22("CRM", Bytes(20, 1)) + frameV22("TAL", latin1Text("L2"))),
          "T2", "A2", "L2", 3},
     };
     for (const auto& c : cases) {

@@ -51,6 +51,18 @@ std::unique_ptr<T> placed(int w, int h, std::shared_ptr<SimpleSite> site = pinne
     return control;
 }
 
+// Creates a control of type T inside parent at the geometry, placed anew and shown; the
+// parent owns it.
+template <class T>
+T* placedIn(QWidget* parent, const QRect& geometry, std::shared_ptr<SimpleSite> site = pinnedSite()) {
+    auto* control = new T(parent);
+    control->setSite(std::move(site));
+    control->setGeometry(geometry);
+    control->initProperties();
+    control->show();
+    return control;
+}
+
 template <class T>
 std::unique_ptr<T> loaded(const PropertyBag& bag, int w, int h, std::shared_ptr<SimpleSite> site = pinnedSite()) {
     auto control = std::make_unique<T>();
@@ -59,6 +71,14 @@ std::unique_ptr<T> loaded(const PropertyBag& bag, int w, int h, std::shared_ptr<
     control->readProperties(bag);
     control->show();
     return control;
+}
+
+// Makes the widget paint its background in one colour.
+inline void fillWith(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 inline std::uint32_t rgbAt(const QImage& image, int x, int y) {

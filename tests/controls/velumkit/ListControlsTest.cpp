@@ -160,3 +160,32 @@ TEST(XpListBox, BagRoundTrip) {
     EXPECT_FALSE(again->Enabled());
     EXPECT_EQ(rgbAt(again->grab().toImage(), 0, 40), SystemColors::bgr(122, 150, 223));
 }
+
+TEST(XpListBox, HeightSnapsToWholeLines) {
+    EXPECT_EQ(XpListBox::wholeLineHeight(100, 16, 1), 98);
+    EXPECT_EQ(XpListBox::wholeLineHeight(98, 16, 1), 98);
+    EXPECT_EQ(XpListBox::wholeLineHeight(10, 16, 1), 18);  // never less than one line
+    EXPECT_EQ(XpListBox::wholeLineHeight(50, 0, 1), 50);
+
+    auto list = placed<XpListBox>(140, 100);
+    QListWidget* inner = list->innerList();
+    for (const char* item : {"Alpha", "Beta", "Gamma"}) list->AddItem(QString::fromLatin1(item));
+    const int line = XpListBox::lineHeight(*inner);
+    EXPECT_EQ(inner->visualItemRect(inner->item(0)).height(), line);
+    const int frame = inner->frameWidth();
+    for (int asked : {100, 61, 150, 5}) {
+        list->resize(140, asked);
+        EXPECT_EQ((list->height() - 2 * frame) % line, 0) << asked;
+        EXPECT_LE(list->height(), std::max(asked + 3, line + 2 * frame)) << asked;
+        EXPECT_EQ(inner->height(), list->height());
+        const int snapped = list->height();
+        list->resize(140, snapped);  // a snapped height stays
+        EXPECT_EQ(list->height(), snapped);
+    }
+
+    // A larger font gives taller lines.
+    QFont big = list->Font();
+    big.setPointSize(big.pointSize() * 2);
+    list->setFontProperty(big);
+    EXPECT_EQ((list->height() - 2 * frame) % XpListBox::lineHeight(*inner), 0);
+}

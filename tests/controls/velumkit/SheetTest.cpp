@@ -13,6 +13,7 @@
 #include "controls/velumkit/XpTextBox.h"
 
 #include <QDir>
+#include <functional>
 #include <QLabel>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@ namespace {
 
 template <class T>
 T* add(QWidget* sheet, int x, int y, int w, int h, const QString& name) {
-    auto* c = new T(sheet);
-    c->setSite(pinnedSite(name));
-    c->setGeometry(x, y, w, h);
-    c->initProperties();
-    c->show();
-    return c;
+    return placedIn<T>(sheet, QRect(x, y, w, h), pinnedSite(name));
 }
 
 void caption(QWidget* sheet, int x, int y, const QString& text) {
@@ -43,30 +39,54 @@ void caption(QWidget* sheet, int x, int y, const QString& text) {
 
 TEST(VelumkitSheet, RendersEveryControlInEveryState) {
     QWidget sheet;
-    sheet.resize(900, 640);
-    QPalette pal = sheet.palette();
-    pal.setColor(QPalette::Window, QColor(236, 233, 216));
-    sheet.setPalette(pal);
-    sheet.setAutoFillBackground(true);
+    sheet.resize(1000, 1120);
+    fillWith(&sheet, QColor(236, 233, 216));
 
-    // Buttons: up, hot, down, focused, default, disabled, with a picture, toggled.
-    caption(&sheet, 10, 6, "xpCommandButton");
+    // Buttons: the Windows XP type in each state; every type in every state further down.
+    std::vector<std::function<void()>> afterShow;
     const char* states[] = {"Up", "Hot", "Down", "Focused", "Default", "Disabled", "Picture", "Toggled"};
-    for (int i = 0; i < 8; ++i) {
-        auto* b = add<XpCommandButton>(&sheet, 10 + i * 108, 24, 100, 28, states[i]);
-        b->setCaption(states[i]);
-        switch (i) {
-        case 1: enter(b, QPoint(5, 5)); break;
-        case 2: b->redraw(true, true); break;
-        case 3: focusIn(b); break;
-        case 4: static_cast<SimpleSite&>(b->site()).setDisplayAsDefault(true);
-                b->ambientChanged("DisplayAsDefault");
-                break;
-        case 5: b->setEnabledProperty(false); break;
-        case 6: b->setIcoSemaforo(3); break;
-        case 7: b->setCheckBoxStyle(true); b->setValue(true); break;
-        default: break;
+    auto buttonIn = [&](int type, int state, int x, int y, const QString& text) {
+        auto* b = add<XpCommandButton>(&sheet, x, y, 100, 28, QStringLiteral("Button"));
+        b->setButtonType(type);
+        b->setCaption(text);
+        // States are set once the sheet shows, since showing a button draws it up again.
+        afterShow.push_back([b, state] {
+            switch (state) {
+            case 1: enter(b, QPoint(5, 5)); break;
+            case 2: b->redraw(true, true); break;
+            case 3: focusIn(b); break;
+            case 4: static_cast<SimpleSite&>(b->site()).setDisplayAsDefault(true);
+                    b->ambientChanged("DisplayAsDefault");
+                    break;
+            case 5: b->setEnabledProperty(false); break;
+            case 6: b->setIcoSemaforo(3); break;
+            case 7: b->setCheckBoxStyle(true); b->setValue(true); break;
+            default: break;
+            }
+        });
+    };
+    caption(&sheet, 10, 6, "xpCommandButton");
+    for (int i = 0; i < 8; ++i) buttonIn(3, i, 10 + i * 108, 24, states[i]);
+
+    const int gridTop = 660;
+    caption(&sheet, 10, gridTop - 18, "xpCommandButton: every ButtonType");
+    const std::pair<int, const char*> types[] = {
+        {1, "Windows 16-bit"}, {2, "Windows 32-bit"}, {3, "Windows XP"}, {4, "Mac"}, {5, "Java metal"},
+        {6, "Netscape 6"}, {7, "Simple Flat"}, {8, "Flat Highlight"}, {9, "Office XP"}, {11, "Transparent"},
+        {12, "3D Hover"}, {13, "Oval Flat"}, {14, "KDE 2"}, {15, "ToolBar"}};
+    for (int row = 0; row < 14; ++row) {
+        const int y = gridTop + row * 32;
+        caption(&sheet, 10, y + 6, QString::fromLatin1(types[row].second));
+        if (types[row].first == 11) {
+            // Something to see through the see-through type.
+            auto* stripe = new QWidget(&sheet);
+            stripe->setGeometry(110, y - 2, 8 * 108, 32);
+            fillWith(stripe, QColor(150, 190, 255));
+            auto* mark = new QLabel("under the buttons", stripe);
+            mark->move(4, 2);
+            stripe->show();
         }
+        for (int i = 0; i < 8; ++i) buttonIn(types[row].first, i, 114 + i * 108, y, states[i]);
     }
 
     // Text boxes.
@@ -164,15 +184,21 @@ TEST(VelumkitSheet, RendersEveryControlInEveryState) {
 
     sheet.show();
     QApplication::processEvents();
+    for (const auto& setState : afterShow) setState();
+    QApplication::processEvents();
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
+    // On a screen of twice the density the sheet is saved as velumkit-sheet@2x.png and so on.
+    const int s = std::max(1, int(image.devicePixelRatio() + 0.5));
+    const QString suffix = s > 1 ? QStringLiteral("@%1x.png").arg(s) : QStringLiteral(".png");
     const QString folder = qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath());
     QDir().mkpath(folder);
-    const QString path = folder + "/velumkit-sheet.png";
-    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(image.save(folder + "/velumkit-sheet" + suffix));
+    auto part = [&image, s](int x, int y, int w, int h) { return image.copy(x * s, y * s, w * s, h * s); };
     // The button row enlarged, to look at single pixels.
-    image.copy(0, 20, 450, 36).scaled(1350, 108).save(folder + "/velumkit-buttons.png");
-    image.copy(0, 75, 450, 300).scaled(900, 600).save(folder + "/velumkit-inputs.png");
+    part(0, 20, 450, 36).scaled(1350 * s, 108 * s).save(folder + "/velumkit-buttons" + suffix);
+    part(0, 640, 1000, 480).save(folder + "/velumkit-button-types" + suffix);
+    part(0, 75, 450, 300).scaled(900 * s, 600 * s).save(folder + "/velumkit-inputs" + suffix);
     // The sheet is not blank where the first button stands: its dark blue frame shows.
-    EXPECT_EQ(rgbAt(image, 10 + 50, 24), SystemColors::bgr(0, 60, 115));
+    EXPECT_EQ(rgbAt(image, (10 + 50) * s, 24 * s), SystemColors::bgr(0, 60, 115));
 }

@@ -1,0 +1,22 @@
+#pragma once
+// One tab of the strip: its caption, its width as the host set it, its picture, whether it is
+// enabled and whether it takes the width of its caption. The layout writes where it last stood.
+
+#include "controls/host/Picture.h"
+
+#include <QString>
+
+namespace sv::velumtabs {
+
+struct cTabs {
+    QString TabCaption;
+    int TabLeft = 0;
+    int TabTop = 0;
+    int TabWidth = 0;
+    int TabHeight = 0;
+    Picture TabPicture;  // also reached as TabIcon
+    bool TabEn = false;
+    bool TabAutoSize = false;
+};
+
+}  // namespace sv::velumtabs

@@ -1,0 +1,56 @@
+#include "core/WindowPlacement.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace sv {
+
+namespace {
+
+// The program's main window: the shown top-level main window.
+const QWidget* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+QPoint WindowPlacement::centredTopLeft(const QSize& size, const QRect& owner, const QRect& available) {
+    QPoint p(owner.x() + (owner.width() - size.width()) / 2, owner.y() + (owner.height() - size.height()) / 2);
+    if (available.isValid()) {
+        // Right and bottom edges first, so that a window larger than the screen keeps its
+        // top-left corner (and its title bar) on it.
+        p.setX(std::min(p.x(), available.right() + 1 - size.width()));
+        p.setY(std::min(p.y(), available.bottom() + 1 - size.height()));
+        p.setX(std::max(p.x(), available.left()));
+        p.setY(std::max(p.y(), available.top()));
+    }
+    return p;
+}
+
+void WindowPlacement::centreOver(QWidget* window, const QWidget* owner) {
+    if (!window || window->isVisible()) return;
+    const QWidget* over = owner ? owner->window() : mainWindow();
+    if (!over || over == window || !over->isVisible()) return;
+    const QRect ownerFrame = over->frameGeometry();
+    const QScreen* screen = over->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    // Before its first showing a window knows no frame yet: its own size stands for it.
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    window->move(centredTopLeft(size, ownerFrame, available));
+}
+
+void WindowPlacement::showCentred(QWidget* window, const QWidget* owner) {
+    if (!window) return;
+    centreOver(window, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace sv

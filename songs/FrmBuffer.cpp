@@ -1,0 +1,255 @@
+#include "songs/FrmBuffer.h"
+
+#include "controls/host/Control.h"
+#include "controls/host/ControlRegistry.h"
+#include "controls/host/FormData.h"
+#include "controls/host/FormHost.h"
+#include "controls/host/LateBound.h"
+#include "core/Error.h"
+#include "core/Globale.h"
+#include "core/Services.h"
+#include "core/database/LibraryDatabase.h"
+#include "songs/FrmEditMP3.h"
+#include "songs/FrmImportMP3.h"
+#include "songs/LookupList.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace sv {
+
+namespace {
+
+// The stored design of the window's Velumkit controls (twips).
+const char* const kFormData = R"({"controls": [
+  {"name": "Text2", "class": "Velumkit.xpTextBox", "left": 4110, "top": 1170, "width": 1050, "height": 330,
+   "properties": {}},
+  {"name": "Text1", "class": "Velumkit.xpTextBox", "left": 4110, "top": 1620, "width": 2730, "height": 330,
+   "properties": {}},
+  {"name": "Command1", "class": "Velumkit.xpCommandButton", "left": 3930, "top": 2880, "width": 1500,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "New", "focusr": true}},
+  {"name": "Command5", "class": "Velumkit.xpCommandButton", "left": 5520, "top": 2880, "width": 1500,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Save", "focusr": true}},
+  {"name": "Command2", "class": "Velumkit.xpCommandButton", "left": 3930, "top": 3390, "width": 1500,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Delete", "focusr": true}},
+  {"name": "Command4", "class": "Velumkit.xpCommandButton", "left": 5520, "top": 3390, "width": 1500,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Refresh", "focusr": true}},
+  {"name": "Command3", "class": "Velumkit.xpCommandButton", "left": 5520, "top": 5250, "width": 1500,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Exit", "focusr": true}}
+]})";
+
+QPointer<FrmBuffer>& theInstance() {
+    static QPointer<FrmBuffer> instance;
+    return instance;
+}
+
+// The leading number of an entry key ("12z" gives 12).
+std::optional<qint64> keyNumber(const QString& key) {
+    qsizetype n = 0;
+    if (n < key.size() && key.at(n) == QLatin1Char('-')) ++n;
+    while (n < key.size() && key.at(n).isDigit()) ++n;
+    bool ok = false;
+    const qint64 id = key.left(n).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString saveError(const Error& e) {
+    return QString::number(e.number()) + QLatin1Char(' ') + QString::fromStdString(e.description());
+}
+
+}  // namespace
+
+FrmBuffer::FrmBuffer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FrmBuffer"));
+    setWindowTitle(QStringLiteral("Listwright"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(480, 392);
+
+    auto* label2 = new QLabel(QString::fromLatin1(kHeading), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = label2->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    label2->setFont(bold);
+    label2->setGeometry(12, 8, 456, 22);
+    Label7 = new QLabel(QStringLiteral("Database :"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setGeometry(12, 34, 456, 18);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(1);
+    ListView1->header()->hide();
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSortingEnabled(false);
+    ListView1->setGeometry(12, 58, 240, 322);
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listClick(); });
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Value"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(262, 52, 206, 84);
+
+    registry_ = std::make_unique<ControlRegistry>();
+    host_ = std::make_unique<FormHost>(this, *registry_);
+    host_->load(FormData::fromJson(kFormData));
+    frame1->lower();
+
+    const auto onClick = [this](const char* name, void (FrmBuffer::*handler)()) {
+        LateBound::connect(host_->control(QString::fromLatin1(name)), QStringLiteral("Click"), this,
+                           [this, handler](const EventArgs&) { (this->*handler)(); });
+    };
+    onClick("Command1", &FrmBuffer::NEW_BUFFER_ENTRY);
+    onClick("Command5", &FrmBuffer::SAVE_BUFFER_ENTRY);
+    onClick("Command2", &FrmBuffer::DELETE_BUFFER_ENTRY);
+    onClick("Command4", &FrmBuffer::LOAD_DB_BUFFER);
+    LateBound::connect(host_->control(QStringLiteral("Command3")), QStringLiteral("Click"), this,
+                       [this](const EventArgs&) { close(); });
+}
+
+FrmBuffer::~FrmBuffer() = default;
+
+FrmBuffer& FrmBuffer::instance() {
+    QPointer<FrmBuffer>& p = theInstance();
+    if (!p) p = new FrmBuffer();
+    return *p;
+}
+
+FrmBuffer* FrmBuffer::existing() { return theInstance().data(); }
+
+QWidget* FrmBuffer::control(const QString& name) const { return host_->control(name); }
+
+void FrmBuffer::setHeading(const QString& title) { Label7->setText(title); }
+QString FrmBuffer::heading() const { return Label7->text(); }
+
+QString FrmBuffer::idText() const { return LateBound::get(control(QStringLiteral("Text2")), QStringLiteral("Text")).toString(); }
+QString FrmBuffer::dataText() const { return LateBound::get(control(QStringLiteral("Text1")), QStringLiteral("Text")).toString(); }
+void FrmBuffer::setIdText(const QString& text) { LateBound::set(control(QStringLiteral("Text2")), QStringLiteral("Text"), text); }
+void FrmBuffer::setDataText(const QString& text) { LateBound::set(control(QStringLiteral("Text1")), QStringLiteral("Text"), text); }
+
+void FrmBuffer::LOAD_DB_BUFFER() {
+    const std::optional<qint64> selected = selectedId();
+    ListView1->clear();
+    std::vector<LookupList::Entry> entries;
+    try {
+        LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
+        entries = list.entries();
+    } catch (const Error&) {
+        return;  // the list stays empty; the next Refresh tries again
+    }
+    for (const LookupList::Entry& e : entries) {
+        auto* item = new QTreeWidgetItem(ListView1, QStringList{e.data});
+        item->setData(0, Qt::UserRole, QString::number(e.id) + QLatin1Char('z'));
+    }
+    if (selected) selectEntry(*selected);
+}
+
+bool FrmBuffer::selectEntry(qint64 id) {
+    const QString key = QString::number(id) + QLatin1Char('z');
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() == key) {
+            ListView1->setCurrentItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<qint64> FrmBuffer::selectedId() const {
+    const QTreeWidgetItem* item = ListView1->currentItem();
+    if (!item || !item->isSelected()) return std::nullopt;
+    return keyNumber(item->data(0, Qt::UserRole).toString());
+}
+
+void FrmBuffer::listClick() {
+    const std::optional<qint64> id = selectedId();
+    if (!id) return;
+    // Choosing an entry ends adding: Save then changes that entry.
+    adding_ = false;
+    currentId_ = *id;
+    try {
+        LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
+        if (const auto entry = list.find(*id)) {
+            setIdText(QString::number(entry->id));
+            setDataText(entry->data);
+        }
+    } catch (const Error&) {
+    }
+}
+
+void FrmBuffer::NEW_BUFFER_ENTRY() {
+    qint64 next = 0;
+    try {
+        LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
+        next = list.nextId();
+    } catch (const Error&) {
+        next = 0;
+    }
+    currentId_ = next;
+    proposedId_ = QString::number(next);
+    setIdText(proposedId_);
+    setDataText(QString());
+    adding_ = true;
+}
+
+void FrmBuffer::SAVE_BUFFER_ENTRY() {
+    const QString data = dataText();
+    if (data.isEmpty()) return;
+    FrmImportMP3::releaseWriteLock();
+    std::optional<qint64> saved;
+    try {
+        LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
+        if (adding_) {
+            std::optional<qint64> wanted;
+            const QString typed = idText().trimmed();
+            // The proposed ID is taken afresh inside the write; an ID the user typed is kept.
+            if (typed != proposedId_) {
+                bool ok = false;
+                wanted = typed.toLongLong(&ok);
+                if (!ok) throw Error(13, "Type mismatch", errorSource("FrmBuffer"));
+            }
+            saved = list.add(data, wanted);
+            adding_ = false;
+            setIdText(QString::number(*saved));
+        } else {
+            const std::optional<qint64> id = selectedId();
+            if (!id) return;  // nothing chosen: nothing to change
+            if (list.change(*id, idText(), data)) saved = idText().trimmed().toLongLong();
+        }
+    } catch (const Error& e) {
+        services().message(saveError(e));
+    }
+    if (saved) currentId_ = *saved;
+    LOAD_DB_BUFFER();
+    if (saved) selectEntry(*saved);
+}
+
+void FrmBuffer::DELETE_BUFFER_ENTRY() {
+    const std::optional<qint64> id = selectedId();
+    if (!id) return;
+    currentId_ = *id;
+    FrmImportMP3::releaseWriteLock();
+    try {
+        LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
+        list.remove(*id);
+    } catch (const Error& e) {
+        services().message(saveError(e));
+    }
+    LOAD_DB_BUFFER();
+}
+
+void FrmBuffer::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) LOAD_DB_BUFFER();
+}
+
+void FrmBuffer::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // The edit window's lists show the edited table; an edit window that is gone needs nothing.
+    if (FrmEditMP3* edit = FrmEditMP3::existing()) edit->CARICA_COMBOBOX();
+}
+
+}  // namespace sv

@@ -1,0 +1,74 @@
+#pragma once
+// The lookup-list editor ("Listwright"): the entries of one lookup table (the program-wide
+// BufferTable) with New, Save, Delete, Refresh and Exit. The table work is LookupList's; this
+// window only shows it. Closing it refills the song edit window's combos when that window is
+// open.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QTreeWidget;
+
+namespace sv {
+
+class ControlRegistry;
+class FormHost;
+
+class FrmBuffer : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kHeading = "Listwright 1.0";
+
+    explicit FrmBuffer(QWidget* parent = nullptr);
+    ~FrmBuffer() override;
+
+    // The single instance, created on first use; existing() gives it only when it is there.
+    static FrmBuffer& instance();
+    static FrmBuffer* existing();
+
+    // Refills the list from the table BufferTable names (a name that is no lookup table shows
+    // an empty list).
+    void LOAD_DB_BUFFER();
+    // The list title (Label7).
+    void setHeading(const QString& title);
+    QString heading() const;
+
+    // The window's parts, for the program and its tests.
+    QWidget* control(const QString& name) const;
+    QTreeWidget* list() const { return ListView1; }
+    QString idText() const;
+    QString dataText() const;
+    void setIdText(const QString& text);
+    void setDataText(const QString& text);
+    bool adding() const { return adding_; }
+    // Selects the entry with that ID in the list, as a click does; false when it is not listed.
+    bool selectEntry(qint64 id);
+
+    // The buttons and the list click.
+    void NEW_BUFFER_ENTRY();
+    void SAVE_BUFFER_ENTRY();
+    void DELETE_BUFFER_ENTRY();
+    void listClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::optional<qint64> selectedId() const;
+
+    std::unique_ptr<ControlRegistry> registry_;
+    std::unique_ptr<FormHost> host_;
+    QLabel* Label7 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    bool adding_ = false;
+    qint64 currentId_ = 0;
+    QString proposedId_;  // the ID text New proposed
+};
+
+}  // namespace sv

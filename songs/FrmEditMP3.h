@@ -1,0 +1,99 @@
+#pragma once
+// The song edit window ("Edit Window"): one song's row in four tabs, the genre and lookup
+// combos with their "..." buttons to the lookup-list editor, the lyrics fetch, Play, and OK /
+// Apply / Cancel. The row load and save are SongRowStore's; this window only shows them.
+//
+// The window is bound to the song it loaded: saving, the ID3v1 write-back and the grid
+// refresh act on that song's ID whatever the library grid selects meanwhile.
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace sv {
+
+class ControlRegistry;
+class FormHost;
+struct SongValues;
+
+class FrmEditMP3 : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kNotReady =
+        "Feature not ready yet, this is an ALPHA release of Sonavelle, STAY TUNED!";
+
+    explicit FrmEditMP3(QWidget* parent = nullptr);
+    ~FrmEditMP3() override;
+
+    // The single instance, created (and loaded) on first use; existing() gives it only when it
+    // is there.
+    static FrmEditMP3& instance();
+    static FrmEditMP3* existing();
+
+    // Clears the window, loads song id and shows it not modal; an ID of 0 or less opens
+    // nothing. The grid's double click and the main window's Edit commands come here.
+    static void editSong(std::int32_t id);
+    // The same for the program-wide selected song.
+    static void editSelectedSong();
+    // Makes the library window's double click open this window.
+    static void attachToLibraryWindow();
+
+    // What refreshes the library grid's row of a saved song; without one the library window
+    // (FrmGriglia) is looked up and its LOAD_MP3_AFTER_EDIT called with the song's ID.
+    static void setAfterSave(std::function<void(std::int32_t)> refresh);
+    // What plays a song by ID (the main window's PLAY_MP3); without one Play does nothing.
+    static void setPlayer(std::function<void(std::int32_t)> play);
+
+    void CLEAR_FIELDS();
+    // Loads the program-wide selected song (SelectedSongID) and binds the window to it.
+    void LOAD_MP3_EDIT();
+    void loadSong(std::int32_t id);
+    // Refills the genre and lookup combos; each keeps the text it shows.
+    void CARICA_COMBOBOX();
+
+    // The song the window loaded (0 when none was found).
+    std::int32_t loadedSongId() const { return loadedId_; }
+
+    // The window's controls by name (Velumkit controls and the plain ones), for the tests.
+    QWidget* control(const QString& name) const;
+    QTabWidget* tabs() const { return SSTab1; }
+    // The text a field control shows (text box, combo, label).
+    QString fieldText(const QString& name) const;
+    void setFieldText(const QString& name, const QString& text);
+    int checkValue(const QString& name) const;
+    void setCheckValue(const QString& name, int value);
+
+    // The buttons' click handlers.
+    void OKClick();
+    void ApplyClick();
+    void CancelClick();
+    void PlayClick();
+    void UpdateClick();
+    void LyricsClick();
+    void lookupClick(const QString& button);
+
+private:
+    void buildControls();
+    bool SAVE_MP3_EDIT();
+    SongValues collect() const;
+    void fillCombo(const QString& name, const QStringList& items, const std::vector<int>& data);
+    void refreshLibrary();
+
+    std::unique_ptr<ControlRegistry> registry_;
+    std::vector<std::unique_ptr<FormHost>> hosts_;
+    QHash<QString, QWidget*> named_;  // lower-case name
+    QTabWidget* SSTab1 = nullptr;
+    std::int32_t loadedId_ = 0;
+};
+
+}  // namespace sv

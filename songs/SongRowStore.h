@@ -1,0 +1,82 @@
+#pragma once
+// One song's row of table MP3 as the song edit window shows it, without the window: the load
+// into field texts, the save of the 38 written fields back into the row it was loaded from, and
+// the optional ID3v1 write-back into the song's stored file.
+//
+// The row written is always the one whose ID was loaded (the caller keeps it); the ID text of
+// the window never moves a row. Every value goes to the database through the recordset layer,
+// which binds it as a parameter. A failing field costs that field only: the others, the row
+// update and the tag still run, and each failure comes back as one report line ("<number>
+// <description>" joined without a separator, as the windows show errors).
+
+#include "core/database/Recordset.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sv {
+
+// The values of one song, by field name of table MP3 (names as the table spells them).
+struct SongValues {
+    QString file;                  // the song file's path (field File): shown, never written
+    QHash<QString, QString> text;  // every other field but Marked and Wanted, as text
+    bool marked = false;
+    bool wanted = false;
+
+    QString value(const QString& field) const { return text.value(field); }
+};
+
+class SongRowStore {
+public:
+    static constexpr const char* kMissing = "Doesn't exist this MP3 in database!";
+    static constexpr std::uint8_t kNoGenre = 255;
+
+    // The fields with the window control that shows each, in the order the load reads them.
+    struct Field {
+        const char* field;
+        const char* control;
+    };
+    static const std::vector<Field>& loadOrder();
+    // The 38 fields the save writes, in its order (File is never written).
+    static const QStringList& saveOrder();
+
+    // songs: the song recordset (the program's rsSongs); each operation opens and closes it.
+    explicit SongRowStore(std::shared_ptr<db::Recordset> songs);
+
+    struct Loaded {
+        bool found = false;
+        SongValues values;
+        QStringList problems;  // one line per field that could not be read
+    };
+    Loaded load(std::int32_t id);
+
+    struct Saved {
+        bool rowFound = false;
+        bool rowSaved = false;    // the row update went through
+        bool tagWritten = false;
+        std::uint8_t tagGenre = kNoGenre;  // the genre number the tag was given
+        QStringList problems;     // failures, one line each
+        QStringList notes;        // things the user should know that are no failure
+    };
+    // Writes v into the row of id; with writeTag also the ID3v1 tag of the row's stored file.
+    Saved save(std::int32_t id, const SongValues& v, bool writeTag);
+
+    // The ID3v1 genre number of a genre name, compared without regard to case; kNoGenre for an
+    // empty name or a name that is no ID3v1 genre.
+    static std::uint8_t genreNumber(const QString& name, bool* known = nullptr);
+
+private:
+    // Opens the song recordset on the row of id; false (with the failure, if any) when there is
+    // no such row.
+    bool openRow(std::int32_t id, QStringList& problems);
+    void writeTag(const QString& file, const SongValues& v, Saved& out);
+
+    std::shared_ptr<db::Recordset> songs_;
+};
+
+}  // namespace sv

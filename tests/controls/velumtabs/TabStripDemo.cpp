@@ -1,0 +1,71 @@
+// A window with a tab strip on each side (selected, hot, disabled and scrolled tabs) and the
+// Tabs property page, to look at on a desktop. With a file name it saves a picture of the
+// window there and quits.
+
+#include "controls/host/PropertyPageFrame.h"
+#include "controls/host/SimpleSite.h"
+#include "controls/velumtabs/TabsPage.h"
+#include "controls/velumtabs/XpTabStrip.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace sv;
+using namespace sv::velumtabs;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Velumtabs");
+    auto* grid = new QGridLayout(&window);
+    const char* names[] = {"tsAlto", "tsSinistra", "tsDestra", "tsBasso"};
+    std::vector<XpTabStrip*> strips;
+    for (int side = 0; side < 4; ++side) {
+        auto* box = new QWidget(&window);
+        auto* v = new QVBoxLayout(box);
+        v->addWidget(new QLabel(names[side], box));
+        auto* s = new XpTabStrip(box);
+        s->setSite(std::make_shared<SimpleSite>(names[side]));
+        s->setFixedSize(side == 1 || side == 2 ? QSize(260, 150) : QSize(300, 110));
+        s->initProperties();
+        s->setAlignment(side);
+        s->setTabCaption(1, "&General");
+        s->AddTab(60, "&Music");
+        s->AddTab(60, "Covers", false);
+        s->AddTab(60, "&Lyrics");
+        s->AddTab(60, "Scripts");
+        s->AddTab(60, "Web &import");
+        s->AddTab(60, "A very long caption", true, false);
+        s->setSelectedTab(2);
+        v->addWidget(s);
+        grid->addWidget(box, side / 2, side % 2);
+        strips.push_back(s);
+    }
+    // A hot tab on each strip, and the focus on the first.
+    for (XpTabStrip* s : strips) {
+        const TabRect r = s->tabRect(4);
+        const QPointF p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        QMouseEvent move(QEvent::MouseMove, p, s->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(s, &move);
+    }
+    strips[0]->setFocus();
+
+    auto* page = new TabsPage;
+    PropertyPageFrame frame(page, {strips[0]}, &window);
+    grid->addWidget(&frame, 0, 2, 2, 1);
+    frame.setWindowFlags(Qt::Widget);
+    window.show();
+
+    if (argc > 1) {
+        const QString file = QString::fromLocal8Bit(argv[1]);
+        QTimer::singleShot(500, [&window, &app, file] {
+            window.grab().save(file);
+            app.quit();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,539 @@
+// The tab strip's interface, persistence, painting on each side, scrolling and input.
+
+#include "controls/host/LateBound.h"
+#include "tests/controls/velumtabs/TabStripTestSupport.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace sv;
+using namespace sv::velumtabs;
+using namespace sv::velumtabs::test;
+
+namespace {
+
+// Records the strip's events as text.
+struct Events {
+    explicit Events(XpTabStrip& s) {
+        QObject::connect(&s, &XpTabStrip::TabPressed, [this, &s](short previous) {
+            log << QStringLiteral("TabPressed %1 now %2").arg(previous).arg(s.SelectedTab());
+        });
+        QObject::connect(&s, &XpTabStrip::MouseDown, [this](short* b, short*, float*, float*) {
+            log << QStringLiteral("MouseDown %1").arg(*b);
+        });
+        QObject::connect(&s, &XpTabStrip::MouseUp, [this](short* b, short*, float*, float*) {
+            log << QStringLiteral("MouseUp %1").arg(*b);
+        });
+        QObject::connect(&s, &XpTabStrip::MouseOut, [this](short*, short*, float*, float*) { log << "MouseOut"; });
+        QObject::connect(&s, &XpTabStrip::TabDblClick, [this](int i) { log << QStringLiteral("TabDblClick %1").arg(i); });
+        QObject::connect(&s, &XpTabStrip::DblClick, [this] { log << "DblClick"; });
+    }
+    QStringList take() {
+        QStringList l = log;
+        log.clear();
+        return l;
+    }
+    QStringList log;
+};
+
+SimpleSite& siteOf(XpTabStrip& s) { return static_cast<SimpleSite&>(s.site()); }
+
+void press(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+    ctl::sendMouse(w, QEvent::MouseButtonPress, pos, button, button);
+}
+
+void release(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+    ctl::sendMouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
+
+}  // namespace
+
+TEST(XpTabStrip, ANewStripHasOneTabAndTheDefaultColours) {
+    auto site = ctl::pinnedSite();
+    site->setAmbientBackColor(rgb(200, 100, 50));
+    auto s = ctl::placed<XpTabStrip>(300, 100, site);
+    EXPECT_EQ(s->NumberOfTabs(), 1);
+    EXPECT_EQ(s->TabCaption(1), "Tab1");
+    EXPECT_EQ(s->TabWidth(1), 60);
+    EXPECT_TRUE(s->TabEnabled(1));
+    EXPECT_TRUE(s->AutoSize(1));
+    EXPECT_EQ(s->SelectedTab(), 1);
+    EXPECT_EQ(s->TabHeight(), 22);
+    EXPECT_EQ(s->Alignment(), tsAlto);
+    EXPECT_EQ(s->BackColor(), rgb(200, 100, 50));
+    EXPECT_EQ(s->BackColorScroll(), rgb(200, 100, 50));
+    EXPECT_EQ(s->FrameColor(), rgb(160, 60, 10));
+    EXPECT_EQ(s->ForeColorDisabled(), rgb(160, 60, 10));
+    EXPECT_EQ(s->ScrollArrowColor(), rgb(140, 40, 0));
+    EXPECT_EQ(s->ForeColor(), rgb(0, 0, 0));
+    EXPECT_EQ(s->ForeColorActive(), rgb(56, 80, 152));
+    EXPECT_EQ(s->ForeColorHot(), rgb(0, 0, 255));
+    EXPECT_EQ(s->MaskColor(), rgb(255, 0, 255));
+    EXPECT_EQ(s->TabHotStripColor(), rgb(232, 144, 40));
+}
+
+TEST(XpTabStrip, AddDeleteAndPropertyRules) {
+    auto s = ctl::placed<XpTabStrip>(300, 100);
+    Events events(*s);
+    siteOf(*s).clearChanges();
+    EXPECT_EQ(s->AddTab(), 2);
+    EXPECT_EQ(s->TabCaption(2), "Tab2");
+    EXPECT_EQ(siteOf(*s).changes(), QStringList({"TabPicture", "NumberOfTabs"}));
+    EXPECT_EQ(s->AddTab(80, "Third", false, false), 3);
+    EXPECT_EQ(s->TabWidth(3), 80);
+    EXPECT_FALSE(s->TabEnabled(3));
+
+    s->DeleteTab();
+    s->DeleteTab();
+    siteOf(*s).clearChanges();
+    s->DeleteTab();  // the only tab stays
+    EXPECT_EQ(s->NumberOfTabs(), 1);
+    EXPECT_EQ(siteOf(*s).changes(), QStringList({"NumberOfTabs"}));
+
+    s->setTabHeight(10);
+    EXPECT_EQ(s->TabHeight(), 22);
+    s->setTabHeight(30);
+    EXPECT_EQ(s->TabHeight(), 30);
+    s->setTabWidth(1, 5000);
+    EXPECT_EQ(s->TabWidth(1), 280);
+    s->setTabWidth(1, -7);  // stored as given
+    EXPECT_EQ(s->TabWidth(1), -7);
+
+    // A system colour reads back as the RGB value it had when assigned.
+    s->setForeColor(0x80000008);
+    EXPECT_EQ(s->ForeColor(), rgb(0, 0, 0));
+
+    // Selecting raises TabPressed with the previous selection, also for the same value.
+    s->setSelectedTab(1);
+    s->setSelectedTab(1);
+    s->setSelectedTab(4);  // not checked
+    EXPECT_EQ(events.take(), QStringList({"TabPressed 0 now 1", "TabPressed 1 now 1", "TabPressed 1 now 4"}));
+
+    siteOf(*s).clearChanges();
+    s->setForeColorHot(rgb(1, 2, 3));
+    EXPECT_EQ(siteOf(*s).changes(), QStringList({"ForeColorHot"}));
+}
+
+TEST(XpTabStrip, TabIndexesOutsideTheListRaise381AndChangeNothing) {
+    auto s = ctl::placed<XpTabStrip>(300, 100);
+    const char* getters[] = {"TabWidth", "AutoSize", "TabEnabled", "TabCaption", "TabPicture"};
+    for (int index : {0, 2, -1, 1 << 30}) {
+        for (const char* name : getters) {
+            try {
+                LateBound::get(s.get(), name, {index});
+                ADD_FAILURE() << name << " " << index;
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), 381) << name;
+                EXPECT_EQ(e.source(), "Velumtabs.xpTabStrip");
+            }
+        }
+        EXPECT_THROW(LateBound::set(s.get(), "TabCaption", "X", {index}), Error);
+        EXPECT_THROW(LateBound::set(s.get(), "TabWidth", 10, {index}), Error);
+        EXPECT_THROW(LateBound::call(s.get(), "DrawSelectedTab", {index}), Error);
+        EXPECT_THROW(LateBound::call(s.get(), "DrawUnSelectedTab", {index}), Error);
+    }
+    EXPECT_EQ(s->TabCaption(1), "Tab1");
+    EXPECT_EQ(s->TabWidth(1), 60);
+    s->takeError();
+}
+
+TEST(XpTabStrip, TheNumberOfTabsIsBounded) {
+    auto s = ctl::placed<XpTabStrip>(300, 100);
+    for (int i = s->NumberOfTabs(); i < TabLayout::kMaxTabs; ++i) s->AddTab(10, "x", true, false);
+    EXPECT_EQ(s->NumberOfTabs(), TabLayout::kMaxTabs);
+    try {
+        LateBound::call(s.get(), "AddTab");
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+    EXPECT_EQ(s->NumberOfTabs(), TabLayout::kMaxTabs);
+
+    // A stored count past the bound is cut to it, a negative one to none.
+    for (auto [stored, expected] : {std::pair{2000000000, TabLayout::kMaxTabs}, std::pair{-4, 0}}) {
+        PropertyBag bag;
+        bag.write("NumberOfTabs", stored);
+        auto loaded = ctl::loaded<XpTabStrip>(bag, 300, 100);
+        EXPECT_EQ(loaded->NumberOfTabs(), expected);
+        loaded->DrawTab();
+    }
+}
+
+TEST(XpTabStrip, PropertyBagRoundTrip) {
+    auto s = strip(300, 100, tsBasso, 3);
+    s->setTabCaption(2, "&Second");
+    s->setTabEnabled(3, false);
+    s->setAutoSize(2, true);
+    s->setTabPicture(1, Picture(QImage(4, 3, QImage::Format_RGB32), Picture::Bitmap).toVariant());
+    s->setTabHeight(26);
+    s->setSelectedTab(2);
+    s->setTabHotStripColor(rgb(1, 2, 3));
+    s->setMaskColor(rgb(9, 9, 9));
+    QFont f = s->Font();
+    f.setItalic(true);
+    s->setFontProperty(f);
+    PropertyBag bag;
+    s->writeProperties(bag);
+    EXPECT_EQ(bag.entries().first().first, "Alignment");
+    EXPECT_EQ(bag.readInt("NumberOfTabs", 0), 3);
+    EXPECT_EQ(bag.readString("TabText2"), "&Second");
+    EXPECT_TRUE(bag.contains("TabPicture1"));
+    EXPECT_FALSE(bag.contains("TabPicture2"));  // no picture stores nothing
+
+    auto site = ctl::pinnedSite();
+    auto again = std::make_unique<XpTabStrip>();
+    again->setSite(site);
+    again->resize(300, 100);
+    Events events(*again);
+    again->readProperties(bag);
+    // Reading raises TabPressed once, with no previous selection.
+    EXPECT_EQ(events.take(), QStringList({"TabPressed 0 now 2"}));
+    EXPECT_EQ(again->Alignment(), tsBasso);
+    EXPECT_EQ(again->TabHeight(), 26);
+    EXPECT_EQ(again->TabCaption(2), "&Second");
+    EXPECT_FALSE(again->TabEnabled(3));
+    EXPECT_TRUE(again->AutoSize(2));
+    EXPECT_EQ(Picture::fromVariant(again->TabPicture(1)).width(), 4);
+    EXPECT_TRUE(again->Font().italic());
+    EXPECT_EQ(again->accessKeys(), "s");
+    PropertyBag second;
+    again->writeProperties(second);
+    EXPECT_EQ(second, bag);
+
+    // Defaults of a bag without entries; per-tab values without keys read false, 0 and empty.
+    PropertyBag sparse;
+    sparse.write("NumberOfTabs", 2);
+    auto defaults = ctl::loaded<XpTabStrip>(sparse, 300, 100);
+    EXPECT_EQ(defaults->BackColor(), rgb(240, 240, 224));
+    EXPECT_EQ(defaults->FrameColor(), rgb(152, 160, 160));
+    EXPECT_EQ(defaults->SelectedTab(), 1);
+    EXPECT_EQ(defaults->TabCaption(2), "");
+    EXPECT_FALSE(defaults->TabEnabled(2));
+    EXPECT_EQ(defaults->TabWidth(2), 0);
+}
+
+TEST(XpTabStrip, AccessKeysSelectEnabledTabs) {
+    auto s = strip(400, 100, tsAlto, 3);
+    s->setTabCaption(2, "&Beta");
+    s->setTabCaption(3, "Ga&mma");
+    EXPECT_EQ(s->accessKeys(), "bm");
+    EXPECT_EQ(s->GetTabAccessKey('m'), 3);
+    EXPECT_EQ(s->GetTabAccessKey('z'), 0);
+    s->accessKeyPressed('b');
+    EXPECT_EQ(s->SelectedTab(), 2);
+    s->setTabEnabled(3, false);
+    s->accessKeyPressed('m');
+    EXPECT_EQ(s->SelectedTab(), 2);
+    // A tab added with a key can be chosen at once.
+    s->AddTab(60, "&Delta");
+    s->accessKeyPressed('d');
+    EXPECT_EQ(s->SelectedTab(), 4);
+}
+
+TEST(XpTabStrip, PaintsTheTopSide) {
+    auto s = strip(300, 100, tsAlto, 4);
+    s->setTabEnabled(4, false);
+    move(s.get(), {150, 10});  // tab 3 is hot
+    ASSERT_EQ(s->hotTab(), 3);
+    // Tab 1 selected at (2, 2, 62, 22): its outline stands 2 pixels out.
+    EXPECT_EQ(s->tabRect(1), (TabRect{2, 2, 62, 22}));
+    EXPECT_EQ(at(*s, 2, 0), kFrame);
+    EXPECT_EQ(at(*s, 62, 0), kFrame);
+    EXPECT_EQ(at(*s, 0, 10), kFrame);
+    EXPECT_EQ(at(*s, 64, 10), kFrame);
+    EXPECT_EQ(at(*s, 1, 1), kFrame);
+    // The body frame is open under the selected tab.
+    EXPECT_EQ(at(*s, 0, 22), kFrame);
+    EXPECT_EQ(at(*s, 1, 22), kBack);
+    EXPECT_EQ(at(*s, 63, 22), kBack);
+    EXPECT_EQ(at(*s, 64, 22), kFrame);
+    EXPECT_EQ(at(*s, 50, 12), kBack);  // no gradient inside the selected tab
+    // Tab 2 at (64, 2, 124, 22): gradient in rows 3 to 21 from x 65 to 123, darker at the bottom.
+    EXPECT_EQ(at(*s, 65, 21), rgb(220, 220, 204));
+    EXPECT_EQ(at(*s, 123, 21), rgb(220, 220, 204));
+    EXPECT_EQ(at(*s, 80, 3), rgb(253, 253, 242));
+    EXPECT_EQ(at(*s, 66, 2), kFrame);
+    EXPECT_EQ(at(*s, 65, 3), kFrame);
+    EXPECT_EQ(at(*s, 124, 10), kFrame);
+    EXPECT_EQ(at(*s, 123, 2), kBack);  // the rounded corner
+    // Hot tab 3 at (126, 2, 186, 22): three strip lines along the top.
+    EXPECT_EQ(at(*s, 128, 2), kStrip);
+    EXPECT_EQ(at(*s, 184, 2), kStrip);
+    EXPECT_EQ(at(*s, 128, 3), rgb(252, 164, 60));
+    EXPECT_EQ(at(*s, 127, 4), rgb(255, 184, 80));
+    // Captions: selected, hot and disabled colours.
+    EXPECT_TRUE(shows(*s, s->tabRect(1), kActive));
+    EXPECT_TRUE(shows(*s, s->tabRect(3), kHotText));
+    EXPECT_TRUE(shows(*s, s->tabRect(4), kDisabled));
+    EXPECT_FALSE(shows(*s, s->tabRect(2), kHotText));
+
+    // With the focus the selected tab carries the strip on its outer edge.
+    EXPECT_EQ(at(*s, 10, 0), kFrame);
+    ctl::focusIn(s.get());
+    EXPECT_EQ(at(*s, 10, 0), kStrip);
+    EXPECT_EQ(at(*s, 10, 1), rgb(252, 164, 60));
+    EXPECT_EQ(at(*s, 10, 2), rgb(255, 184, 80));
+}
+
+TEST(XpTabStrip, PaintsTheOtherSides) {
+    struct Probe {
+        int x, y;
+        std::uint32_t color;
+    };
+    struct Case {
+        const char* name;
+        int alignment, w, h;
+        TabRect tab2;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"left", tsSinistra, 200, 200, {2, 25, 60, 47},
+         {{0, 10, kFrame}, {10, 0, kFrame}, {60, 10, kBack}, {60, 30, kFrame}, {2, 30, kStrip},
+          {3, 30, rgb(252, 164, 60)}, {4, 30, rgb(255, 184, 80)}, {30, 25, kFrame}, {10, 45, rgb(220, 220, 204)},
+          {3, 25, kFrame}}},  // the selected tab's lower outline
+        {"right", tsDestra, 200, 200, {140, 25, 198, 47},
+         {{199, 10, kFrame}, {150, 0, kFrame}, {139, 10, kBack}, {139, 30, kFrame}, {197, 30, kStrip},
+          {196, 30, rgb(252, 164, 60)}, {195, 30, rgb(255, 184, 80)}, {150, 45, rgb(220, 220, 204)}}},
+        {"bottom", tsBasso, 300, 100, {64, 76, 124, 98},
+         {{10, 99, kFrame}, {0, 85, kFrame}, {64, 85, kFrame}, {10, 77, kBack}, {0, 77, kFrame}, {70, 77, kFrame},
+          {70, 97, kStrip}, {70, 96, rgb(252, 164, 60)}, {70, 95, rgb(255, 184, 80)}, {130, 96, rgb(220, 220, 204)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = strip(c.w, c.h, c.alignment, 3);
+        s->setTabEnabled(3, false);
+        const TabRect r2 = s->tabRect(2);
+        EXPECT_EQ(r2, c.tab2);
+        move(s.get(), {(r2.left + r2.right) / 2, (r2.top + r2.bottom) / 2});
+        ASSERT_EQ(s->hotTab(), 2);
+        for (const Probe& p : c.probes) EXPECT_EQ(at(*s, p.x, p.y), p.color) << p.x << "," << p.y;
+        EXPECT_TRUE(shows(*s, s->tabRect(1), kActive));
+        EXPECT_TRUE(shows(*s, s->tabRect(2), kHotText));
+        EXPECT_TRUE(shows(*s, s->tabRect(3), kDisabled));
+    }
+}
+
+TEST(XpTabStrip, HoverFollowsEnabledTabsOnly) {
+    auto s = strip(400, 100, tsAlto, 4);
+    s->setTabEnabled(3, false);
+    move(s.get(), {90, 10});
+    EXPECT_EQ(s->hotTab(), 2);
+    move(s.get(), {150, 10});  // straight onto the disabled tab: tab 2 stays highlighted
+    EXPECT_EQ(s->hotTab(), 2);
+    EXPECT_TRUE(shows(*s, s->tabRect(3), kDisabled));
+    EXPECT_TRUE(shows(*s, s->tabRect(2), kHotText));
+    move(s.get(), {350, 10});  // the empty rest of the band
+    EXPECT_EQ(s->hotTab(), 2);
+    move(s.get(), {150, 60});  // the body
+    EXPECT_EQ(s->hotTab(), 0);
+    move(s.get(), {90, 10});
+    Events events(*s);
+    ctl::leave(s.get());
+    EXPECT_EQ(s->hotTab(), 0);
+    EXPECT_EQ(events.take(), QStringList({"MouseOut"}));
+}
+
+TEST(XpTabStrip, PaintingNeverChangesTheCallersFont) {
+    auto s = strip(300, 100, tsAlto, 3);
+    QFont mine("DejaVu Sans");
+    mine.setPixelSize(13);
+    const QFont kept = mine;
+    s->setFontProperty(mine);
+    move(s.get(), {90, 10});
+    s->setSelectedTab(2);
+    ctl::focusIn(s.get());
+    s->DrawTab();
+    EXPECT_EQ(mine, kept);
+    EXPECT_EQ(s->Font(), kept);
+    EXPECT_FALSE(s->Font().bold());
+}
+
+TEST(XpTabStrip, MousePressesSelectAndReportTheRest) {
+    auto s = strip(300, 100, tsAlto, 10);
+    s->setTabEnabled(3, false);
+    Events events(*s);
+    press(s.get(), {90, 10}, Qt::RightButton);  // a right press selects nothing and raises nothing
+    release(s.get(), {90, 10}, Qt::RightButton);
+    EXPECT_EQ(s->SelectedTab(), 1);
+    EXPECT_EQ(events.take(), QStringList({"MouseUp 2"}));
+    press(s.get(), {150, 10});  // the disabled tab
+    release(s.get(), {150, 10});
+    EXPECT_EQ(events.take(), QStringList({"MouseDown 1", "MouseUp 1"}));
+    press(s.get(), {90, 10});
+    release(s.get(), {90, 10});
+    EXPECT_EQ(events.take(), QStringList({"TabPressed 0 now 2", "MouseUp 1"}));
+    ctl::sendMouse(s.get(), QEvent::MouseButtonDblClick, {90, 10}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(events.take(), QStringList({"TabDblClick 2"}));
+    press(s.get(), {150, 10});
+    ctl::sendMouse(s.get(), QEvent::MouseButtonDblClick, {150, 10}, Qt::LeftButton, Qt::LeftButton);
+    press(s.get(), {150, 60});
+    ctl::sendMouse(s.get(), QEvent::MouseButtonDblClick, {150, 60}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(events.take(), QStringList({"MouseDown 1", "DblClick", "MouseDown 1", "DblClick"}));
+
+    // Tab 5 (250 to 310) reaches under the scroll box at x 260: a press scrolls one tab first.
+    ASSERT_TRUE(s->scrollBox()->isVisible());
+    EXPECT_EQ(s->scrollBox()->geometry(), QRect(260, 0, 40, 22));
+    EXPECT_EQ(s->lastVisibleTab(), 5);
+    press(s.get(), {255, 10});
+    EXPECT_EQ(s->SelectedTab(), 5);
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    EXPECT_EQ(s->tabRect(5), (TabRect{188, 2, 248, 22}));
+}
+
+TEST(XpTabStrip, ArrowKeysSelectWithoutScrolling) {
+    auto s = strip(300, 100, tsAlto, 10);
+    s->setTabEnabled(2, false);
+    Events events(*s);
+    keyDown(s.get(), Qt::Key_Left);
+    keyDown(s.get(), Qt::Key_Right);
+    keyDown(s.get(), Qt::Key_Down);
+    EXPECT_EQ(events.take(), QStringList({"TabPressed 0 now 1", "TabPressed 1 now 2", "TabPressed 2 now 3"}));
+    s->setSelectedTab(10);
+    keyDown(s.get(), Qt::Key_Right);
+    EXPECT_EQ(s->SelectedTab(), 10);
+    EXPECT_EQ(s->firstVisibleTab(), 1);
+    keyDown(s.get(), Qt::Key_Up);
+    EXPECT_EQ(s->SelectedTab(), 9);
+}
+
+TEST(XpTabStrip, ScrollButtonsRepeatAfterAPauseAndStopAtTheEnds) {
+    FakeClock clock;
+    auto s = strip(300, 100, tsAlto, 10);
+    QLabel* right = s->rightDownButton();
+    QLabel* left = s->leftUpButton();
+    EXPECT_EQ(right->geometry(), QRect(22, 2, 18, 18));
+
+    press(right, {5, 5});
+    EXPECT_EQ(s->firstVisibleTab(), 2);  // one step at once
+    clock.advance(499);
+    EXPECT_EQ(s->firstVisibleTab(), 2);  // then a pause of 500 ms
+    clock.advance(1);
+    EXPECT_EQ(s->firstVisibleTab(), 3);
+    clock.advance(2);
+    EXPECT_EQ(s->firstVisibleTab(), 5);  // then fast repeat
+    release(right, {5, 5});
+    clock.advance(50);
+    EXPECT_EQ(s->firstVisibleTab(), 5);
+
+    // Held until the end: the repeat stops with the last tab drawn.
+    press(right, {5, 5});
+    clock.advance(1000);
+    EXPECT_EQ(s->lastVisibleTab(), 10);
+    EXPECT_EQ(s->firstVisibleTab(), 7);
+    release(right, {5, 5});
+    // At the end a press does nothing.
+    press(right, {5, 5});
+    release(right, {5, 5});
+    EXPECT_EQ(s->firstVisibleTab(), 7);
+
+    press(left, {5, 5});
+    EXPECT_EQ(s->firstVisibleTab(), 6);
+    clock.advance(600);
+    EXPECT_EQ(s->firstVisibleTab(), 1);
+    clock.advance(100);
+    EXPECT_EQ(s->firstVisibleTab(), 1);
+    release(left, {5, 5});
+
+    // After scrolling right, a size where all tabs fit shows them from tab 1.
+    press(right, {5, 5});
+    release(right, {5, 5});
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    s->resize(700, 100);
+    EXPECT_EQ(s->firstVisibleTab(), 1);
+    EXPECT_EQ(s->lastVisibleTab(), 10);
+    EXPECT_FALSE(s->scrollBox()->isVisible());
+}
+
+TEST(XpTabStrip, PageKeysScrollWhileHeld) {
+    FakeClock clock;
+    auto s = strip(300, 100, tsAlto, 10);
+    keyDown(s.get(), Qt::Key_PageDown);
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    // The keyboard's own repeat changes nothing: the timer paces the scrolling.
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(30);
+        keyDown(s.get(), Qt::Key_PageDown, true);
+        keyUp(s.get(), Qt::Key_PageDown, true);
+    }
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    clock.advance(200);
+    EXPECT_EQ(s->firstVisibleTab(), 3);
+    keyUp(s.get(), Qt::Key_PageDown);
+    clock.advance(100);
+    EXPECT_EQ(s->firstVisibleTab(), 3);
+    keyDown(s.get(), Qt::Key_PageUp);
+    keyUp(s.get(), Qt::Key_PageUp);
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+
+    // While all tabs fit the page keys do nothing.
+    auto fits = strip(700, 100, tsAlto, 10);
+    keyDown(fits.get(), Qt::Key_PageDown);
+    clock.advance(1000);
+    keyUp(fits.get(), Qt::Key_PageDown);
+    EXPECT_EQ(fits->firstVisibleTab(), 1);
+}
+
+TEST(XpTabStrip, SideStripsScrollDownward) {
+    FakeClock clock;
+    auto s = strip(200, 200, tsSinistra, 10);
+    EXPECT_EQ(s->scrollBox()->geometry(), QRect(0, 154, 60, 46));
+    EXPECT_EQ(s->lastVisibleTab(), 7);
+    // The down arrow is drawn in the scroll arrow colour.
+    const QImage face = s->rightDownButton()->pixmap().toImage();
+    EXPECT_EQ(face.size(), QSize(56, 20));
+    EXPECT_EQ(ctl::rgbAt(face, 0, 10), s->FrameColor());
+    bool arrow = false;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) arrow |= ctl::rgbAt(face, x, y) == s->ScrollArrowColor();
+    EXPECT_TRUE(arrow);
+    press(s->rightDownButton(), {5, 5});
+    clock.advance(501);
+    release(s->rightDownButton(), {5, 5});
+    EXPECT_EQ(s->firstVisibleTab(), 4);
+    EXPECT_EQ(s->lastVisibleTab(), 10);
+}
+
+TEST(XpTabStrip, ScrollButtonsLightUpUnderThePointer) {
+    auto s = strip(300, 100, tsAlto, 10);
+    QLabel* right = s->rightDownButton();
+    const auto frameAt = [&](int x, int y) { return ctl::rgbAt(right->pixmap().toImage(), x, y); };
+    EXPECT_EQ(frameAt(0, 5), kFrame);
+    EXPECT_NE(frameAt(1, 5), kStrip);
+    move(right, {5, 5});
+    EXPECT_EQ(frameAt(0, 5), kFrame);
+    EXPECT_EQ(frameAt(1, 5), kStrip);  // a second frame one pixel inside
+    ctl::leave(right);
+    EXPECT_NE(frameAt(1, 5), kStrip);
+    // Over the scroll box the pointer counts as outside the strip.
+    move(s.get(), {90, 10});
+    EXPECT_EQ(s->hotTab(), 2);
+    ctl::enter(s->scrollBox(), {1, 1});
+    EXPECT_EQ(s->hotTab(), 0);
+}
+
+TEST(XpTabStrip, PublicMembersScrollAndRepaintOneTab) {
+    FakeClock clock;
+    auto s = strip(300, 100, tsAlto, 10);
+    int moves = 0;
+    QObject::connect(s.get(), &XpTabStrip::MouseIn, [&](short*, short*, float* x, float*) {
+        ++moves;
+        EXPECT_EQ(*x, 150.0f);
+    });
+    move(s.get(), {150, 60});
+    EXPECT_EQ(moves, 1);
+
+    // The right button's press reached by name scrolls like a press on the button.
+    LateBound::call(s.get(), "pRightDown_MouseDown", {short(1), short(0), 1.0f, 1.0f});
+    EXPECT_EQ(s->firstVisibleTab(), 2);
+    clock.advance(2000);
+    EXPECT_EQ(s->lastVisibleTab(), 10);
+
+    // DrawSelectedTab and DrawUnSelectedTab paint one outline at the tab's last rectangle.
+    const TabRect r = s->tabRect(8);
+    EXPECT_EQ(at(*s, r.left + 5, r.top - 2), kBack);
+    s->DrawSelectedTab(8);
+    EXPECT_EQ(at(*s, r.left + 5, r.top - 2), kFrame);
+    s->setFrameColor(rgb(1, 2, 3));
+    s->DrawUnSelectedTab(9);
+    EXPECT_EQ(at(*s, s->tabRect(9).left, s->tabRect(9).top + 5), rgb(1, 2, 3));
+}

@@ -1,0 +1,466 @@
+// The song edit window and the lookup-list editor driven offscreen on a copy of the example
+// library: the library window's grid opens the editor, the editor's buttons are clicked with
+// the mouse, message boxes and the lyrics fetcher are answered by the tests.
+
+#include "songs/FrmEditMP3.h"
+
+#include "../library/LibraryWindowFixture.h"
+#include "LibrarySql.h"
+#include "SongFiles.h"
+#include "TagReadBack.h"
+#include "controls/host/ControlRegistry.h"
+#include "controls/host/LateBound.h"
+#include "core/Globale.h"
+#include "core/LyricsLookup.h"
+#include "core/ServiceRecorder.h"
+#include "core/Services.h"
+#include "core/database/LibraryDatabase.h"
+#include "library/FrmGriglia.h"
+#include "library/SongGridModel.h"
+#include "songs/FrmBuffer.h"
+#include "songs/FrmImportMP3.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using sv::FrmBuffer;
+using sv::FrmEditMP3;
+using sv::FrmGriglia;
+using sv::LateBound;
+using sv::test::SongFiles;
+
+namespace {
+
+class FrmEditMP3Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrmGriglia::hooks() = {};
+        FrmEditMP3::attachToLibraryWindow();
+        FrmEditMP3::setAfterSave({});
+        FrmEditMP3::setPlayer({});
+        sv::installLyricsFetcher({});
+        library = std::make_unique<FrmGriglia>();
+        library->resize(1280, 800);
+        library->show();
+        library->nodeClick("#H#/");
+        QCoreApplication::processEvents();
+        ASSERT_GT(library->gridModel().rowTotal(), 20);
+    }
+    void TearDown() override {
+        for (QWidget* w : {static_cast<QWidget*>(FrmEditMP3::existing()), static_cast<QWidget*>(FrmBuffer::existing())})
+            delete w;
+        library.reset();
+        FrmGriglia::hooks() = {};
+        sv::installLyricsFetcher({});
+        sv::FrmImportMP3::setLibraryReload({});
+    }
+
+    int rowOf(int id) {
+        for (int r = 1; r <= library->gridModel().rowTotal(); ++r)
+            if (library->gridModel().cellValue(r, 1).toInt() == id) return r;
+        return 0;
+    }
+    QPoint rowPoint(int row) {
+        QTableView* view = library->gridView();
+        return QPoint(20, view->rowViewportPosition(row - 1) + view->rowHeight(row - 1) / 2);
+    }
+    void clickRow(int row) {
+        library->gridView()->scrollTo(library->gridView()->model()->index(row - 1, 1));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(library->gridView()->viewport(), Qt::LeftButton, {}, rowPoint(row));
+    }
+    // Double-clicks the grid row of song id and gives back the edit window it opened.
+    FrmEditMP3* openById(int id) {
+        const int row = rowOf(id);
+        EXPECT_GT(row, 0) << id;
+        clickRow(row);
+        QTest::mouseDClick(library->gridView()->viewport(), Qt::LeftButton, {}, rowPoint(row));
+        return FrmEditMP3::existing();
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    void click(FrmEditMP3* e, const char* name) { click(e->control(name)); }
+    QString gridCell(int id, int column) { return library->gridModel().cellValue(rowOf(id), column).toString(); }
+
+    QVariant stored(int id, const char* field) { return svtest::storedField(folder.database(), id, field); }
+    void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
+    QStringList comboItems(FrmEditMP3* e, const char* name) {
+        QWidget* combo = e->control(name);
+        QStringList out;
+        const int n = LateBound::get(combo, "Listcount").toInt();
+        for (int i = 0; i < n; ++i) out << LateBound::call(combo, "List", {i}).toString();
+        return out;
+    }
+    QStringList listTexts(FrmBuffer* b) {
+        QStringList out;
+        for (int i = 0; i < b->list()->topLevelItemCount(); ++i) out << b->list()->topLevelItem(i)->text(0);
+        return out;
+    }
+    void clickEntry(FrmBuffer* b, const QString& text) {
+        for (int i = 0; i < b->list()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = b->list()->topLevelItem(i);
+            if (item->text(0) != text) continue;
+            const QRect r = b->list()->visualItemRect(item);
+            QTest::mouseClick(b->list()->viewport(), Qt::LeftButton, {}, r.center());
+            return;
+        }
+        ADD_FAILURE() << "no entry " << text.toStdString();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    svtest::LibraryFolder folder;
+    sv::ServiceRecorder recorder;
+    sv::ScopedServices scoped{recorder};
+    std::unique_ptr<FrmGriglia> library;
+};
+
+TEST_F(FrmEditMP3Test, ADoubleClickedSongIsEditedAppliedAndSavedWithOk) {
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->windowTitle(), "Edit Window");
+    EXPECT_EQ(edit->loadedSongId(), 7);
+    EXPECT_EQ(edit->fieldText("TxtTitle"), "Iron Kettle");
+    EXPECT_EQ(edit->fieldText("TxtArtist"), "The Brass Orioles");
+    EXPECT_EQ(edit->fieldText("CmbGenre"), "Rock");
+    EXPECT_EQ(edit->fieldText("LabFileDate"), "2017-08-22 11:31:00");
+    EXPECT_EQ(edit->checkValue("ChkSaveTAG"), 0);
+    ASSERT_EQ(edit->tabs()->count(), 4);
+    EXPECT_EQ(edit->tabs()->tabText(2), " Lyrics");
+
+    edit->setFieldText("TxtTitle", "Iron Kettle [Remaster] 100%");
+    edit->setFieldText("TxtArtist", "Brass O'Rioles");
+    edit->setFieldText("CmbGenre", "Blues");
+    edit->setFieldText("TxtLyrics", "Steam rises\nfrom the kettle");
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    EXPECT_TRUE(edit->isVisible());  // Apply keeps the window
+    EXPECT_EQ(stored(7, "Title").toString(), "Iron Kettle [Remaster] 100%");
+    EXPECT_EQ(stored(7, "Artist").toString(), "Brass O'Rioles");
+    EXPECT_EQ(stored(7, "Genre").toString(), "Blues");
+    EXPECT_EQ(stored(7, "Lyrics").toString(), "Steam rises\nfrom the kettle");
+    EXPECT_EQ(gridCell(7, 5), "Iron Kettle [Remaster] 100%");
+    EXPECT_EQ(gridCell(7, 4), "Brass O'Rioles");
+
+    edit->setFieldText("TxtTitle", "Iron Kettle");
+    click(edit, "CmdOK");
+    settle();
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);  // OK closes and unloads
+    EXPECT_EQ(stored(7, "Title").toString(), "Iron Kettle");
+    EXPECT_EQ(gridCell(7, 5), "Iron Kettle");
+
+    // Opened again, the window starts afresh; Cancel writes nothing.
+    edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->fieldText("TxtArtist"), "Brass O'Rioles");
+    edit->setFieldText("TxtArtist", "Not saved");
+    click(edit, "xpCommandButton3");
+    settle();
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);
+    EXPECT_EQ(stored(7, "Artist").toString(), "Brass O'Rioles");
+}
+
+TEST_F(FrmEditMP3Test, TheEditorSavesTheSongItLoadedWhateverTheGridSelects) {
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    const QString otherTitle = stored(13, "Title").toString();
+    clickRow(rowOf(13));  // the grid now selects another song
+    EXPECT_EQ(sv::globale().selectedSongID, 13);
+    edit->setFieldText("TxtTitle", "Only seven");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(7, "Title").toString(), "Only seven");
+    EXPECT_EQ(stored(13, "Title").toString(), otherTitle);
+    EXPECT_EQ(gridCell(7, 5), "Only seven");
+    EXPECT_EQ(gridCell(13, 5), otherTitle);
+    EXPECT_EQ(stored(7, "ID").toInt(), 7);
+
+    // The ID box shows the song's number; it never moves the row to another one.
+    edit->setFieldText("TxtID", "99");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(7, "Title").toString(), "Only seven");
+    EXPECT_EQ(stored(99, "ID"), QVariant());
+
+    // A double click on another song loads that one into the same window.
+    FrmEditMP3* again = openById(13);
+    EXPECT_EQ(again, edit);
+    EXPECT_EQ(edit->loadedSongId(), 13);
+    EXPECT_EQ(edit->fieldText("TxtTitle"), otherTitle);
+}
+
+TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
+    for (int id : {0, -3}) FrmEditMP3::editSong(id);
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);
+    library->vbalGrid1_DblClick(library->gridModel().rowTotal() + 5, 1);  // no such row
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);
+
+    FrmEditMP3::editSong(9999);
+    FrmEditMP3* edit = FrmEditMP3::existing();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(recorder.messages(), QStringList{"Doesn't exist this MP3 in database!"});
+    EXPECT_EQ(edit->loadedSongId(), 0);
+    edit->setFieldText("TxtTitle", "ghost");
+    click(edit, "CmdApply");
+    EXPECT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(stored(9999, "Title"), QVariant());
+}
+
+TEST_F(FrmEditMP3Test, ARowTheLibraryRefusesIsShownAndOkKeepsTheWindowOpen) {
+    FrmEditMP3* edit = openById(4);
+    ASSERT_NE(edit, nullptr);
+    exec("CREATE TRIGGER frozen BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'the library is frozen'); END");
+    edit->setFieldText("TxtTitle", "Not stored");
+    click(edit, "CmdOK");
+    settle();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("the library is frozen")) << recorder.messages()[0].toStdString();
+    ASSERT_EQ(FrmEditMP3::existing(), edit);  // what was typed is still there to save again
+    EXPECT_EQ(edit->fieldText("TxtTitle"), "Not stored");
+    exec("DROP TRIGGER frozen");
+    click(edit, "CmdOK");
+    settle();
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);
+    EXPECT_EQ(stored(4, "Title").toString(), "Not stored");
+}
+
+TEST_F(FrmEditMP3Test, TheLyricsButtonAsksTheFetcherAndKeepsTheLyricsWhenNoneAreFound) {
+    QStringList asked;
+    QString answer = "Found words";
+    sv::installLyricsFetcher([&](const QString& artist, const QString& title, bool messages) {
+        asked << artist + "|" + title + "|" + (messages ? "1" : "0");
+        return answer;
+    });
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    const QString before = edit->fieldText("TxtLyrics");
+    EXPECT_TRUE(before.contains("Harbour Lights"));
+    answer = "  \n";
+    click(edit, "xpCommandButton5");
+    EXPECT_EQ(edit->fieldText("TxtLyrics"), before);
+    answer = "Found words";
+    edit->setFieldText("TxtArtist", "Someone Else");
+    click(edit, "xpCommandButton5");
+    EXPECT_EQ(edit->fieldText("TxtLyrics"), "Found words");
+    EXPECT_EQ(asked, (QStringList{"Marla Quennell|Harbour Lights|0", "Someone Else|Harbour Lights|0"}));
+    EXPECT_EQ(stored(1, "Lyrics").toString().left(14), "Harbour Lights");  // nothing saved yet
+
+    // "Update..." is not ready; Play plays the loaded song.
+    std::vector<int> played;
+    FrmEditMP3::setPlayer([&](int id) { played.push_back(id); });
+    clickRow(rowOf(5));
+    click(edit, "CmdPlay");
+    EXPECT_EQ(played, std::vector<int>{1});
+    click(edit, "CmdUpdate");
+    EXPECT_EQ(recorder.messages().last(), FrmEditMP3::kNotReady);
+}
+
+TEST_F(FrmEditMP3Test, TheTagCheckboxWritesTheV1TagOfTheSongFile) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (!svtest::tagReaderAvailable()) GTEST_SKIP() << "SKIPPED: eyeD3 missing";
+    const QString file = folder.app() + "/music/kettle.mp3";
+    ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::V1));
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    const QByteArray audio = svtest::audioBytes(file);
+
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    edit->setFieldText("TxtTitle", "Kettle Tag");
+    edit->setFieldText("CmbGenre", "jazz");
+    click(edit, "ChkSaveTAG");
+    EXPECT_EQ(edit->checkValue("ChkSaveTAG"), 1);
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    const auto tag = svtest::readV1(file);
+    EXPECT_EQ(tag.value("title"), "Kettle Tag");
+    EXPECT_EQ(tag.value("artist"), "The Brass Orioles");
+    EXPECT_EQ(tag.value("genre"), "8");
+    EXPECT_EQ(tag.value("track"), "7");
+    EXPECT_EQ(svtest::audioBytes(file), audio);
+    EXPECT_EQ(edit->checkValue("ChkSaveTAG"), 1);  // Apply keeps the box
+
+    // A genre that is no tag genre stays in the row and the combo; the tag gets none.
+    edit->setFieldText("CmbGenre", "Rock'n'Roll");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::genreByte(file), 255);
+    EXPECT_EQ(edit->fieldText("CmbGenre"), "Rock'n'Roll");
+    EXPECT_EQ(stored(7, "Genre").toString(), "Rock'n'Roll");
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("not an ID3v1 genre"));
+
+    // A song whose file is gone: reported, the row saved, no file made.
+    QFile::remove(file);
+    edit->setFieldText("TxtTitle", "Without file");
+    click(edit, "CmdOK");
+    settle();
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_TRUE(recorder.messages()[1].startsWith("53")) << recorder.messages()[1].toStdString();
+    EXPECT_EQ(stored(7, "Title").toString(), "Without file");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(FrmEditMP3::existing(), nullptr);  // the row was saved, so OK closes
+}
+
+TEST_F(FrmEditMP3Test, CombosHoldTheGenresAndTheLookupListsAndKeepTheirText) {
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    for (const char* combo : {"CmbGenre", "CmbAlbumGenre", "CmbSubGenre"}) {
+        const QStringList items = comboItems(edit, combo);
+        ASSERT_EQ(items.size(), 148) << combo;  // the empty entry and 147 named genres
+        EXPECT_EQ(items[0], "");
+        EXPECT_EQ(LateBound::call(edit->control(combo), "ItemData", {0}).toInt(), 255);
+        EXPECT_EQ(items[18], "Rock");
+        EXPECT_EQ(LateBound::call(edit->control(combo), "ItemData", {18}).toInt(), 17);
+    }
+    EXPECT_EQ(comboItems(edit, "CmbMood"), (QStringList{"Angry", "Calm", "Energetic", "Happy", "Romantic", "Sad"}));
+    EXPECT_EQ(comboItems(edit, "CmbRating").size(), 5);
+    EXPECT_EQ(edit->fieldText("CmbMood"), "Happy");
+    exec("DELETE FROM Tempo");
+    edit->CARICA_COMBOBOX();
+    edit->CARICA_COMBOBOX();
+    EXPECT_TRUE(comboItems(edit, "CmbTempo").isEmpty());
+    EXPECT_EQ(edit->fieldText("CmbTempo"), "Medium");
+    EXPECT_EQ(comboItems(edit, "CmbGenre").size(), 148);
+    EXPECT_EQ(edit->fieldText("CmbMood"), "Happy");
+}
+
+TEST_F(FrmEditMP3Test, TheLookupEditorAddsChangesAndDeletesAndTheCombosFollow) {
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    click(edit, "CmdMood");
+    FrmBuffer* buffer = FrmBuffer::existing();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(buffer->isVisible());
+    EXPECT_EQ(buffer->windowTitle(), "Listwright");
+    EXPECT_EQ(buffer->heading(), "Moods...");
+    EXPECT_EQ(sv::globale().bufferTable, "Mood");
+    EXPECT_EQ(listTexts(buffer), (QStringList{"Angry", "Calm", "Energetic", "Happy", "Romantic", "Sad"}));
+
+    // New proposes the next ID; Save adds the entry and ends adding.
+    click(buffer->control("Command1"));
+    EXPECT_EQ(buffer->idText(), "6");
+    EXPECT_TRUE(buffer->adding());
+    click(buffer->control("Command5"));  // an empty Data saves nothing
+    EXPECT_EQ(listTexts(buffer).size(), 6);
+    buffer->setDataText("Dreamy 'n' [50%]");
+    click(buffer->control("Command5"));
+    EXPECT_FALSE(buffer->adding());
+    EXPECT_EQ(listTexts(buffer), (QStringList{"Angry", "Calm", "Dreamy 'n' [50%]", "Energetic", "Happy", "Romantic", "Sad"}));
+    // A second Save changes that entry instead of adding it again.
+    buffer->setDataText("Dreamy");
+    click(buffer->control("Command5"));
+    EXPECT_EQ(listTexts(buffer), (QStringList{"Angry", "Calm", "Dreamy", "Energetic", "Happy", "Romantic", "Sad"}));
+
+    // Choosing an entry and saving changes it; Delete removes the chosen one.
+    clickEntry(buffer, "Sad");
+    EXPECT_EQ(buffer->idText(), "5");
+    EXPECT_EQ(buffer->dataText(), "Sad");
+    buffer->setDataText("Blue");
+    click(buffer->control("Command5"));
+    clickEntry(buffer, "Angry");
+    click(buffer->control("Command2"));
+    EXPECT_EQ(buffer->dataText(), "Angry");  // the fields keep the deleted entry
+    EXPECT_EQ(listTexts(buffer), (QStringList{"Blue", "Calm", "Dreamy", "Energetic", "Happy", "Romantic"}));
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    // Closing the editor refreshes the edit window's lists; the combo keeps its text.
+    click(buffer->control("Command3"));
+    settle();
+    EXPECT_EQ(FrmBuffer::existing(), nullptr);
+    EXPECT_EQ(comboItems(edit, "CmbMood"), (QStringList{"Blue", "Calm", "Dreamy", "Energetic", "Happy", "Romantic"}));
+    EXPECT_EQ(edit->fieldText("CmbMood"), "Happy");
+}
+
+TEST_F(FrmEditMP3Test, LookupEditorFailuresAreShownAndItsClosingOutlivesTheEditWindow) {
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    click(edit, "CmdRating");
+    FrmBuffer* buffer = FrmBuffer::existing();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->heading(), "Ratings...");
+    exec("CREATE TRIGGER keep BEFORE DELETE ON Rating BEGIN SELECT RAISE(ABORT, 'ratings are kept'); END");
+    const QStringList before = listTexts(buffer);
+    clickEntry(buffer, before.first());
+    click(buffer->control("Command2"));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("ratings are kept")) << recorder.messages()[0].toStdString();
+    EXPECT_EQ(listTexts(buffer), before);
+
+    // An ID that is no number is refused with a message and stores nothing.
+    clickEntry(buffer, before.first());
+    buffer->setIdText("one");
+    click(buffer->control("Command5"));
+    EXPECT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(listTexts(buffer), before);
+
+    // A table name that is no lookup list shows nothing.
+    sv::globale().bufferTable = "MP3";
+    buffer->LOAD_DB_BUFFER();
+    EXPECT_EQ(buffer->list()->topLevelItemCount(), 0);
+
+    // The edit window goes first; the editor then closes without it.
+    click(edit, "xpCommandButton3");
+    settle();
+    ASSERT_EQ(FrmEditMP3::existing(), nullptr);
+    buffer->close();
+    settle();
+    EXPECT_EQ(FrmBuffer::existing(), nullptr);
+}
+
+TEST_F(FrmEditMP3Test, ASaveDuringAFolderScanGoesThroughAndTheScanCarriesOn) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString songs = folder.app() + "/scan";
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(SongFiles::make(QString("%1/s%2.mp3").arg(songs).arg(i)));
+    sv::FrmImportMP3::setLibraryReload([] {});
+    sv::FrmImportMP3 scan;
+    recorder.folderReplies.push_back(songs);
+    scan.AddFolderClick();
+
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    edit->setFieldText("TxtTitle", "Saved mid-scan");
+    qint64 saveMillis = -1;
+    bool scanning = false;
+    // The click arrives while the scan lets window events through, its batch open.
+    QTimer::singleShot(0, edit, [&] {
+        scanning = scan.isScanning();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(edit->control("CmdApply"), Qt::LeftButton);
+        saveMillis = clock.elapsed();
+    });
+    scan.StartClick();
+    EXPECT_TRUE(scanning);
+    EXPECT_GE(saveMillis, 0);
+    EXPECT_LT(saveMillis, 2000);  // no wait for the other connection's lock
+    EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
+    EXPECT_EQ(stored(7, "Title").toString(), "Saved mid-scan");
+    for (int id = 33; id <= 38; ++id) EXPECT_TRUE(stored(id, "File").toString().startsWith(songs + "/")) << id;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath()));
+    QTemporaryDir data(QDir(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath())).filePath("xdg-XXXXXX"));
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QApplication app(argc, argv);
+    sv::ControlRegistry::registerLibrary(QStringLiteral(SV_APP_DIR "/libvelumkit.so"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

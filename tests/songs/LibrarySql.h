@@ -1,0 +1,40 @@
+#pragma once
+// Reading and changing a test's library file behind the program's back, through a connection
+// of its own.
+
+#include <QString>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace svtest {
+
+// One field of one song (an integer column as qlonglong, text as QString, Null as invalid).
+inline QVariant storedField(const QString& library, int id, const char* field) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("select [%1] from MP3 where ID = %2").arg(field).arg(id).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    QVariant out;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) == SQLITE_INTEGER)
+            out = qlonglong(sqlite3_column_int64(st, 0));
+        else if (sqlite3_column_type(st, 0) != SQLITE_NULL)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+inline void execSql(const QString& library, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(library.toUtf8().constData(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+}  // namespace svtest

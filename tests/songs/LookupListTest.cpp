@@ -1,0 +1,95 @@
+// The lookup lists without their window, on a copy of the example library.
+
+#include "songs/LookupList.h"
+
+#include "../library/LibraryWindowFixture.h"
+#include "LibrarySql.h"
+#include "core/Error.h"
+#include "core/database/LibraryDatabase.h"
+
+#include <gtest/gtest.h>
+
+using sv::LookupList;
+
+namespace {
+
+class LookupListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sv::libraryDatabase().open();
+        ASSERT_TRUE(sv::libraryDatabase().isOpen());
+    }
+    LookupList list(const QString& table) { return LookupList(sv::libraryDatabase().rsBuffer, table); }
+    void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
+    static QStringList texts(const std::vector<LookupList::Entry>& entries) {
+        QStringList out;
+        for (const auto& e : entries) out << QString::number(e.id) + "=" + e.data;
+        return out;
+    }
+
+    svtest::LibraryFolder folder;
+};
+
+TEST_F(LookupListTest, OnlyTheSixListsCanBeOpened) {
+    for (const QString& t : LookupList::tables()) EXPECT_NO_THROW(list(t)) << t.toStdString();
+    EXPECT_EQ(list("personalrating").table(), "PersonalRating");
+    EXPECT_EQ(LookupList::heading("PersonalRating"), "Personal Ratings...");
+    EXPECT_EQ(LookupList::heading("Tempo"), "Tempo...");
+    for (const char* bad : {"MP3", "PlayLists", "", "Mood; drop table MP3", "Mood ", "[Mood]"}) {
+        try {
+            list(bad);
+            ADD_FAILURE() << bad;
+        } catch (const sv::Error& e) {
+            EXPECT_EQ(e.number(), 5) << bad;
+        }
+    }
+}
+
+TEST_F(LookupListTest, EntriesComeInDataOrderAndTheNextIdFollowsTheLargest) {
+    exec("DELETE FROM Tempo; INSERT INTO Tempo VALUES (0, 'Rock'), (7, 'Blues'), (1, 'Pop')");
+    EXPECT_EQ(texts(list("Tempo").entries()), (QStringList{"7=Blues", "1=Pop", "0=Rock"}));
+    EXPECT_EQ(list("Tempo").values(), (QStringList{"Blues", "Pop", "Rock"}));
+    EXPECT_EQ(list("Tempo").nextId(), 8);
+    exec("DELETE FROM Tempo");
+    EXPECT_TRUE(list("Tempo").entries().empty());
+    EXPECT_EQ(list("Tempo").nextId(), 0);  // an empty list starts at 0
+}
+
+TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
+    exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Calm'), (4, 'Sad')");
+    LookupList mood = list("Mood");
+    const QString odd = "It's [50%] _odd_ \"mood\"";
+    EXPECT_EQ(mood.add(odd), 5);
+    EXPECT_EQ(mood.add("Later"), 6);  // read afresh: never the same ID twice
+    EXPECT_EQ(mood.add("Typed", 40), 40);
+    ASSERT_TRUE(mood.find(5));
+    EXPECT_EQ(mood.find(5)->data, odd);
+
+    EXPECT_TRUE(mood.change(5, "9", "Odder"));
+    EXPECT_FALSE(mood.find(5));
+    EXPECT_EQ(mood.find(9)->data, "Odder");
+    EXPECT_FALSE(mood.change(77, "78", "none"));
+    try {
+        mood.change(9, "nine", "x");
+        ADD_FAILURE() << "a text that is no number was stored as an ID";
+    } catch (const sv::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_EQ(mood.find(9)->data, "Odder");  // a refused change changes nothing
+
+    EXPECT_TRUE(mood.remove(0));
+    EXPECT_FALSE(mood.remove(0));
+    EXPECT_EQ(texts(mood.entries()), (QStringList{"6=Later", "9=Odder", "4=Sad", "40=Typed"}));
+    EXPECT_FALSE(sv::libraryDatabase().rsBuffer->isOpen());
+}
+
+TEST_F(LookupListTest, AnAdditionThatFailsLeavesNoTransactionOpen) {
+    exec("CREATE TRIGGER no_more BEFORE INSERT ON Rating BEGIN SELECT RAISE(ABORT, 'list is closed'); END");
+    LookupList rating = list("Rating");
+    EXPECT_THROW(rating.add("*****"), sv::Error);
+    EXPECT_FALSE(sv::libraryDatabase().connBuffer->inTransaction());
+    exec("DROP TRIGGER no_more");
+    EXPECT_EQ(rating.add("******"), 5);  // after IDs 0 to 4
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The song row load and save without the window, on a copy of the example library, and the
+// ID3v1 write-back into files made by lame, read back by eyeD3.
+
+#include "songs/SongRowStore.h"
+
+#include "../library/LibraryWindowFixture.h"
+#include "LibrarySql.h"
+#include "SongFiles.h"
+#include "TagReadBack.h"
+#include "core/database/LibraryDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using sv::SongRowStore;
+using sv::SongValues;
+using sv::test::SongFiles;
+
+namespace {
+
+class SongRowStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sv::libraryDatabase().open();
+        ASSERT_TRUE(sv::libraryDatabase().isOpen());
+        store_ = std::make_unique<SongRowStore>(sv::libraryDatabase().rsSongs);
+    }
+    SongRowStore& store() { return *store_; }
+
+    QVariant stored(int id, const char* field) { return svtest::storedField(folder.database(), id, field); }
+    void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
+    // A song file made by lame, stored as song 7's file.
+    QString songFile(SongFiles::Kind kind) {
+        const QString path = folder.app() + "/music/song's [7] 100%.mp3";
+        if (!SongFiles::make(path, kind)) return {};
+        QString quoted = path;
+        exec("UPDATE MP3 SET File = '" + quoted.replace("'", "''") + "' WHERE ID = 7");
+        return path;
+    }
+
+    svtest::LibraryFolder folder;
+    std::unique_ptr<SongRowStore> store_;
+};
+
+TEST_F(SongRowStoreTest, EveryColumnOfTheTableIsLoadedAndAllButFileSaved) {
+    QStringList columns;
+    sv::db::Recordset& rs = *sv::libraryDatabase().rsSongs;
+    rs.open("Select * from MP3 where [ID] = 1");
+    for (int i = 0; i < rs.fieldCount(); ++i) columns << rs.fieldName(i).toLower();
+    rs.close();
+    QStringList loaded, saved;
+    for (const auto& f : SongRowStore::loadOrder()) loaded << QString(f.field).toLower();
+    for (const QString& f : SongRowStore::saveOrder()) saved << f.toLower();
+    columns.sort();
+    loaded.sort();
+    EXPECT_EQ(loaded, columns);
+    EXPECT_EQ(saved.size(), 38);
+    EXPECT_FALSE(saved.contains("file"));
+    saved << "file";
+    saved.sort();
+    EXPECT_EQ(saved, columns);
+}
+
+TEST_F(SongRowStoreTest, ALoadGivesTextsNullsAsNothingAndTheFlags) {
+    const auto song = store().load(12);
+    ASSERT_TRUE(song.found);
+    EXPECT_TRUE(song.problems.isEmpty()) << song.problems.join("\n").toStdString();
+    EXPECT_EQ(song.values.value("Title"), "Gravel & Dust");
+    EXPECT_EQ(song.values.value("Artist"), "Dale O'Rourke");
+    EXPECT_EQ(song.values.value("FileDate"), "2022-01-01 12:36:00");
+    EXPECT_TRUE(song.values.file.endsWith(".mp3"));
+    EXPECT_TRUE(song.values.marked);
+    EXPECT_FALSE(song.values.wanted);
+    EXPECT_FALSE(song.values.text.contains("UDF1"));  // Null
+
+    const auto gone = store().load(9999);
+    EXPECT_FALSE(gone.found);
+    EXPECT_TRUE(gone.problems.isEmpty());
+}
+
+TEST_F(SongRowStoreTest, ASaveWritesTheLoadedRowExactlyAndNoOther) {
+    const QVariant otherTitle = stored(4, "Title");
+    SongValues v = store().load(3).values;
+    v.text["Title"] = "It's [100%] _snake_ \"quoted\"";
+    v.text["Artist"] = "Ünïcode & Co";
+    v.text["Lyrics"] = "line one\nline two";
+    v.text["UDF1"] = "";  // an empty box stores an empty text
+    v.text["FileDate"] = "";  // a song without a file date keeps none
+    v.marked = true;
+    v.wanted = false;
+    const auto saved = store().save(3, v, false);
+    EXPECT_TRUE(saved.rowSaved);
+    EXPECT_TRUE(saved.problems.isEmpty()) << saved.problems.join("\n").toStdString();
+    EXPECT_EQ(stored(3, "Title").toString(), "It's [100%] _snake_ \"quoted\"");
+    EXPECT_EQ(stored(3, "Artist").toString(), "Ünïcode & Co");
+    EXPECT_EQ(stored(3, "Lyrics").toString(), "line one\nline two");
+    EXPECT_EQ(stored(3, "UDF1"), QVariant(QString("")));
+    EXPECT_FALSE(stored(3, "FileDate").isValid());
+    EXPECT_EQ(stored(3, "Marked").toInt(), 1);
+    EXPECT_EQ(stored(3, "ID").toInt(), 3);
+    EXPECT_EQ(stored(4, "Title"), otherTitle);
+
+    // Loaded again, the values come back as saved.
+    const auto again = store().load(3);
+    EXPECT_EQ(again.values.value("Title"), v.value("Title"));
+    EXPECT_TRUE(again.values.marked);
+}
+
+TEST_F(SongRowStoreTest, ASongThatIsGoneIsDeclinedOnceAndNothingWritten) {
+    SongValues v = store().load(5).values;
+    exec("DELETE FROM MP3 WHERE ID = 5");
+    const auto saved = store().save(5, v, true);
+    EXPECT_FALSE(saved.rowFound);
+    EXPECT_FALSE(saved.rowSaved);
+    EXPECT_EQ(saved.problems, QStringList{SongRowStore::kMissing});
+    EXPECT_FALSE(stored(5, "ID").isValid());
+}
+
+TEST_F(SongRowStoreTest, GenreNamesGiveTheirNumberWithoutRegardToCase) {
+    const struct {
+        const char* name;
+        int number;
+        bool known;
+    } cases[] = {{"Rock", 17, true}, {"rock", 17, true}, {" Blues ", 0, true}, {"", 255, false},
+                 {"Rock'n'Roll", 255, false}, {"Chillwave", 255, false}};
+    for (const auto& c : cases) {
+        bool known = true;
+        EXPECT_EQ(SongRowStore::genreNumber(c.name, &known), c.number) << c.name;
+        EXPECT_EQ(known, c.known) << c.name;
+    }
+}
+
+TEST_F(SongRowStoreTest, TheTagGoesIntoTheStoredFileKeepingItsTrackAndAudio) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (!svtest::tagReaderAvailable()) GTEST_SKIP() << "SKIPPED: eyeD3 missing";
+    for (const auto kind : {SongFiles::Kind::V1, SongFiles::Kind::Untagged}) {
+        const QString file = songFile(kind);
+        ASSERT_FALSE(file.isEmpty());
+        const QByteArray before = svtest::audioBytes(file);
+        SongValues v = store().load(7).values;
+        v.text["Title"] = "Kettle Song";
+        v.text["Artist"] = "The Orioles";
+        v.text["Album"] = "Tin";
+        v.text["Year"] = "1987";
+        v.text["Comment"] = "written back";
+        v.text["Genre"] = "rock";
+        v.text["Name"] = "elsewhere.mp3";  // the tag follows the stored file, not the boxes
+        const auto saved = store().save(7, v, true);
+        EXPECT_TRUE(saved.tagWritten);
+        EXPECT_TRUE(saved.problems.isEmpty()) << saved.problems.join("\n").toStdString();
+        const auto tag = svtest::readV1(file);
+        EXPECT_EQ(tag.value("title"), "Kettle Song");
+        EXPECT_EQ(tag.value("artist"), "The Orioles");
+        EXPECT_EQ(tag.value("album"), "Tin");
+        EXPECT_EQ(tag.value("genre"), "17");
+        if (kind == SongFiles::Kind::V1) {
+            EXPECT_EQ(tag.value("track"), "7");  // the file's own track stays
+        }
+        EXPECT_EQ(svtest::audioBytes(file), before);
+        EXPECT_EQ(QFileInfo(file).size(), before.size() + 128);
+        EXPECT_FALSE(QFile::exists(folder.app() + "/music/elsewhere.mp3"));
+    }
+}
+
+TEST_F(SongRowStoreTest, AGenreThatIsNoTagGenreStaysInTheRowAndTheTagGetsNone) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (!svtest::tagReaderAvailable()) GTEST_SKIP() << "SKIPPED: eyeD3 missing";
+    const QString file = songFile(SongFiles::Kind::V1);
+    SongValues v = store().load(7).values;
+    v.text["Genre"] = "Chillwave";
+    const auto saved = store().save(7, v, true);
+    EXPECT_TRUE(saved.tagWritten);
+    EXPECT_EQ(saved.tagGenre, 255);
+    ASSERT_EQ(saved.notes.size(), 1);
+    EXPECT_TRUE(saved.notes[0].contains("Chillwave"));
+    EXPECT_EQ(stored(7, "Genre").toString(), "Chillwave");
+    EXPECT_EQ(svtest::genreByte(file), 255);
+}
+
+TEST_F(SongRowStoreTest, AMissingFileIsReportedNeverMadeAndTheRowStillSaved) {
+    const QString gone = folder.app() + "/music/gone.mp3";
+    exec("UPDATE MP3 SET File = '" + gone + "' WHERE ID = 8");
+    SongValues v = store().load(8).values;
+    v.text["Title"] = "Saved anyway";
+    const auto saved = store().save(8, v, true);
+    EXPECT_TRUE(saved.rowSaved);
+    EXPECT_FALSE(saved.tagWritten);
+    ASSERT_EQ(saved.problems.size(), 1);
+    EXPECT_TRUE(saved.problems[0].startsWith("53")) << saved.problems[0].toStdString();
+    EXPECT_TRUE(saved.problems[0].contains(gone));
+    EXPECT_EQ(stored(8, "Title").toString(), "Saved anyway");
+    EXPECT_FALSE(QFile::exists(gone));
+
+    // A folder where the file should be is no song file either.
+    QDir().mkpath(gone);
+    EXPECT_FALSE(store().save(8, v, true).tagWritten);
+}
+
+}  // namespace

@@ -1,0 +1,496 @@
+// The writing side of the ID3v2 class on files built byte by byte: the property assignments,
+// the tag layout Update writes, in place and grown, and what it never does to a song.
+#include "tags/BinaryFile.h"
+#include "tags/MP3FileReader.h"
+#include "tags/ReplacementFile.h"
+#include "tags/cMP3ID3v2.h"
+
+#include "core/Error.h"
+#include "TagTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sv {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+struct WrittenFrame {
+    std::string id;
+    std::uint16_t flags;
+    Bytes body;
+};
+
+// The frames of the version-2.3 tag at the start of a file, and the tag region's length.
+std::vector<WrittenFrame> framesOf(const Bytes& file, std::size_t* region = nullptr) {
+    std::vector<WrittenFrame> out;
+    EXPECT_GE(file.size(), 10u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 3), "ID3");
+    EXPECT_EQ(file[3], 3);
+    const std::size_t size = (std::size_t(file[6]) << 21) | (std::size_t(file[7]) << 14) |
+                             (std::size_t(file[8]) << 7) | file[9];
+    if (region)
+        *region = size + 10;
+    std::size_t pos = 10;
+    while (pos + 10 <= size + 10 && file[pos] != 0) {
+        const std::size_t n = (std::size_t(file[pos + 4]) << 24) | (std::size_t(file[pos + 5]) << 16) |
+                              (std::size_t(file[pos + 6]) << 8) | file[pos + 7];
+        out.push_back({std::string(file.begin() + pos, file.begin() + pos + 4),
+                       std::uint16_t((file[pos + 8] << 8) | file[pos + 9]),
+                       Bytes(file.begin() + pos + 10, file.begin() + pos + 10 + n)});
+        pos += 10 + n;
+    }
+    return out;
+}
+
+Bytes audio(std::size_t size = 3000) {
+    Bytes a = mpegFrame(418);
+    for (std::size_t i = a.size(); i < size; ++i)
+        a.push_back(std::uint8_t(i * 31 + 7));
+    return a;
+}
+
+Bytes tail(const Bytes& file, std::size_t from) { return Bytes(file.begin() + from, file.end()); }
+
+// No file of the replacement is left in the folder.
+void expectNoTemporaryFiles(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".sv-"), std::string::npos) << e.path();
+}
+
+class ID3v2WriterTest : public ::testing::Test {
+protected:
+    cMP3ID3v2 open(const Bytes& content) {
+        writeFile(path, content);
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        return t;
+    }
+    cMP3ID3v2 reread() {
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        return t;
+    }
+    void TearDown() override { ReplacementFile::setStepHook({}); }
+
+    TempDir dir;
+    std::string path = dir.file("song.mp3");
+};
+
+TEST_F(ID3v2WriterTest, InPlaceKeepsTheRegionAndZeroFillsTheRest) {
+    // A region of 4096 bytes (size 4086) whose frames leave stale bytes behind the new ones.
+    Bytes frames = frame("TIT2", latin1Text(std::string(900, 'o'))) + frame("TPE1", latin1Text("Who"));
+    Bytes content = tag(3, frames, 4086 - static_cast<std::uint32_t>(frames.size())) + audio();
+    cMP3ID3v2 t = open(content);
+    t.setTitle("New");
+    t.Update();
+
+    const Bytes out = readFile(path);
+    ASSERT_EQ(out.size(), content.size());
+    EXPECT_EQ((Bytes(out.begin() + 6, out.begin() + 10)), (Bytes{0, 0, 0x1F, 0x76}));  // 4086
+    std::size_t region = 0;
+    const auto written = framesOf(out, &region);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].id, "TPE1");
+    EXPECT_EQ(written[1].id, "TIT2");
+    EXPECT_EQ(written[1].body, latin1Text("New"));
+    const std::size_t end = 10 + 14 + 14;
+    EXPECT_TRUE(std::all_of(out.begin() + end, out.begin() + 4096, [](auto b) { return b == 0; }));
+    EXPECT_EQ(tail(out, 4096), audio());
+    EXPECT_EQ(reread().Title(), "New");
+    EXPECT_EQ(reread().Artist(), "Who");
+}
+
+TEST_F(ID3v2WriterTest, GrowsToTheNextMultipleOf2048) {
+    const Bytes title3(4096 - 10 - 10 - 4 - 1, 'x');  // a new tag of exactly 4096 bytes
+    const struct {
+        const char* name;
+        Bytes content;
+        std::string title;
+        std::size_t oldRegion, newRegion;
+    } cases[] = {
+        {"no tag, one short title", audio(), "Title", 0, 2048},
+        {"no tag, empty store", audio(), "", 0, 2048},
+        {"a tag of 4096 bytes and a new one of 4096", tag(3, frame("TIT2", latin1Text("a")), 4086 - 12) + audio(),
+         std::string(title3.begin(), title3.end()), 4096, 6144},
+        {"a tag too small for the new one", tag(3, frame("TIT2", latin1Text("a"))) + audio(),
+         std::string(3000, 'y'), 22, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMP3ID3v2 t = open(c.content);
+        if (!c.title.empty())
+            t.setTitle(c.title);
+        else if (t.FrameCount() > 0)
+            t.RemoveFrame("TIT2");
+        t.Update();
+        const Bytes out = readFile(path);
+        EXPECT_EQ(out.size(), c.content.size() - c.oldRegion + c.newRegion);
+        std::size_t region = 0;
+        const auto written = framesOf(out, &region);
+        EXPECT_EQ(region, c.newRegion);
+        EXPECT_EQ(tail(out, c.newRegion), tail(c.content, c.oldRegion));
+        if (!c.title.empty()) {
+            ASSERT_EQ(written.size(), 1u);
+            EXPECT_EQ(written[0].body, latin1Text(c.title));
+        } else {
+            EXPECT_TRUE(written.empty());
+        }
+        EXPECT_EQ(reread().Title(), c.title);
+        expectNoTemporaryFiles(dir.path());
+    }
+    // The 2048-byte region of a five-character title: size 2038 and the frame as laid out.
+    open(audio());
+    cMP3ID3v2 t = reread();
+    t.setTitle("Hello");
+    t.Update();
+    const Bytes out = readFile(path);
+    const Bytes expected = bytes("ID3") + Bytes{3, 0, 0, 0, 0, 0x0F, 0x76} + bytes("TIT2") +
+                           Bytes{0, 0, 0, 6, 0, 0} + latin1Text("Hello");
+    EXPECT_EQ((Bytes(out.begin(), out.begin() + 26)), expected);
+}
+
+TEST_F(ID3v2WriterTest, FrameSizesAndPropertyBodies) {
+    cMP3ID3v2 t = open(tag(3, frame("TIT2", latin1Text("T")) + frame("TPE1", latin1Text("A")) +
+                                  frame("TALB", latin1Text("L")) + frame("TCON", latin1Text("Rock")),
+                              100) + audio());
+    t.setTitle(std::string(70000, 'v'));
+    t.setComment("Hi");
+    t.setLyrics("La\nla");
+    t.setLinkTo("http://link.example/");
+    t.setAudioURL("http://audio.example/");
+    t.setPlayCounter("258");
+    t.setGenre(17);
+    t.Update();
+
+    const auto written = framesOf(readFile(path));
+    std::vector<std::string> ids;
+    for (const auto& f : written)
+        ids.push_back(f.id);
+    // Frames not assigned first, in the order read; then the assigned ones.
+    EXPECT_EQ(ids, (std::vector<std::string>{"TPE1", "TALB", "TIT2", "COMM", "USLT", "WXXX",
+                                             "WOAF", "PCNT", "TCON"}));
+    const Bytes file = readFile(path);
+    const auto at = std::search(file.begin(), file.end(), ids[2].begin(), ids[2].end());
+    EXPECT_EQ((Bytes(at + 4, at + 8)), (Bytes{0, 1, 0x11, 0x71}));  // 70001
+    EXPECT_EQ(written[3].body, Bytes{0} + bytes("eng") + Bytes{0} + bytes("Hi"));
+    EXPECT_EQ(written[4].body, Bytes{0} + bytes("eng") + Bytes{0} + bytes("La\nla"));
+    EXPECT_EQ(written[5].body, (Bytes{0, 0} + bytes("http://link.example/")));
+    EXPECT_EQ(written[6].body, bytes("http://audio.example/"));  // a URL has no encoding byte
+    EXPECT_EQ(written[7].body, (Bytes{0, 0, 1, 2}));
+    EXPECT_EQ(written[8].body, latin1Text("(17)Rock"));
+
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), std::string(70000, 'v'));
+    EXPECT_EQ(back.Comment(), "Hi");
+    EXPECT_EQ(back.Lyrics(), "La\nla");
+    EXPECT_EQ(back.LinkTo(), "http://link.example/");
+    EXPECT_EQ(back.AudioURL(), "http://audio.example/");
+    EXPECT_EQ(back.PlayCounter(), "258");
+    EXPECT_EQ(back.Genre(), 17);
+    EXPECT_EQ(back.OtherGenreName(), "Rock");
+}
+
+TEST_F(ID3v2WriterTest, TextOutsideLatin1IsWrittenAsUtf16) {
+    cMP3ID3v2 t = open(audio());
+    const std::string snow = "Sn\xC3\xB6w \xE2\x98\x83 \xF0\x9F\x8E\xB5";
+    t.setTitle(snow);
+    t.setComment("\xE2\x82\xAC 5");  // the euro sign is no ISO-8859-1 character
+    t.setArtist("Caf\xC3\xA9");
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].body[0], 1);
+    EXPECT_EQ((Bytes(written[0].body.begin() + 1, written[0].body.begin() + 5)), (Bytes{0xFF, 0xFE, 'S', 0}));
+    const Bytes euro = Bytes{1} + bytes("eng") + Bytes{0, 0, 0xFF, 0xFE, 0xAC, 0x20, ' ', 0, '5', 0};
+    EXPECT_EQ(written[1].body, euro);
+    EXPECT_EQ(written[2].body, latin1Text("Caf\xE9"));
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), snow);
+    EXPECT_EQ(back.Comment(), "\xE2\x82\xAC 5");
+    EXPECT_EQ(back.Artist(), "Caf\xC3\xA9");
+}
+
+TEST_F(ID3v2WriterTest, FramesNotAssignedComeBackByteForByte) {
+    const Bytes picture = Bytes{0} + bytes("image/png") + Bytes{0, 3} + bytes("cover") + Bytes{0} +
+                          Bytes{0x89, 'P', 'N', 'G', 0, 0, 0xFF, 0xFB, 0x00, 0xFF};
+    const Bytes comm = Bytes{1} + bytes("deu") + Bytes{0xFF, 0xFE, 'd', 0, 0, 0} + Bytes{0xFF, 0xFE, 'x', 0};
+    const struct {
+        std::string id;
+        Bytes body;
+        std::uint8_t format;
+    } kept[] = {
+        {"APIC", picture, 0},
+        {"PRIV", bytes("owner@example") + Bytes{0, 1, 2, 0, 0xFF}, 0},
+        {"UFID", bytes("http://id.example") + Bytes{0} + bytes("12345"), 0},
+        {"POPM", bytes("me@example") + Bytes{0, 196, 0, 0, 0, 7}, 0},
+        {"WOAR", bytes("http://artist.example/"), 0},
+        {"PCNT", Bytes{0, 0, 0, 0, 1, 0}, 0},
+        {"COMM", comm, 0},
+        {"TXXX", Bytes{0} + bytes("KEY") + Bytes{0} + bytes("value"), 0},
+        {"GEOB", Bytes{0} + bytes("a/b") + Bytes{0, 'f', 0, 'd', 0, 1, 2, 3}, 0},
+        {"TIT3", Bytes{0} + bytes("grouped"), 0x20},  // a group byte in front
+        {"TALB", Bytes{0, 0, 0, 20, 0x78, 0x9C, 1, 2}, 0x80},  // compressed
+        {"XYZ1", Bytes{5, 4, 3, 2, 1, 0}, 0},
+    };
+    Bytes frames = frame("ti t", bytes("a damaged frame, left out"));
+    for (const auto& k : kept)
+        frames += frame(k.id, k.body, 3, k.format);
+    cMP3ID3v2 t = open(tag(3, frames + frame("TIT2", latin1Text("Old"))) + audio());
+    t.setTitle("New");
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), std::size(kept) + 1);
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        EXPECT_EQ(written[i].id, kept[i].id);
+        EXPECT_EQ(written[i].body, kept[i].body) << kept[i].id;
+        EXPECT_EQ(written[i].flags, kept[i].format) << kept[i].id;
+    }
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), "New");
+    EXPECT_EQ(back.TagValue("APIC", 1), std::string(picture.begin(), picture.end()));
+}
+
+TEST_F(ID3v2WriterTest, OlderAndNewerVersionsBecomeVersion3) {
+    // Version 2: long IDs, the picture with a MIME type; the text unchanged.
+    const Bytes pic = Bytes{0} + bytes("JPG") + Bytes{3} + bytes("d") + Bytes{0} + Bytes{0xFF, 0xD8, 0xFF, 0};
+    cMP3ID3v2 v2 = open(tag(2, frameV22("TT2", latin1Text("Two")) + frameV22("PIC", pic) +
+                                   frameV22("TP2", latin1Text("Band")) + frameV22("CRM", Bytes{1, 2})) +
+                        audio());
+    v2.setComment("c");
+    v2.Update();
+    auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0].id, "TIT2");
+    EXPECT_EQ(written[1].id, "APIC");
+    const Bytes apic = Bytes{0} + bytes("image/jpeg") + Bytes{0, 3} + bytes("d") + Bytes{0, 0xFF, 0xD8, 0xFF, 0};
+    EXPECT_EQ(written[1].body, apic);
+    EXPECT_EQ(written[2].id, "TPE2");
+    EXPECT_EQ(reread().Title(), "Two");
+
+    // Version 4: UTF-8 becomes UTF-16, flags and extra bytes move to their version-3 places,
+    // unsynchronisation is undone.
+    const Bytes utf8Title = Bytes{3} + bytes("\xE2\x98\x83");
+    const Bytes utf8Comm = Bytes{3} + bytes("eng") + bytes("d\xC3\xA9") + Bytes{0} + bytes("\xE2\x82\xAC");
+    const Bytes latinUtf8 = Bytes{3} + bytes("Caf\xC3\xA9");
+    const Bytes compressed = Bytes{7} + be32(syncsafe(20)) + Bytes{0x78, 0x9C, 9};  // group, length, data
+    cMP3ID3v2 v4 = open(tag(4, frame("TIT2", utf8Title, 4) + frame("COMM", utf8Comm, 4) +
+                                   frame("TPE1", latinUtf8, 4) +
+                                   frame("TALB", compressed, 4, 0x40 | 0x08 | 0x01) +
+                                   frame("PRIV", Bytes{'o', 0, 0xFF, 0x00, 0xE0}, 4, 0x02) +
+                                   frame("TDRC", latin1Text("2004-05-06"), 4)) +
+                        audio());
+    v4.setTrack("1");
+    v4.Update();
+    written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 7u);
+    EXPECT_EQ(written[0].body, (Bytes{1, 0xFF, 0xFE, 0x03, 0x26}));
+    const Bytes comm = Bytes{1} + bytes("eng") + Bytes{0xFF, 0xFE, 'd', 0, 0xE9, 0, 0, 0, 0xFF, 0xFE, 0xAC, 0x20};
+    EXPECT_EQ(written[1].body, comm);
+    EXPECT_EQ(written[2].body, latin1Text("Caf\xE9"));
+    EXPECT_EQ(written[3].flags, 0x80 | 0x20);
+    const Bytes reordered = be32(20) + Bytes{7, 0x78, 0x9C, 9};
+    EXPECT_EQ(written[3].body, reordered);
+    EXPECT_EQ(written[4].body, (Bytes{'o', 0, 0xFF, 0xE0}));
+    EXPECT_EQ(written[5].body, latin1Text("2004-05-06"));
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), "\xE2\x98\x83");
+    EXPECT_EQ(back.Comment(), "\xE2\x82\xAC");
+    EXPECT_EQ(back.Artist(), "Caf\xC3\xA9");
+    EXPECT_EQ(back.Year(), "2004");
+}
+
+TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
+    // "ID3" that starts no tag at the file's start, and a tag after leading bytes: both are
+    // the song's bytes and stay, behind a new tag.
+    const Bytes leading = bytes("RIFFjunk") + tag(3, frame("TIT2", latin1Text("Late")), 50) + audio();
+    Bytes stray = audio(5000);
+    const Bytes fake = tag(3, frame("TIT2", latin1Text("Fake")), 20);
+    std::copy(fake.begin(), fake.end(), stray.begin() + 2000);
+    Bytes future = bytes("ID3") + Bytes{5, 0, 0, 0, 0, 0, 20} + Bytes(20, 0) + audio();
+    for (const Bytes& content : {leading, stray, future}) {
+        cMP3ID3v2 t = open(content);
+        t.setTitle("Mine");
+        t.Update();
+        const Bytes out = readFile(path);
+        ASSERT_EQ(out.size(), content.size() + 2048);
+        EXPECT_EQ(tail(out, 2048), content);
+        EXPECT_EQ(reread().Title(), "Mine");
+    }
+}
+
+TEST_F(ID3v2WriterTest, AVersion4FooterBelongsToTheRegion) {
+    Bytes content = id3Header(4, 40, 0x10) + frame("TIT2", latin1Text("F"), 4);
+    content.resize(50, 0);
+    content += bytes("3DI") + Bytes{4, 0, 0x10, 0, 0, 0, 40};
+    content += audio();
+    cMP3ID3v2 t = open(content);
+    t.setTitle("G");
+    t.Update();
+    const Bytes out = readFile(path);
+    ASSERT_EQ(out.size(), content.size());
+    EXPECT_EQ(tail(out, 60), audio());
+    EXPECT_EQ(reread().Title(), "G");
+}
+
+TEST_F(ID3v2WriterTest, FailuresLeaveTheFileAsItWas) {
+    const Bytes content = tag(3, frame("TIT2", latin1Text("Old")), 10) + audio();
+    auto expectFailure = [&](std::int64_t number, const std::function<void(cMP3ID3v2&)>& act,
+                             const Bytes& start) {
+        cMP3ID3v2 t = open(start);
+        try {
+            act(t);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), number) << e.description();
+            EXPECT_EQ(e.source(), "Sonavelle.cMP3ID3v2");
+            EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(readFile(path), start);
+        expectNoTemporaryFiles(dir.path());
+    };
+    expectFailure(cMP3ID3v2::kNotValidMp3, [](cMP3ID3v2& t) { t.setTitle("x"); t.Update(); }, {});
+    expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("TI2", "x"); t.Update(); }, content);
+    expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("ti t", "x"); t.Update(); }, content);
+    // The rename fails: the rebuilt file is dropped.
+    ReplacementFile::setStepHook([](const char* step) {
+        if (std::string(step) == "rename")
+            throw Error(57, "Device I/O error: simulated");
+    });
+    try {
+        cMP3ID3v2 t = open(content);
+        t.setTitle(std::string(5000, 'z'));
+        t.Update();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 57);
+    }
+    EXPECT_EQ(readFile(path), content);
+    expectNoTemporaryFiles(dir.path());
+    ReplacementFile::setStepHook({});
+
+    // A file the user may not write: no replacement beside it either.
+    if (::geteuid() != 0) {
+        cMP3ID3v2 t = open(content);
+        fs::permissions(path, fs::perms::owner_read);
+        t.setTitle(std::string(5000, 'z'));
+        EXPECT_THROW(t.Update(), Error);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(path), content);
+    }
+
+    cMP3ID3v2 t = open(content);
+    EXPECT_THROW(t.setPlayCounter("12 times"), Error);
+    EXPECT_EQ(t.PlayCounter(), "12 times");
+    EXPECT_EQ(t.TagsInFrame("PCNT"), 0);
+}
+
+TEST_F(ID3v2WriterTest, AWriterKilledMidwayLeavesTheOriginal) {
+    Bytes content = tag(3, frame("TIT2", latin1Text("Old")), 10) + audio(12'000'000);
+    writeFile(path, content);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplacementFile::setStepHook([](const char* step) {
+            if (std::string(step) == "copy")
+                ::raise(SIGKILL);
+        });
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        t.setTitle(std::string(5000, 'k'));
+        t.Update();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(readFile(path) == content);
+    EXPECT_EQ(reread().Title(), "Old");
+}
+
+TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsModeAndItsLink) {
+    const Bytes content = tag(3, frame("TIT2", latin1Text("Old"))) + audio();
+    writeFile(path, content);
+    ::chmod(path.c_str(), 0640);
+    const std::string link = dir.file("link.mp3");
+    fs::create_symlink(path, link);
+    cMP3ID3v2 t;
+    t.setMP3File(link);
+    t.setTitle(std::string(3000, 'm'));
+    t.Update();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(tail(readFile(path), 4096), tail(content, content.size() - audio().size()));
+    EXPECT_EQ(reread().Title(), std::string(3000, 'm'));
+}
+
+TEST_F(ID3v2WriterTest, AnImportReadCannotBeWrittenBack) {
+    for (std::uint8_t version : {3, 4}) {
+        writeFile(path, tag(version, frame("APIC", Bytes(5000, 0xAB), version) +
+                                         frame("TXXX", latin1Text("k"), version) +
+                                         frame("TIT2", latin1Text("T"), version)) + audio());
+        const MP3FileData d = MP3FileReader::read(path);
+        EXPECT_EQ(d.id3v2.Title(), "T");
+        EXPECT_EQ(d.id3v2.FrameCount(), 3);
+        EXPECT_EQ(d.id3v2.TagValue("APIC", 1), "");  // the picture was never copied
+        EXPECT_EQ(d.id3v2.TagValue("TXXX", 1), "");
+    }
+    MP3FileData d = MP3FileReader::read(path);
+    d.id3v2.setTitle("U");
+    try {
+        d.id3v2.Update();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), cMP3ID3v2::kNotWritable);
+    }
+    EXPECT_EQ(reread().Title(), "T");
+}
+
+TEST_F(ID3v2WriterTest, ManyFrameIDsAndAStopRequest) {
+    // 46,656 distinct IDs: the store finds each by key, so the read stays linear.
+    Bytes frames;
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < 36 * 36 * 36; ++i) {
+        const std::string id = std::string("Z") + digits[i / 1296] + digits[(i / 36) % 36] + digits[i % 36];
+        frames += frame(id, Bytes{1});
+    }
+    writeFile(path, tag(3, frames + frame("TIT2", latin1Text("Last"))) + audio());
+    cMP3ID3v2 t;
+    t.setMP3File(path);
+    EXPECT_EQ(t.FrameCount(), 36 * 36 * 36 + 1);
+    EXPECT_EQ(t.Title(), "Last");
+    t.RemoveFrame("ZAAA");
+    EXPECT_EQ(t.Frame(1), "ZAAB");
+    EXPECT_EQ(t.TagsInFrame("Z999"), 1);
+    EXPECT_EQ(t.TagsInFrame("ZAAA"), 0);
+
+    // A stop request ends the read with an interruption and leaves nothing half-read.
+    int asked = 0;
+    BinaryFile file(path, BinaryFile::Mode::Read, "test");
+    ID3v2ReadOptions options;
+    options.stop = [&] { return ++asked == 2; };
+    options.stopIntervalMs = 0;
+    try {
+        t.readFrom(file, path, options);
+        ADD_FAILURE() << "not interrupted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), cMP3ID3v2::kInterrupted);
+        EXPECT_NE(e.description().find(path), std::string::npos);
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(t.FrameCount(), 0);
+    EXPECT_EQ(t.Title(), "");
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,135 @@
+// The mass lyrics window driven offscreen on a library of its own, with a scripted fetcher.
+
+#include "webimport/FrmMassLyricsImport.h"
+
+#include "TempLibrary.h"
+#include "core/FrmWait.h"
+#include "core/Globale.h"
+#include "core/ServiceRecorder.h"
+#include "core/database/LibraryDatabase.h"
+#include "core/database/Recordset.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using test::TempLibrary;
+
+class FrmMassLyricsImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lib.ok());
+        const char* artists[] = {"Cher", "Abba", "Blur", "Dido"};
+        for (int id = 1; id <= 4; ++id) {
+            lib.addRow(id, QStringLiteral("s%1.mp3").arg(id));
+            db::Recordset rs(lib.connection);
+            rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(id));
+            rs.setValue("Artist", QString::fromLatin1(artists[id - 1]));
+            rs.setValue("Title", QStringLiteral("Song %1").arg(id));
+            rs.setValue("Lyrics", id == 3 ? QVariant(QStringLiteral("kept")) : QVariant());
+            rs.update();
+            rs.close();
+        }
+        globale().databasePath = lib.libraryPath();
+        libraryDatabase().open();
+        ASSERT_TRUE(libraryDatabase().isOpen());
+        globale().libraryNodeKey = QStringLiteral("ROOT");
+    }
+    void TearDown() override {
+        FrmMassLyricsImport::setFetcher({});
+        libraryDatabase().release();
+    }
+
+    QVariant stored(int id) {
+        for (const auto& row : lib.rows())
+            if (row.id == id) return row.value("Lyrics");
+        return QVariant();
+    }
+    QString cell(FrmMassLyricsImport& w, int row, int column) { return w.grid()->item(row, column)->text(); }
+
+    TempLibrary lib;
+    ServiceRecorder recorder;
+    ScopedServices scoped{recorder};
+};
+
+TEST_F(FrmMassLyricsImportTest, ListsSongsAndStoresLyricsOnlyForSongsWithout) {
+    FrmMassLyricsImport w;
+    w.show();
+    w.LOAD_LYRICS_SONGS();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mass Lyrics Import"));
+    ASSERT_EQ(w.loadedSongCount(), 4);
+    EXPECT_EQ(cell(w, 0, 1), QStringLiteral("Abba"));
+    EXPECT_EQ(cell(w, 3, 1), QStringLiteral("Dido"));
+    EXPECT_EQ(cell(w, 1, 4), QStringLiteral("kept"));
+    EXPECT_FALSE(FrmWait::instance().isVisible());
+
+    QStringList asked;
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString&) {
+        asked << artist;
+        if (artist == QLatin1String("Cher")) {
+            // The song's row goes while its lyrics are fetched: storing fails, the run goes on.
+            db::Recordset rs(lib.connection);
+            rs.open(QStringLiteral("Select * from MP3 where [ID] = 1"));
+            rs.deleteCurrent();
+            rs.close();
+        }
+        return artist == QLatin1String("Abba") ? QString() : artist + QStringLiteral(" words");
+    });
+    w.onlyWithoutLyrics()->setChecked(true);
+    QTest::mouseClick(w.control(QStringLiteral("xpCommandButton4")), Qt::LeftButton);
+
+    EXPECT_EQ(asked, QStringList({"Abba", "Cher", "Dido"}));
+    EXPECT_TRUE(stored(2).isNull());
+    EXPECT_EQ(stored(4).toString(), QStringLiteral("Dido words"));
+    EXPECT_EQ(stored(3).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(cell(w, 3, 4), QStringLiteral("Dido words"));
+    EXPECT_EQ(cell(w, 2, 4), QString());  // Cher: not stored, so not shown as stored
+    EXPECT_TRUE(w.grid()->item(2, 4)->toolTip().startsWith(QStringLiteral("Not stored: 3021")));
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+TEST_F(FrmMassLyricsImportTest, CancelStopsAfterTheSongInHand) {
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    QStringList asked;
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString&) {
+        asked << artist;
+        if (asked.size() == 2) QTest::mouseClick(w.control(QStringLiteral("xpCommandButton1")), Qt::LeftButton);
+        return QStringLiteral("words");
+    });
+    w.StartClick();
+    EXPECT_EQ(asked, QStringList({"Abba", "Blur"}));
+    EXPECT_EQ(stored(3).toString(), QStringLiteral("words"));  // the song in hand is stored
+    EXPECT_TRUE(stored(1).isNull());
+    // A new start clears the stop flag and goes over the list again.
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString&) {
+        asked << artist;
+        return QString();
+    });
+    w.StartClick();
+    EXPECT_EQ(asked.size(), 6);
+}
+
+TEST_F(FrmMassLyricsImportTest, PlaylistNodeListsNothing) {
+    globale().libraryNodeKey = QStringLiteral("PLAY");
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    EXPECT_EQ(w.loadedSongCount(), 0);
+    bool fetched = false;
+    FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+        fetched = true;
+        return QString();
+    });
+    w.StartClick();
+    EXPECT_FALSE(fetched);
+}
+
+}  // namespace
+}  // namespace sv

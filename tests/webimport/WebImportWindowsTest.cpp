@@ -1,0 +1,313 @@
+// The batch import window, the import runner window and the script library manager driven
+// offscreen against the loopback fixture site; message boxes and program starts are answered
+// by the services recorder.
+
+#include "WebImportFixture.h"
+
+#include "controls/host/ControlRegistry.h"
+#include "controls/host/LateBound.h"
+#include "core/FrmConfiguration.h"
+#include "core/FrmWait.h"
+#include "core/Settings.h"
+#include "engine/net/ReleaseCheck.h"
+#include "webimport/FrmImportEngine.h"
+#include "webimport/FrmScriptManager.h"
+#include "webimport/FrmWebImport.h"
+#include "webimport/ImportRunner.h"
+#include "webimport/QuillpadLauncher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace sv {
+namespace {
+
+class WebImportWindowsTest : public test::WebImportFixture {
+protected:
+    void SetUp() override {
+        test::WebImportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        addSong(3, "Evening Tide", "The Lanterns");
+        addSong(7, "Morning Tide", "The Lanterns", {{"Genre", "Old Genre"}});
+        addSong(12, "Quiet Song", "Someone Else");
+        installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {},
+                             {{"/song?title=", "/bytitle?title="}, {"#WEBSITE#=songs.sonavelle.example", "#WEBSITE#=loopback"}});
+        installShippedScript("Sonavelle Songs - Search List.txt", "list.txt");
+        globale().libraryNodeKey = QStringLiteral("ROOT");
+        FrmWebImport::setLibrarySelection([this] { return librarySelection; });
+    }
+    void TearDown() override {
+        window.reset();
+        FrmWebImport::setLibrarySelection({});
+        test::WebImportFixture::TearDown();
+    }
+
+    FrmWebImport& open() {
+        window = std::make_unique<FrmWebImport>();
+        window->show();
+        return *window;
+    }
+    QTreeWidgetItem* scriptNode(const QString& file) {
+        const auto found = window->scriptTree()->findItems(file, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void chooseScript(const QString& file) {
+        QTreeWidgetItem* node = scriptNode(file);
+        ASSERT_NE(node, nullptr) << file.toStdString();
+        window->scriptNodeClicked(node);
+    }
+    void tick(std::initializer_list<int> rows) {
+        for (int row : rows) window->songTree()->topLevelItem(row)->setCheckState(0, Qt::Checked);
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    QStringList texts(QTreeWidget* list) const {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    std::vector<std::int32_t> librarySelection;
+    std::unique_ptr<FrmWebImport> window;
+};
+
+TEST_F(WebImportWindowsTest, LoadsSongsScriptsAndTicksTheLibrarySelectionById) {
+    librarySelection = {12, 3};
+    FrmWebImport& w = open();
+    EXPECT_EQ(w.windowTitle(), FrmWebImport::kCaption);
+    ASSERT_EQ(w.tabs()->count(), 3);
+    EXPECT_EQ(w.tabs()->tabText(2), " Import Result");
+    EXPECT_EQ(texts(w.songTree()),
+              (QStringList{"Evening Tide / The Lanterns", "Morning Tide / The Lanterns", "Quiet Song / Someone Else"}));
+    EXPECT_EQ(w.song(1).checked, true);
+    EXPECT_EQ(w.song(2).checked, false);
+    EXPECT_EQ(w.song(3).checked, true);
+    EXPECT_EQ(w.song(3).key, "ZZZ12");
+
+    QTreeWidgetItem* root = w.scriptTree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), "Available Scripts");
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), "[loopback]");
+    EXPECT_EQ(root->child(1)->text(0), "[songs.sonavelle.example]");
+    EXPECT_EQ(webImportState().selectedScript, "1");
+    EXPECT_FALSE(w.toolbarAction("edit")->isEnabled());
+
+    chooseScript("list.txt");
+    EXPECT_EQ(webImportState().selectedScript, "list.txt");
+    EXPECT_EQ(globale().scriptGeneration, 1);
+    EXPECT_TRUE(w.toolbarAction("edit")->isEnabled());
+    w.scriptNodeClicked(root->child(0));  // a site node clears the choice
+    EXPECT_EQ(webImportState().selectedScript, "1");
+    EXPECT_FALSE(w.toolbarAction("check")->isEnabled());
+
+    w.invertSelection();
+    EXPECT_EQ(w.song(2).checked, true);
+    EXPECT_EQ(w.song(1).checked, false);
+    w.selectAll();
+    EXPECT_TRUE(w.song(1).checked && w.song(2).checked && w.song(3).checked);
+    w.selectNone();
+    EXPECT_FALSE(w.song(1).checked || w.song(2).checked || w.song(3).checked);
+}
+
+TEST_F(WebImportWindowsTest, EngineOptionsApplyCancelAndReload) {
+    FrmWebImport& w = open();
+    w.optionBox(0)->setChecked(true);
+    w.optionBox(5)->setChecked(true);
+    w.applyOptions();
+    EXPECT_EQ(webImportState().engineOptions, "10000100");
+    w.optionBox(2)->setChecked(true);
+    w.optionBox(0)->setChecked(false);
+    w.cancelOptions();
+    EXPECT_EQ(w.engineOptions().toString(), "10000100");
+    window.reset();
+    FrmWebImport& again = open();
+    EXPECT_EQ(again.engineOptions().toString(), "10000100");
+    again.MODIFY_ENGINE_VARIABLE("1");
+    EXPECT_EQ(again.engineOptions().toString(), "10000000");
+}
+
+TEST_F(WebImportWindowsTest, StartRefusalsAndDefaultScript) {
+    FrmWebImport& w = open();
+    w.IMPORT_NORMAL_SCRIPT();
+    w.toolbarClick("default");
+    w.toolbarClick("edit");
+    chooseScript("bytitle.txt");
+    w.IMPORT_NORMAL_SCRIPT();
+    w.Command1_Click();
+    w.defaultScriptBox()->setText("../outside.txt");
+    w.Command1_Click();
+    EXPECT_EQ(services.messages(),
+              (QStringList{FrmWebImport::kSelectScript, FrmWebImport::kSelectScript, FrmWebImport::kSelectScript,
+                           FrmWebImport::kSelectSong, FrmWebImport::kNoDefault, FrmWebImport::kDefaultMissing}));
+    w.toolbarClick("default");
+    EXPECT_EQ(w.defaultScriptBox()->text(), "bytitle.txt");
+    EXPECT_EQ(webImportState().defaultScriptName, "bytitle.txt");
+    // Quillpad is not in this program folder: it says so.
+    services.calls.clear();
+    w.toolbarClick("edit");
+    EXPECT_EQ(services.messages(), QStringList{QuillpadLauncher::kMissing});
+}
+
+TEST_F(WebImportWindowsTest, AutosaveBatchFromTheWindowSavesTheTickedSongs) {
+    FrmWebImport& w = open();
+    chooseScript("bytitle.txt");
+    tick({0, 1});
+    w.IMPORT_NORMAL_SCRIPT();
+    EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join("|").toStdString();
+    EXPECT_EQ(column(3, "Genre").toString(), "Ambient");
+    EXPECT_EQ(column(7, "Genre").toString(), "Folk Rock");
+    EXPECT_EQ(column(12, "Album"), QVariant());
+    EXPECT_EQ(texts(w.importedList()), (QStringList{"Morning Tide / The Lanterns", "Evening Tide / The Lanterns"}));
+    ASSERT_TRUE(w.hasRunnerWindow());
+    FrmImportEngine& runner = w.runnerWindow();
+    EXPECT_FALSE(runner.isVisible());  // autosave: the end closes it
+    EXPECT_EQ(runner.buttonCaption("Command1"), "Autosave Active");
+    EXPECT_EQ(runner.statusLabel()->text(), "Import Complete.");
+    EXPECT_EQ(runner.fieldText("TxtChooseMade"), "MODE : Import ALL fields (ignore existing data)");
+    EXPECT_EQ(runner.fieldText("TxtScriptGeneration"), "Detected 2nd Generation Script");
+    EXPECT_EQ(w.progressBar()->minimum(), 1);
+    EXPECT_EQ(w.progressBar()->maximum(), 3);
+    EXPECT_EQ(w.progressBar()->value(), 3);
+    EXPECT_TRUE(w.tabs()->isEnabled());
+    EXPECT_TRUE(w.songTree()->isEnabled());
+}
+
+TEST_F(WebImportWindowsTest, BatchStartChecksForANewReleaseWhenAsked) {
+    QDir(site->path()).mkpath("codes");
+    QFile release(site->path() + "/codes/release3.txt");
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.write("CODE:011\r\n");
+    release.close();
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(ReleaseCheck::kReleaseSiteRootKey), siteUrl() + "/");
+    }
+    FrmConfiguration::instance().ChkUpdatesBox->setChecked(true);
+    FrmWebImport& w = open();
+    chooseScript("bytitle.txt");
+    tick({0});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmConfiguration::release();
+    ASSERT_EQ(services.messages(), QStringList{QString::fromStdString(ReleaseCheck::newReleaseText())});
+    EXPECT_EQ(services.calls[0].title, "New release available!");
+    EXPECT_EQ(services.calls[1].kind, ServiceRecorder::Kind::OpenWith);
+    EXPECT_EQ(services.calls[1].text, siteUrl() + "/");
+    EXPECT_EQ(FrmWait::instance().Label1->text(), "Checking Updates...");
+    EXPECT_FALSE(FrmWait::instance().isVisible());
+    // The batch then runs, its download total counted from its own start.
+    EXPECT_EQ(w.runnerWindow().fieldText("TxtGenre"), "Ambient");
+    EXPECT_EQ(globale().downloadTotalBytes, w.runnerWindow().runner().downloader().downloadTotalBytes());
+}
+
+TEST_F(WebImportWindowsTest, OneSongWithACandidateListWaitsForTheUser) {
+    FrmWebImport& w = open();
+    w.optionBox(5)->setChecked(true);  // only empty fields
+    chooseScript("list.txt");
+    tick({1});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine& runner = w.runnerWindow();
+    ASSERT_TRUE(runner.isVisible());
+    EXPECT_EQ(runner.fieldText("TxtChooseMade"), "MODE : Import ONLY empty fields");
+    EXPECT_EQ(runner.buttonCaption("Command1"), "Save Information!");
+    EXPECT_EQ(runner.buttonCaption("Command3"), "&Skip!");
+    ASSERT_EQ(runner.candidateList()->count(), 2);
+    EXPECT_TRUE(runner.control("xpFrame3")->isVisible());
+    // A second start while the batch waits does not start it again, nor can the window close.
+    w.IMPORT_NORMAL_SCRIPT();
+    EXPECT_EQ(runner.runner().counters().songsStarted, 1);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(services.messages().isEmpty());
+    QListWidgetItem* first = runner.candidateList()->item(0);
+    runner.candidateList()->setCurrentItem(first);
+    emit runner.candidateList()->itemDoubleClicked(first);
+    EXPECT_TRUE(runner.control("Frame1")->isVisible());
+    EXPECT_EQ(runner.fieldText("TxtGenre"), "Folk Rock");
+    EXPECT_TRUE(runner.marker(6)->isChecked());
+    EXPECT_TRUE(runner.buttonEnabled("Command1"));
+    click(runner.control("Command1"));
+    EXPECT_EQ(column(7, "Genre").toString(), "Old Genre");  // kept: only empty fields
+    EXPECT_EQ(column(7, "Album").toString(), "Harbour Lights");
+    EXPECT_FALSE(runner.isVisible());
+    EXPECT_EQ(texts(w.importedList()), QStringList{"Morning Tide / The Lanterns"});
+}
+
+TEST_F(WebImportWindowsTest, StopClosesTheRunnerAndSelectsTheSongsNotImported) {
+    FrmWebImport& w = open();
+    w.optionBox(6)->setChecked(true);  // select the songs not imported
+    chooseScript("list.txt");
+    tick({0, 2});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine& runner = w.runnerWindow();
+    ASSERT_TRUE(runner.isVisible());
+    click(runner.control("Command3"));  // skip the first song
+    EXPECT_EQ(runner.fieldText("TxtSongTitle"), "Quiet Song / Someone Else");
+    click(runner.control("Command2"));  // STOP
+    EXPECT_FALSE(runner.isVisible());
+    EXPECT_TRUE(w.tabs()->isEnabled());
+    EXPECT_EQ(texts(w.notImportedList()), QStringList{"Evening Tide / The Lanterns"});
+    ASSERT_NE(w.songTree()->currentItem(), nullptr);
+    EXPECT_EQ(w.songTree()->currentItem()->text(0), "Evening Tide / The Lanterns");
+    EXPECT_TRUE(w.songTree()->currentItem()->isSelected());
+}
+
+TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
+    writeScript("list.txt", "#SCRIPTQUALITY#=2\r\n", "scripts/obsolete");
+    FrmWebImport& w = open();
+    w.toolbarClick("manager");
+    ASSERT_TRUE(FrmScriptManager::hasInstance());
+    FrmScriptManager& m = FrmScriptManager::instance();
+    EXPECT_EQ(m.windowTitle(), FrmScriptManager::kCaption);
+    ASSERT_EQ(m.activeList()->count(), 2);
+    EXPECT_EQ(m.activeList()->item(0)->text(), "list");  // each row goes in at the top
+    EXPECT_EQ(m.activeCount()->text(), "2");
+    EXPECT_EQ(m.obsoleteCount()->text(), "1");
+
+    m.activeList()->item(1)->setSelected(true);  // bytitle
+    m.moveToObsolete();
+    EXPECT_EQ(m.activeCount()->text(), "1");
+    EXPECT_EQ(m.obsoleteCount()->text(), "2");
+    m.activeList()->item(0)->setSelected(true);  // list: the obsolete folder has one
+    m.moveToObsolete();
+    EXPECT_EQ(m.activeCount()->text(), "1");
+    EXPECT_TRUE(QFileInfo::exists(app.path() + "/scripts/list.txt"));
+    for (int i = 0; i < m.obsoleteList()->count(); ++i)
+        m.obsoleteList()->item(i)->setSelected(m.obsoleteList()->item(i)->text() == "bytitle");
+    m.moveToActive();
+    EXPECT_EQ(m.activeCount()->text(), "2");
+
+    m.activeList()->setCurrentItem(m.activeList()->item(0));
+    const QString details = m.showDetails();
+    EXPECT_TRUE(details.contains("Quality: 4")) << details.toStdString();
+    m.close();
+    // Closing refreshes the batch window's tree.
+    EXPECT_NE(scriptNode("bytitle.txt"), nullptr);
+    delete &m;
+}
+
+}  // namespace
+}  // namespace sv
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath()));
+    QTemporaryDir data(QDir(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath())).filePath("xdg-XXXXXX"));
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
+    QApplication app(argc, argv);
+    sv::ControlRegistry::registerLibrary(QStringLiteral(SV_APP_DIR "/libvelumkit.so"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,262 @@
+#include "webimport/FrmMassLyricsImport.h"
+
+#include "controls/drawn/DrawnControls.h"
+#include "controls/drawn/ucProgressBar.h"
+#include "controls/host/Control.h"
+#include "controls/host/ControlRegistry.h"
+#include "controls/host/EventArgs.h"
+#include "controls/host/FormData.h"
+#include "controls/host/FormHost.h"
+#include "controls/host/LateBound.h"
+#include "controls/host/Twips.h"
+#include "core/Error.h"
+#include "core/FrmWait.h"
+#include "core/Globale.h"
+#include "core/Services.h"
+#include "core/database/DbError.h"
+#include "core/database/LibraryDatabase.h"
+#include "library/LibraryIcons.h"
+#include "webimport/FrmImportLyrics.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace sv {
+
+namespace {
+
+const char* const kFormData = R"({"controls": [
+  {"name": "xpFrame1", "class": "Velumkit.xpFrame", "left": 0, "top": 0, "width": 9600, "height": 780,
+   "properties": {"Caption": ""}},
+  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 120, "top": 5520, "width": 5880, "height": 780,
+   "properties": {"Caption": "Options"}},
+  {"name": "xpCommandButton4", "class": "Velumkit.xpCommandButton", "left": 6000, "top": 5880, "width": 1800,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Start Importing...", "focusr": true}},
+  {"name": "xpCommandButton1", "class": "Velumkit.xpCommandButton", "left": 7920, "top": 5880, "width": 1560,
+   "height": 420, "properties": {"btype": 3, "coltype": 1, "tx": "Cancel", "focusr": true}}
+]})";
+
+constexpr int kColumns = 5;
+constexpr int kIconNotes = 2;
+constexpr int kIconLyrics = 22;
+
+QRect px(int left, int top, int width, int height) { return Twips::toPixels(left, top, width, height); }
+
+QPointer<FrmMassLyricsImport>& theInstance() {
+    static QPointer<FrmMassLyricsImport> instance;
+    return instance;
+}
+
+std::function<QString(const QString&, const QString&)>& fetcher() {
+    static std::function<QString(const QString&, const QString&)> f;
+    return f;
+}
+
+QIcon picture(int index) {
+    const QList<QIcon> pictures = LibraryIcons::treePictures();
+    return index < pictures.size() ? pictures.at(index) : QIcon();
+}
+
+}  // namespace
+
+FrmMassLyricsImport::FrmMassLyricsImport(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FrmMassLyricsImport"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFixedSize(px(0, 0, 9600, 6900).size());
+
+    registry_ = std::make_unique<ControlRegistry>();
+    host_ = std::make_unique<FormHost>(this, *registry_);
+    host_->load(FormData::fromJson(kFormData));
+
+    auto* image3 = new QLabel(this);
+    image3->setObjectName(QStringLiteral("Image3"));
+    image3->setPixmap(picture(kIconLyrics).pixmap(32, 32));
+    image3->setGeometry(px(180, 120, 540, 540));
+    auto* label16 = new QLabel(QStringLiteral("Mass Lyrics Import from Internet"), this);
+    label16->setObjectName(QStringLiteral("Label16"));
+    QFont heading = label16->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    label16->setFont(heading);
+    label16->setGeometry(px(840, 90, 8600, 330));
+    auto* label17 = new QLabel(
+        QStringLiteral("Automatically Import Lyrics from Internet (at this time without Quillscript Tecnology)"), this);
+    label17->setObjectName(QStringLiteral("Label17"));
+    label17->setGeometry(px(840, 420, 8600, 270));
+
+    auto* frame2 = new QGroupBox(this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(px(120, 840, 9360, 4560));
+    vbalGrid1 = new QTableWidget(frame2);
+    vbalGrid1->setObjectName(QStringLiteral("vbalGrid1"));
+    vbalGrid1->setGeometry(px(60, 60, 9240, 4440));
+    SETUP_LYRICS_GRID();
+
+    Check1 = new QCheckBox(QStringLiteral("Download only songs without lyrics "), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(px(360, 5880, 5400, 300));
+
+    auto* bar = static_cast<ucProgressBar*>(DrawnControls::place(
+        FormData::fromJson(R"({"controls": [{"name": "ucProgressBar1", "class": "Sonavelle.ucProgressBar",
+            "left": 120, "top": 6360, "width": 9360, "height": 120, "properties": {}}]})")
+            .controls.front(),
+        this));
+    bar->setObjectName(QStringLiteral("ucProgressBar1"));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, height() - 22, width(), 22);
+
+    for (const char* frame : {"xpFrame1", "xpFrame2"}) {
+        if (QWidget* w = control(QString::fromLatin1(frame))) w->lower();
+    }
+    LateBound::connect(host_->control(QStringLiteral("xpCommandButton4")), QStringLiteral("Click"), this,
+                       [this](const EventArgs&) { StartClick(); });
+    LateBound::connect(host_->control(QStringLiteral("xpCommandButton1")), QStringLiteral("Click"), this,
+                       [this](const EventArgs&) { CancelClick(); });
+}
+
+FrmMassLyricsImport::~FrmMassLyricsImport() { globale().stopLyricsImport = true; }
+
+FrmMassLyricsImport& FrmMassLyricsImport::instance() {
+    if (!theInstance()) {
+        theInstance() = new FrmMassLyricsImport;
+        theInstance()->LOAD_LYRICS_SONGS();
+    }
+    return *theInstance();
+}
+
+bool FrmMassLyricsImport::hasInstance() { return !theInstance().isNull(); }
+
+void FrmMassLyricsImport::setFetcher(std::function<QString(const QString&, const QString&)> fetch) {
+    fetcher() = std::move(fetch);
+}
+
+QWidget* FrmMassLyricsImport::control(const QString& name) const {
+    if (QWidget* c = host_ ? host_->control(name) : nullptr) return c;
+    return findChild<QWidget*>(name);
+}
+
+void FrmMassLyricsImport::SETUP_LYRICS_GRID() {
+    vbalGrid1->setColumnCount(kColumns);
+    vbalGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("ID"), QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Album"),
+         QStringLiteral("Lyrics")});
+    // The ID travels with the row unseen in a column one pixel wide.
+    vbalGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    // The lyrics column is as narrow as its picture: the picture is what the user sees.
+    const int widths[kColumns] = {1, 192, 192, 192, 22};
+    for (int c = 0; c < kColumns; ++c) vbalGrid1->setColumnWidth(c, widths[c]);
+    vbalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vbalGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vbalGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    vbalGrid1->verticalHeader()->hide();
+    vbalGrid1->verticalHeader()->setDefaultSectionSize(18);
+    vbalGrid1->setWordWrap(false);
+    vbalGrid1->setSortingEnabled(false);
+}
+
+void FrmMassLyricsImport::showRow(std::size_t index) {
+    const LyricsSong& s = (*songs_)[index];
+    const int row = static_cast<int>(index);
+    const auto cell = [&](int column, const QString& text) {
+        auto* item = vbalGrid1->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            vbalGrid1->setItem(row, column, item);
+        }
+        item->setText(text);
+        return item;
+    };
+    cell(0, QString::number(s.id));
+    cell(1, s.artist);
+    cell(2, s.title)->setIcon(picture(kIconNotes));
+    cell(3, s.album);
+    QTableWidgetItem* lyrics = cell(4, s.lyrics);
+    lyrics->setIcon(s.lyrics.isEmpty() ? QIcon() : picture(kIconLyrics));
+    // The column is too narrow for text: the state of the song shows in its tool tip.
+    switch (s.state) {
+    case LyricsSong::State::Stored: lyrics->setToolTip(QStringLiteral("Lyrics stored")); break;
+    case LyricsSong::State::NotFound: lyrics->setToolTip(QStringLiteral("Lyrics not found")); break;
+    case LyricsSong::State::Failed: lyrics->setToolTip(QStringLiteral("Not stored: ") + s.error); break;
+    case LyricsSong::State::Listed: lyrics->setToolTip(QString()); break;
+    }
+    if (s.state == LyricsSong::State::Failed) {
+        for (int c = 1; c < kColumns; ++c) vbalGrid1->item(row, c)->setForeground(Qt::red);
+        StatusBar1->showMessage(s.artist + QStringLiteral(" - ") + s.title + QStringLiteral(": ") + s.error);
+    }
+}
+
+void FrmMassLyricsImport::LOAD_LYRICS_SONGS() {
+    FrmWait& wait = FrmWait::instance();
+    wait.Label1->setText(QStringLiteral("Loading songs..."));
+    wait.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QString key = globale().libraryNodeKey;
+    QApplication::processEvents();
+
+    songs_ = std::make_shared<std::vector<LyricsSong>>();
+    vbalGrid1->setRowCount(0);
+    try {
+        const auto& connection = libraryDatabase().connWeb;
+        if (!connection || !connection->isOpen()) throw Error(db::kErrConnectionInvalid, "The library is not open.");
+        *songs_ = MassLyricsImport::LOAD_LYRICS_SONGS(*connection, key, [&wait](int done, int max) {
+            if (done == 0) wait.ProgressBar1->setMax(std::max(max, 1));
+            else wait.ProgressBar1->setValue(done);
+        });
+    } catch (const Error& e) {
+        if (e.number() != db::kErrObjectClosed)
+            services().message(QStringLiteral("[LOAD_MOVIES] - ") + QString::number(e.number()) +
+                               QString::fromStdString(e.description()));
+    }
+    vbalGrid1->setRowCount(static_cast<int>(songs_->size()));
+    for (std::size_t i = 0; i < songs_->size(); ++i) showRow(i);
+    LoadedSongCount = static_cast<int>(songs_->size());
+    wait.hide();
+}
+
+void FrmMassLyricsImport::START_MASS_IMPORT() {
+    if (running_) return;
+    running_ = true;
+    globale().stopLyricsImport = false;
+    const auto fetch = [](const QString& artist, const QString& title) {
+        return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::ImportLyrics(artist, title, false);
+    };
+    const auto store = [](std::int32_t id, const QString& lyrics) {
+        globale().currentSongID = id;
+        MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics);
+    };
+    // The window may go while a fetch lets events run: the list outlives it for the run.
+    QPointer<FrmMassLyricsImport> self(this);
+    const std::shared_ptr<std::vector<LyricsSong>> songs = songs_;
+    MassLyricsImport::START_MASS_IMPORT(
+        *songs, static_cast<std::size_t>(LoadedSongCount), Check1->isChecked(), fetch, store,
+        [self] { return !self || globale().stopLyricsImport; },
+        [self](std::size_t index) {
+            if (!self) return;
+            self->showRow(index);
+            QApplication::processEvents();
+        });
+    if (self) running_ = false;
+}
+
+void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }
+
+void FrmMassLyricsImport::CancelClick() { globale().stopLyricsImport = true; }
+
+void FrmMassLyricsImport::closeEvent(QCloseEvent* event) {
+    // A run stops before its next song; the window is only hidden, so the run in hand can end.
+    if (running_) globale().stopLyricsImport = true;
+    event->accept();
+}
+
+}  // namespace sv

@@ -1,0 +1,70 @@
+#pragma once
+// "Mass Lyrics Import": lists the songs of the library tree node clicked last and, on "Start
+// Importing...", fetches lyrics for them one by one and stores each text found. The listing
+// and the run are MassLyricsImport's; this window only shows them.
+
+#include "webimport/MassLyricsImport.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QStatusBar;
+class QTableWidget;
+
+namespace sv {
+
+class ControlRegistry;
+class FormHost;
+
+class FrmMassLyricsImport : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmMassLyricsImport(QWidget* parent = nullptr);
+    ~FrmMassLyricsImport() override;
+
+    // The single instance, created (and listed) on first use.
+    static FrmMassLyricsImport& instance();
+    static bool hasInstance();
+
+    // What asks a song's lyrics; without one, FrmImportLyrics::ImportLyrics with messages off.
+    static void setFetcher(std::function<QString(const QString& artist, const QString& title)> fetch);
+
+    void SETUP_LYRICS_GRID();
+    void LOAD_LYRICS_SONGS();
+    void START_MASS_IMPORT();
+
+    // The Start and Cancel buttons' clicks.
+    void StartClick();
+    void CancelClick();
+
+    bool isRunning() const { return running_; }
+    int loadedSongCount() const { return LoadedSongCount; }
+    QTableWidget* grid() const { return vbalGrid1; }
+    QCheckBox* onlyWithoutLyrics() const { return Check1; }
+    QWidget* control(const QString& name) const;
+
+    static constexpr const char* kCaption = "Mass Lyrics Import";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showRow(std::size_t index);
+
+    std::unique_ptr<ControlRegistry> registry_;
+    std::unique_ptr<FormHost> host_;
+    QTableWidget* vbalGrid1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::shared_ptr<std::vector<LyricsSong>> songs_ = std::make_shared<std::vector<LyricsSong>>();
+    int LoadedSongCount = 0;
+    bool running_ = false;
+};
+
+}  // namespace sv

@@ -1,0 +1,47 @@
+#include "webimport/SongListing.h"
+
+#include "library/LibraryKey.h"
+#include "library/NodeQuery.h"
+#include "library/SongQuery.h"
+
+namespace sv {
+
+SongListing::Query SongListing::fromKey(const QString& key) {
+    Query q;
+    if (key == QLatin1String(LibraryKey::kPlaylist)) return q;
+    q.lists = true;
+    QString order = QStringLiteral("Title");
+    QString filter;
+    if (!key.isEmpty() && (key.front() == LibraryKey::kSection || key.front() == QLatin1Char('#'))) {
+        order = LibraryKey::fieldForLetter(LibraryKey::letterOf(key));
+        if (key.front() == QLatin1Char('#')) filter = order;
+    }
+    const QString columns = QStringLiteral("Select ID, Title, Artist from MP3");
+    if (filter.isEmpty()) {
+        q.sql = columns + QStringLiteral(" Order By ") + order;
+        return q;
+    }
+    QString value = NodeQuery::escapeValue(LibraryKey::valueOf(key));
+    // A folder lists its own songs and those of every folder below it.
+    if (filter.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0) value += QLatin1Char('%');
+    q.sql = columns + QStringLiteral(" where ") + filter + QStringLiteral(" like ? Order By ") + order;
+    q.parameters << value;
+    return q;
+}
+
+std::vector<SongNode> SongListing::load(const db::Connection& connection, const QString& key) {
+    std::vector<SongNode> out;
+    const Query q = fromKey(key);
+    if (!q.lists) return out;
+    SongQuery rows(connection, q.sql, q.parameters);
+    while (rows.next()) {
+        const QVariant id = rows.value(0);
+        SongNode node;
+        node.key = SongNode::keyFor(std::int32_t(id.toLongLong()));
+        node.text = rows.value(1).toString() + QStringLiteral(" / ") + rows.value(2).toString();
+        out.push_back(std::move(node));
+    }
+    return out;
+}
+
+}  // namespace sv

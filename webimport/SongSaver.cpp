@@ -1,0 +1,58 @@
+#include "webimport/SongSaver.h"
+
+#include "core/Error.h"
+#include "core/database/Recordset.h"
+
+namespace sv {
+
+namespace {
+
+QString errorText(const Error& e) { return QString::number(e.number()) + QString::fromStdString(e.description()); }
+
+void closeQuietly(db::Recordset& rs) {
+    try {
+        if (rs.isOpen()) rs.close();
+    } catch (const Error&) {
+    }
+}
+
+}  // namespace
+
+SongSaver::Result SongSaver::SALVA_FILM(db::Recordset& rs, std::int32_t songId, const std::vector<SongValue>& values,
+                                        bool onlyEmptyFields) {
+    Result result;
+    try {
+        closeQuietly(rs);
+        // The ID is a number: nothing of the imported text reaches the query.
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(songId));
+        if (rs.eof()) {
+            result.outcome = Outcome::NoSuchSong;
+            rs.close();
+            return result;
+        }
+        for (const SongValue& v : values) {
+            if (v.text.isEmpty()) continue;
+            if (onlyEmptyFields) {
+                const QVariant stored = rs.value(v.column);
+                if (!stored.isNull() && !stored.toString().isEmpty()) continue;
+            }
+            rs.setValue(v.column, v.text);
+            ++result.written;
+        }
+        if (result.written > 0) rs.update();
+        rs.close();
+        result.outcome = Outcome::Saved;
+    } catch (const Error& e) {
+        result.outcome = Outcome::Failed;
+        result.written = 0;
+        result.error = errorText(e);
+        try {
+            if (rs.isOpen()) rs.cancelUpdate();
+        } catch (const Error&) {
+        }
+        closeQuietly(rs);
+    }
+    return result;
+}
+
+}  // namespace sv
