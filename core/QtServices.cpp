@@ -63,6 +63,12 @@ bool QtServices::isWebAddress(const QString& text) {
     return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
+bool QtServices::isMailAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().toLower() == QLatin1String("mailto") && url.host().isEmpty() &&
+           url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('/'));
+}
+
 static QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty() || r.fileName.startsWith('*')) return r.initialFolder;
     if (QFileInfo(r.fileName).isAbsolute()) return r.fileName;
@@ -84,7 +90,8 @@ QString QtServices::pickFolder(const QString& title, const QString& startFolder)
 }
 
 bool QtServices::openWithAssociated(const QString& fileOrAddress) {
-    const bool web = isWebAddress(fileOrAddress);
+    // Web pages, and an e-mail address for the mail program; otherwise only local files.
+    const bool web = isWebAddress(fileOrAddress) || isMailAddress(fileOrAddress);
     if (!web && !QFileInfo(fileOrAddress).isAbsolute()) return false;
     const QUrl url = web ? QUrl(fileOrAddress, QUrl::StrictMode) : QUrl::fromLocalFile(fileOrAddress);
     // The desktop's opener says by its exit status whether it found a program for the file;

@@ -23,6 +23,8 @@ public:
     static QString qtFilter(const QString& filter);
     // True when the text is an http or https address (which may be opened as such).
     static bool isWebAddress(const QString& text);
+    // A "mailto:" address of one mailbox.
+    static bool isMailAddress(const QString& text);
 };
 
 }  // namespace sv

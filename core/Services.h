@@ -34,7 +34,8 @@ public:
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
     // The chosen folder, or the empty text when cancelled.
     virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
-    // Opens a local file, or an http/https address, with the desktop's associated program.
+    // Opens a local file, an http/https address or a mailto: address with the desktop's
+    // associated program.
     virtual bool openWithAssociated(const QString& fileOrAddress) = 0;
     // Starts a program with an argument list, without waiting for it.
     virtual bool startProcess(const QString& program, const QStringList& arguments,

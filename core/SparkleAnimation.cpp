@@ -2,7 +2,12 @@
 
 namespace sv {
 
-SparkleAnimation::SparkleAnimation(std::function<int(int)> random) : random_(std::move(random)) {}
+SparkleAnimation::SparkleAnimation(std::function<int(int)> random, Places places)
+    : random_(std::move(random)),
+      area_(places.area),
+      small_(places.small),
+      medium_(places.medium),
+      large_(places.large) {}
 
 void SparkleAnimation::show(bool s, bool m, bool l) {
     smallVisible_ = s;
@@ -28,8 +33,8 @@ void SparkleAnimation::tick() {
         }
     }
     if (step_ > 20) {
-        const int top = kArea.y() + random_(500);
-        const int left = kArea.x() + random_(500);
+        const int top = area_.y() + random_(500);
+        const int left = area_.x() + random_(500);
         small_ = QPoint(left, top);
         step_ = 0;
     }

@@ -15,8 +15,14 @@ public:
     static constexpr QPoint kLargeHome{975, 3960};
     static constexpr QPoint kArea{270, 3960};  // top-left of the 500 x 500 square of new places
 
+    // Where the three pictures start and the top-left of the square of new places.
+    struct Places {
+        QPoint small, medium, large, area;
+    };
+    static constexpr Places kHome{kSmallHome, kMediumHome, kLargeHome, kArea};
+
     // random(n) gives a whole number from 0 to n - 1.
-    explicit SparkleAnimation(std::function<int(int)> random);
+    explicit SparkleAnimation(std::function<int(int)> random, Places places = kHome);
 
     void tick();
 
@@ -32,8 +38,9 @@ private:
     void show(bool s, bool m, bool l);
 
     std::function<int(int)> random_;
+    QPoint area_;
     std::int32_t step_ = 0;
-    QPoint small_ = kSmallHome, medium_ = kMediumHome, large_ = kLargeHome;
+    QPoint small_, medium_, large_;
     bool smallVisible_ = true, mediumVisible_ = false, largeVisible_ = false;
 };
 

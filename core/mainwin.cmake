@@ -4,19 +4,25 @@ if(SV_FUZZ)
   return()
 endif()
 
-add_library(sv_mainwin STATIC
+# The drawn pictures and the About box's sparkle, shared with Quillpad (which links no
+# control library).
+add_library(sv_artwork STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SparkleAnimation.cpp)
+target_include_directories(sv_artwork PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(sv_artwork PUBLIC Qt6::Gui)
+
+add_library(sv_mainwin STATIC
     ${CMAKE_CURRENT_LIST_DIR}/MenuCaption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DatabaseCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mMDIMain.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SparkleAnimation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmAbout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmCProperties.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmShowMonitor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmWait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmConfiguration.cpp)
 target_include_directories(sv_mainwin PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(sv_mainwin PUBLIC sv_core sv_drawn sv_velumkit_controls Qt6::Widgets SQLite::SQLite3)
+target_link_libraries(sv_mainwin PUBLIC sv_artwork sv_core sv_drawn sv_velumkit_controls Qt6::Widgets SQLite::SQLite3)
 
 # The program starts with this main window, the library window inside it and the folder
 # import window beside them.

@@ -57,6 +57,14 @@ TEST(QtServices, OnlyHttpAndHttpsAreWebAddresses) {
     for (const auto& c : cases) EXPECT_EQ(sv::QtServices::isWebAddress(c.text), c.web) << c.text;
 }
 
+TEST(QtServices, MailAddressesAreMailtoOfOneMailbox) {
+    EXPECT_TRUE(sv::QtServices::isMailAddress("mailto:someone@sonavelle.example"));
+    EXPECT_FALSE(sv::QtServices::isMailAddress("mailto:"));
+    EXPECT_FALSE(sv::QtServices::isMailAddress("mailto:/etc/passwd"));
+    EXPECT_FALSE(sv::QtServices::isMailAddress("someone@sonavelle.example"));
+    EXPECT_FALSE(sv::QtServices::isMailAddress("file:///a@b"));
+}
+
 TEST(QtServices, DialogFiltersBecomeQtFilters) {
     EXPECT_EQ(sv::QtServices::qtFilter("Database (*.mdb)|*.mdb"), "Database (*.mdb)");
     EXPECT_EQ(sv::QtServices::qtFilter("Songs|*.mp3;*.MP3|All (*.*)|*.*"), "Songs (*.mp3 *.MP3);;All (*.*)");

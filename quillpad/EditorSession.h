@@ -1,0 +1,46 @@
+#pragma once
+// The editor's hold on its script file: which path it edits (ScriptPathFull), how the file
+// was read (line ends, encoding) so a save writes it back the same way, and the file's stamp
+// at the last load or save, so that coming back to the window reloads the file only when it
+// changed on disk and the editor holds no unsaved change.
+
+#include "quillpad/ScriptFileStore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sv {
+
+class EditorSession {
+public:
+    // The script path of the command line: everything after the program's name, the
+    // arguments joined by one blank, so an unquoted path with blanks still works.
+    static QString commandLinePath(const QStringList& arguments);
+    // The path to open at start: the command line's, else the settings file's.
+    static QString startPath(const QString& commandLine, const QString& settingsPath);
+    // The caret line as the status bar shows it: digits grouped by the locale, no leading
+    // zeros, empty for 0.
+    static QString caretLineText(int line);
+
+    const QString& path() const { return path_; }
+    void setPath(const QString& path) { path_ = path; }
+
+    // Loads the file at path(); when it names no file the path is emptied and nothing is
+    // returned.
+    std::optional<ScriptFileStore::Content> load();
+    // Saves the editor's text to path(); nothing happens for an empty path (true).
+    bool save(const QString& text, QString* error = nullptr);
+    // True when the file changed on disk since the last load or save and `unsavedEdits` is
+    // false: the editor may show the file again without losing anything.
+    bool shouldReload(bool unsavedEdits) const;
+
+private:
+    QString path_;
+    QString lineEnd_ = QStringLiteral("\r\n");
+    ScriptFileStore::Encoding encoding_ = ScriptFileStore::Encoding::Utf8;
+    ScriptFileStore::Stamp stamp_;
+};
+
+}  // namespace sv

@@ -1,0 +1,60 @@
+#pragma once
+// Quillpad's About box: the version, the credits scrolling up in a black panel until their
+// closing line reaches the top, two links (home page, e-mail) and the sparkle.
+
+#include "core/SparkleAnimation.h"
+#include "quillpad/CreditsScroll.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTimer;
+
+namespace sv {
+
+class FrmAbout_ED : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "About...";
+    static constexpr const char* kVersion = "2.0 Build 1";
+    static constexpr const char* kHomePage = "https://sonavelle.example/";
+    static constexpr const char* kMail = "quillpad@sonavelle.example";
+    static constexpr int kPanelHeight = 2200;  // twips, the credits start below it
+    static constexpr int kLineHeight = 240;    // twips between credit lines
+
+    explicit FrmAbout_ED(QWidget* parent = nullptr);
+
+    const CreditsScroll& credits() const { return scroll_; }
+    const SparkleAnimation& sparkle() const { return sparkle_; }
+    QTimer* scrollTimer() const { return timer1_; }
+    QTimer* sparkleTimer() const { return timer2_; }
+    QLabel* endLine() const { return label5_; }
+    // The link labels' actions.
+    void openHomePage();
+    void openMail();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onScroll();
+    void onSparkle();
+    void placeCredits();
+
+    CreditsScroll scroll_;
+    SparkleAnimation sparkle_;
+    QWidget* panel_ = nullptr;
+    std::vector<QLabel*> lines_;
+    QLabel* label5_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* image10_ = nullptr;
+    QLabel* image11_ = nullptr;
+    QLabel* image12_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+};
+
+}  // namespace sv

@@ -1,0 +1,181 @@
+#pragma once
+// Quillpad's editor window: the script in a coloured editor, the run list shown in its place
+// during a run or an analysis, the variable watch and breakpoint trees, the General, Import
+// Config, Debug and Analysis tabs, the toolbar, the menus and the status bar. The editing,
+// analysis, breakpoint and stepping rules live in window-free classes; this window shows
+// them and runs the commands.
+
+#include "quillpad/EditorSession.h"
+#include "quillpad/RunControl.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sv {
+
+class FrmAbout_ED;
+class FrmBrowserEditor;
+class FrmImportEngine;
+class FrmRemember;
+class QuillpadHost;
+class QuillpadRunDriver;
+class ScriptHighlighter;
+
+class FrmScriptEngine : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption =
+        "Quillscript Editor [2.0] (ONLY For SECOND  Generation's Scripts)";
+    static constexpr const char* kScriptNotLoaded = "Script Not Loaded";
+    static constexpr const char* kNoMovieName = "Specify a Movie Name to Import!";
+    static constexpr const char* kCantAnalyze = "Executing Script, Can't Analyze";
+    static constexpr const char* kCantBreak = "Executing Script, Can't set a BreakPoint";
+    static constexpr const char* kScriptLanguageHome = "https://sonavelle.example/quillscript/";
+
+    // `commandLinePath` is the script path the program was started with (may be empty).
+    FrmScriptEngine(const QString& commandLinePath, const QString& appFolder,
+                    QWidget* parent = nullptr);
+    ~FrmScriptEngine() override;
+
+    // --- commands ---
+    void LOAD_SCRIPT();
+    void DisplayTheFile();
+    void save();
+    void open();
+    void saveAs();
+    void checkScript();
+    void executeScript();
+    void executeStepBy();
+    void nextInstruction();
+    void stopScript();
+    void breakCommand();
+    void clearAllBreakpoints();
+    void DISEGNA_BREAKPOINTS();
+    void watch(int variable);
+    void showAbout();
+    void showRemember();
+    void quickHelp();
+    void languageHelp();
+    void homePage();
+    // A candidate line of the result window was double-clicked.
+    void chooseCandidate(const QString& item);
+
+    // --- what the run shows here (through the host) ---
+    // The line about to run: the instruction box, the run list's selection, the cursor.
+    void showLine(int slot, const QByteArray& line);
+    // The run reached a breakpoint: the paused commands.
+    void pauseScript();
+    void showPauseLabel(bool shown);
+    // The run ended (finished, failed or stopped): the editor comes back.
+    void runEnded();
+
+    // --- state for the host and for tests ---
+    QString scriptPath() const { return session_.path(); }
+    RunControl& runControl() { return control_; }
+    QuillpadRunDriver& driver() { return *driver_; }
+    FrmImportEngine* resultWindow();
+    FrmBrowserEditor* browser();
+    FrmAbout_ED* aboutWindow() const;
+    bool runOnStack() const;
+    bool analysing() const { return analysing_; }
+
+    QPlainTextEdit* editor() const { return editor_; }
+    QListWidget* runList() const { return runList_; }
+    QLabel* statusPanel(int panel) const;
+    QAction* toolbarAction(const QString& key) const;
+    QAction* menuAction(const QString& name) const;
+    QToolBar* toolbar() const { return toolbar_; }
+    QTreeWidget* watchTree() const { return watchTree_; }
+    QTreeWidget* breakpointTree() const { return breakTree_; }
+    QTabWidget* bottomTabs() const { return bottomTabs_; }
+    QLineEdit* titleBox() const { return text1_; }
+    QLineEdit* scriptPathBox() const { return text3_; }
+    QLineEdit* watchBox() const { return text2_; }
+    QLineEdit* instructionBox() const { return instruction_; }
+    QLineEdit* cursorBox() const { return cursor_; }
+    QLabel* pausedLabel() const { return labPausa_; }
+    QCheckBox* offlineBox() const { return chkOffLine_; }
+    QCheckBox* explorerBox() const { return check9_; }
+    QCheckBox* visualiseAnalysisBox() const { return chkVisAnalysis_; }
+    QProgressBar* passBar() const { return progress1_; }
+    QProgressBar* lineBar() const { return progress2_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildCentre();
+    void buildWatchTree();
+    void applyCommands();
+    void showRunList(bool show);
+    void updateCaretLine();
+    // A script and a title to run with, else the message that says which is missing.
+    bool readyToRun();
+    void startRun(bool stepping);
+    // The editor shown again with the line where the run or the analysis stood selected,
+    // the commands of the idle state.
+    void restoreEditor();
+    void selectRunLine(int slot);
+    void writeSettings();
+    // Unsaved edits: asks to save them; false when the user cancels.
+    bool confirmUnsavedEdits();
+    void displayText(const QString& text);
+
+    EditorSession session_;
+    RunControl control_;
+    QString appFolder_;
+    std::unique_ptr<QuillpadHost> host_;
+    std::unique_ptr<QuillpadRunDriver> driver_;
+    bool analysing_ = false;
+    bool closing_ = false;
+    bool initialised_ = false;
+
+    QPlainTextEdit* editor_ = nullptr;
+    ScriptHighlighter* highlighter_ = nullptr;
+    QListWidget* runList_ = nullptr;
+    QLabel* panels_[3] = {};
+    QToolBar* toolbar_ = nullptr;
+    std::map<QString, QAction*> toolbarActions_;
+    std::map<QString, QAction*> menuActions_;
+    QTreeWidget* watchTree_ = nullptr;
+    QTreeWidget* breakTree_ = nullptr;
+    QTabWidget* bottomTabs_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLineEdit* text3_ = nullptr;
+    QLineEdit* instruction_ = nullptr;
+    QLineEdit* cursor_ = nullptr;
+    QLabel* labPausa_ = nullptr;
+    QCheckBox* check9_ = nullptr;
+    QCheckBox* chkOffLine_ = nullptr;
+    QCheckBox* chkVisAnalysis_ = nullptr;
+    QProgressBar* progress1_ = nullptr;
+    QProgressBar* progress2_ = nullptr;
+
+    QPointer<FrmImportEngine> result_;
+    QPointer<FrmBrowserEditor> browser_;
+    QPointer<FrmAbout_ED> about_;
+    QPointer<FrmRemember> remember_;
+};
+
+}  // namespace sv

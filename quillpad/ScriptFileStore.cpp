@@ -1,0 +1,101 @@
+#include "quillpad/ScriptFileStore.h"
+
+#include "engine/ScriptText.h"
+#include "tags/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace sv {
+
+int ScriptFileStore::countLines(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const int breaks = int(text.count(QLatin1Char('\n')));
+    return text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+}
+
+ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
+    Content c;
+    const qsizetype lf = bytes.indexOf('\n');
+    if (lf > 0 && bytes.at(lf - 1) == '\r')
+        c.lineEnd = QStringLiteral("\r\n");
+    else if (lf >= 0)
+        c.lineEnd = QStringLiteral("\n");
+    else if (bytes.contains('\r'))
+        c.lineEnd = QStringLiteral("\r");
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    c.encoding = Encoding::Utf8;
+    if (utf8.hasError()) {
+        c.encoding = Encoding::Cp1252;
+        text = ScriptText::decode(bytes);
+    }
+    // Every line end the file uses becomes one "\n" in the editor, in place.
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = 0;
+    int breaks = 0;
+    for (qsizetype r = 0; r < n; ++r) {
+        if (d[r] == QLatin1Char('\r') || d[r] == QLatin1Char('\n')) {
+            if (d[r] == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n')) ++r;
+            d[w++] = QLatin1Char('\n');
+            ++breaks;
+        } else {
+            d[w++] = d[r];
+        }
+    }
+    text.truncate(w);
+    // A last line without a line end counts too.
+    c.lineCount = w == 0 ? 0 : (d[w - 1] == QLatin1Char('\n') ? breaks : breaks + 1);
+    c.text = std::move(text);
+    return c;
+}
+
+std::optional<ScriptFileStore::Content> ScriptFileStore::load(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return fromBytes(f.readAll());
+}
+
+QByteArray ScriptFileStore::toBytes(const QString& text, const QString& lineEnd,
+                                    Encoding encoding) {
+    QString out = text;
+    if (lineEnd != QLatin1String("\n")) out.replace(QLatin1Char('\n'), lineEnd);
+    if (encoding == Encoding::Cp1252) {
+        const QByteArray utf8 = out.toUtf8();
+        const std::string cp = TextCodec::toCp1252(std::string_view(utf8.constData(), utf8.size()));
+        const std::string back = TextCodec::fromCp1252(
+            reinterpret_cast<const std::uint8_t*>(cp.data()), cp.size());
+        // A character the code page lacks would turn into "?": keep it by writing UTF-8.
+        if (back == std::string_view(utf8.constData(), utf8.size()))
+            return QByteArray(cp.data(), qsizetype(cp.size()));
+        return utf8;
+    }
+    return out.toUtf8();
+}
+
+bool ScriptFileStore::save(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+ScriptFileStore::Stamp ScriptFileStore::stamp(const QString& path) {
+    Stamp s;
+    if (path.isEmpty()) return s;
+    const QFileInfo info(path);
+    if (!info.isFile()) return s;
+    s.exists = true;
+    s.size = info.size();
+    s.modified = info.lastModified();
+    return s;
+}
+
+}  // namespace sv

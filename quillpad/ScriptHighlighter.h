@@ -1,0 +1,64 @@
+#pragma once
+// Colours a text document with the script colouring rules, line by line. On every change it
+// works out the lines the change reaches and then the following lines only while the state
+// one line hands on to the next (inside a span, inside a comment) differs from before, so
+// typing in a long script stays quick. The colours go straight into each line's layout.
+//
+// Given the editor that shows the document, only the lines on screen (and a margin around
+// them) get their colours at once; the others keep their state and take their colours when
+// they are scrolled into view, so a long script opens quickly.
+
+#include "quillpad/ScriptColouring.h"
+
+#include <QList>
+#include <QObject>
+#include <QTextLayout>
+
+#include <array>
+#include <vector>
+
+class QPlainTextEdit;
+class QRect;
+class QTextBlock;
+class QTextDocument;
+
+namespace sv {
+
+class ScriptHighlighter : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMargin = 50;  // lines coloured beyond the screen
+
+    // Colours every line of the document.
+    explicit ScriptHighlighter(QTextDocument* document);
+    // Colours the lines the editor shows, and the others as they come into view.
+    explicit ScriptHighlighter(QPlainTextEdit* view);
+
+    // Colours the whole document again.
+    void rehighlight();
+    // True when the line still waits for its colours (it was never on screen).
+    static bool pending(const QTextBlock& block);
+
+private:
+    static constexpr int kStored = 2;         // a line's state is kept moved up by this
+    static constexpr int kPendingFlag = 1 << 16;
+
+    void onContentsChange(int from, int removed, int added);
+    void onViewUpdate();
+    // Works out the lines from `block` on, at least up to the position `end`; returns the
+    // position after the last line worked out.
+    int colourFrom(QTextBlock block, int end);
+    // The state the line hands on; with `apply` its colours go into its layout too.
+    int colourLine(const QTextBlock& block, int state, bool apply);
+    // The block numbers that get their colours now.
+    std::pair<int, int> shownRange() const;
+
+    QTextDocument* document_;
+    QPlainTextEdit* view_ = nullptr;
+    std::array<QTextCharFormat, ScriptColouring::kGroupCount> formats_;
+    std::vector<ScriptColouring::Span> spans_;
+    QList<QTextLayout::FormatRange> ranges_;
+    bool busy_ = false;
+};
+
+}  // namespace sv

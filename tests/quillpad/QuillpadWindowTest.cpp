@@ -1,0 +1,607 @@
+// Quillpad's windows, offscreen: the editor started with a script, the analysis reports,
+// breakpoints, a run that pauses, steps, shows a variable and stops, unsaved edits, the
+// result window, the file browser and the About box.
+
+#include "core/ServiceRecorder.h"
+#include "quillpad/run/QuillpadRunDriver.h"
+#include "quillpad/FrmAbout_ED.h"
+#include "quillpad/FrmBrowserEditor.h"
+#include "quillpad/FrmImportEngine.h"
+#include "quillpad/FrmScriptEngine.h"
+#include "quillpad/QuillpadSettings.h"
+#include "quillpad/ScriptColouring.h"
+#include "quillpad/ScriptHighlighter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using namespace sv;
+
+namespace {
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A script that runs its right-page section and two gathering sections.
+const QByteArray kRunScript =
+    "first line\r\n"                    // slot 0, never run
+    "#RIGHTPAGEFOUND#\r\n"              // line 2
+    "#PUT#=abc#05#\r\n"                 // line 3
+    "#PUT#=def#06#\r\n"                 // line 4
+    "#PUT#=ghi#08#\r\n"                 // line 5
+    "#CONDITIONRIGHTPAGE#=#05##05#==\r\n"
+    "#ENDRIGHTPAGEFOUND#\r\n"
+    "#MOVIETITLE#\r\n"
+    "#TITLE#=#06#\r\n"                  // line 9
+    "#ENDMOVIETITLE#\r\n"
+    "#SEASON#\r\n"
+    "#PUT#=xyz#07#\r\n"                 // line 12
+    "#ENDSEASON#\r\n";
+
+class QuillpadWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/config")).toUtf8());
+        app_ = dir_.path() + QStringLiteral("/app");
+        QDir().mkpath(app_ + QStringLiteral("/scripts"));
+        QDir().mkpath(app_ + QStringLiteral("/TempDir"));
+        writeAll(app_ + QStringLiteral("/TempDir/html1.txt"), "<html>page</html>\r\n");
+    }
+
+    QString script(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.path() + QStringLiteral("/my scripts/") + name;
+        writeAll(path, bytes);
+        return path;
+    }
+
+    // An editor on the script, off line (a run reads TempDir/html1.txt).
+    std::unique_ptr<FrmScriptEngine> editor(const QString& path) {
+        auto e = std::make_unique<FrmScriptEngine>(path, app_);
+        e->offlineBox()->setChecked(true);
+        return e;
+    }
+
+    // Runs `actions` one by one, each when the run waits; gives up (and stops) after 10 s.
+    void autopilot(FrmScriptEngine& e, std::deque<std::function<void()>> actions) {
+        auto* t = new QTimer(&e);
+        auto* clock = new QElapsedTimer;
+        clock->start();
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, &e, [&e, t, clock, actions]() mutable {
+            if (clock->elapsed() > 10000) {
+                ADD_FAILURE() << "the run did not pause as expected";
+                e.stopScript();
+            }
+            if (!e.driver().paused() || actions.empty()) return;
+            auto next = actions.front();
+            actions.pop_front();
+            next();
+            if (actions.empty()) {
+                t->stop();
+                delete clock;
+            }
+        });
+        t->start();
+    }
+
+    QTemporaryDir dir_;
+    QString app_;
+    ServiceRecorder rec_;
+    ScopedServices scoped_{rec_};
+};
+
+void caretTo(FrmScriptEngine& e, int line) {
+    QTextCursor c(e.editor()->document()->findBlockByNumber(line - 1));
+    e.editor()->setTextCursor(c);
+}
+
+}  // namespace
+
+TEST_F(QuillpadWindows, StartsWithAPathWithBlanksAndShowsScriptCaptionAndLineCount) {
+    const QByteArray text = "Header\r\n#TITLE# Film Site #/TITLE#\r\n#FIND#=x#01#\r\n";
+    const QString path = script(QStringLiteral("a b.txt"), text);
+    auto e = editor(path);
+    EXPECT_EQ(e->editor()->toPlainText(), QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Film Site"));
+    EXPECT_EQ(e->statusPanel(1)->text(), QStringLiteral("N\u00b0 Lines : 3"));
+    EXPECT_EQ(e->scriptPathBox()->text(), path);
+    EXPECT_EQ(e->runList()->count(), 3);
+    EXPECT_TRUE(e->runList()->isHidden());
+    // The script is remembered: started without a path, the editor opens it again.
+    EXPECT_EQ(QuillpadSettings::read().scriptPath, path);
+    auto again = std::make_unique<FrmScriptEngine>(QString(), app_);
+    EXPECT_EQ(again->scriptPath(), path);
+
+    // A path that names no file: nothing is shown and nothing is said.
+    auto none = std::make_unique<FrmScriptEngine>(dir_.path() + QStringLiteral("/nothing here.txt"), app_);
+    EXPECT_TRUE(none->editor()->toPlainText().isEmpty());
+    EXPECT_TRUE(none->scriptPath().isEmpty());
+    EXPECT_TRUE(rec_.messages().isEmpty());
+}
+
+TEST_F(QuillpadWindows, ToolbarAndMenusStartAsTheProgramHasThem) {
+    auto e = editor(script(QStringLiteral("s.txt"), "h\r\n"));
+    QStringList captions;
+    for (QAction* a : e->toolbar()->actions())
+        if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Open", "Save", "Run", "Step-By", "Next", "Stop", "Break", "Analyze", "About", "Exit"}));
+    EXPECT_EQ(e->toolbarAction(QStringLiteral("break"))->toolTip(), QStringLiteral("Set BreakPoint At Cursor's Position"));
+    EXPECT_FALSE(e->toolbarAction(QStringLiteral("next"))->isEnabled());
+    EXPECT_FALSE(e->toolbarAction(QStringLiteral("stop"))->isEnabled());
+    EXPECT_FALSE(e->menuAction(QStringLiteral("stopscript"))->isEnabled());
+    EXPECT_FALSE(e->menuAction(QStringLiteral("executeinstruction"))->isEnabled());
+    EXPECT_EQ(e->titleBox()->text(), QStringLiteral("2010 (1984)"));
+    EXPECT_TRUE(e->pausedLabel()->isHidden());
+    // Made smaller than 11685 x 8520 twips, the window keeps that size.
+    e->show();
+    e->resize(8000 / 15, 9000 / 15);
+    EXPECT_GE(e->width(), 11685 / 15);
+    EXPECT_GE(e->height(), 8520 / 15);
+}
+
+TEST_F(QuillpadWindows, AnalysisReportsEachRuleWithItsLine) {
+    struct Case { const char* name; QByteArray text; QString message; QString title; };
+    const QString ifRule = QStringLiteral("Script Error : You Can't Write an #IF# Statement inside another #IF# Statement (Or you have forget to write the #ENDIF# Instruction");
+    const Case cases[] = {
+        {"unclosed #IF#", "h\r\n#IF#=#01##02#==\r\nx\r\n", QStringLiteral("Analysis Completed, no errors found"), QString()},
+        {"stray #ENDIF#", "h\r\na\r\nb\r\n#ENDIF#\r\n", ifRule, QStringLiteral("Error On Script Line : 3")},
+        {"deep nesting", "h\r\n#IF#\r\n#REPEAT#\r\n#IF#\r\n#ENDIF#\r\n", ifRule, QStringLiteral("Error On Script Line : 3")},
+    };
+    for (const Case& c : cases) {
+        rec_.calls.clear();
+        auto e = editor(script(QStringLiteral("an.txt"), c.text));
+        e->visualiseAnalysisBox()->setChecked(true);
+        e->checkScript();
+        ASSERT_EQ(rec_.messages(), QStringList{c.message}) << c.name;
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(rec_.calls.back().title, c.title) << c.name;
+            EXPECT_EQ(rec_.calls.back().icon, MsgIcon::Critical) << c.name;
+            // The editor comes back with the offending line selected.
+            EXPECT_EQ(e->editor()->textCursor().blockNumber(), 3) << c.name;
+        }
+        EXPECT_FALSE(e->editor()->isHidden()) << c.name;
+        EXPECT_TRUE(e->runList()->isHidden()) << c.name;
+        EXPECT_EQ(e->passBar()->value(), 0) << c.name;
+    }
+    auto empty = std::make_unique<FrmScriptEngine>(QString(), app_);
+    QuillpadSettings().write();  // no remembered script
+    auto blank = std::make_unique<FrmScriptEngine>(QString(), app_);
+    rec_.calls.clear();
+    blank->checkScript();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Script Not Loaded")});
+}
+
+TEST_F(QuillpadWindows, BreakpointsAreSetAtTheCaretAndTheHundredAndFirstIsRefused) {
+    QByteArray text = "h\r\n";
+    for (int i = 2; i <= 1300; ++i) text += "#PUT#=x#01#\r\n";
+    auto e = editor(script(QStringLiteral("long.txt"), text));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    caretTo(*e, 1234);
+    EXPECT_EQ(e->statusPanel(3)->text(), QStringLiteral("1,234"));
+    e->breakCommand();
+    e->breakCommand();  // the same line twice: one breakpoint
+    QTreeWidgetItem* root = e->breakpointTree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("1234"));
+    EXPECT_EQ(root->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("A01"));
+    for (int line = 1; e->runControl().breakpoints().count() < 100; ++line) {
+        caretTo(*e, line);
+        e->breakCommand();
+    }
+    EXPECT_TRUE(rec_.messages().isEmpty());
+    caretTo(*e, 1290);
+    e->breakCommand();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("You can assign only 100 BreakPoints")});
+    EXPECT_EQ(root = e->breakpointTree()->topLevelItem(0), root);
+    EXPECT_EQ(e->breakpointTree()->topLevelItem(0)->childCount(), 100);
+    e->clearAllBreakpoints();
+    caretTo(*e, 5);
+    e->breakCommand();
+    EXPECT_EQ(e->breakpointTree()->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("A01"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(QuillpadWindows, RunStopsAtABreakpointStepsShowsAVariableAndStops) {
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
+    caretTo(*e, 4);
+    e->breakCommand();
+    std::vector<int> pausedRows;
+    QString watched;
+    bool pausedRow = false;
+    autopilot(*e, {
+        [&] {  // before line 4: line 3 ran, line 4 not yet
+            pausedRows.push_back(e->runList()->currentRow());
+            pausedRow = !e->pausedLabel()->isHidden() && e->toolbarAction(QStringLiteral("play"))->isEnabled() &&
+                        !e->toolbarAction(QStringLiteral("stepby"))->isEnabled() &&
+                        e->toolbarAction(QStringLiteral("next"))->isEnabled();
+            QTreeWidgetItem* var05 = e->watchTree()->topLevelItem(0)->child(5);
+            emit e->watchTree()->itemClicked(var05, 0);
+            watched = e->watchBox()->text();
+            EXPECT_TRUE(var(6).isEmpty());
+            e->nextInstruction();
+        },
+        [&] {  // Next ran line 4 alone
+            pausedRows.push_back(e->runList()->currentRow());
+            EXPECT_EQ(var(6), QByteArray("def"));
+            EXPECT_TRUE(var(8).isEmpty());
+            e->stopScript();
+        }});
+    e->executeScript();
+    EXPECT_EQ(pausedRows, (std::vector<int>{3, 4}));
+    EXPECT_TRUE(pausedRow);
+    EXPECT_EQ(watched, QStringLiteral("abc"));
+    // Stop ended the run before its next line; the gathering never ran.
+    EXPECT_TRUE(var(8).isEmpty());
+    EXPECT_TRUE(var(7).isEmpty());
+    EXPECT_FALSE(e->runOnStack());
+    EXPECT_TRUE(e->runList()->isHidden());
+    EXPECT_EQ(e->editor()->textCursor().blockNumber(), 4);  // the line where it stopped
+    EXPECT_TRUE(e->toolbarAction(QStringLiteral("play"))->isEnabled());
+    EXPECT_TRUE(e->toolbarAction(QStringLiteral("stepby"))->isEnabled());
+    EXPECT_FALSE(e->toolbarAction(QStringLiteral("next"))->isEnabled());
+    EXPECT_FALSE(e->toolbarAction(QStringLiteral("stop"))->isEnabled());
+    EXPECT_TRUE(e->pausedLabel()->isHidden());
+}
+
+TEST_F(QuillpadWindows, RunResumesFromABreakpointAndEndsByItself) {
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
+    caretTo(*e, 3);
+    e->breakCommand();
+    autopilot(*e, {[&] { e->executeScript(); }});  // Run again only resumes
+    e->executeScript();
+    EXPECT_EQ(var(8), QByteArray("ghi"));
+    EXPECT_EQ(var(7), QByteArray("xyz"));
+    // The gathering wrote its field, and the window says the import is complete.
+    EXPECT_EQ(e->resultWindow()->fieldText(QStringLiteral("TxtOriginalTitle")), QStringLiteral("def"));
+    EXPECT_TRUE(e->resultWindow()->markerTicked(0));
+    EXPECT_EQ(e->resultWindow()->statusLabel()->text(), QStringLiteral("Import Complete !"));
+    EXPECT_TRUE(e->runList()->isHidden());
+    EXPECT_FALSE(e->runControl().runUnderWay());
+}
+
+TEST_F(QuillpadWindows, StepByWhilePausedStepsTheSameRunInsteadOfStartingAnother) {
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    auto var = [&e](int n) { return e->driver().state().vars[std::size_t(n)]; };
+    caretTo(*e, 3);
+    e->breakCommand();
+    std::vector<int> rows;
+    autopilot(*e, {[&] {
+                       rows.push_back(e->runList()->currentRow());
+                       e->executeStepBy();
+                   },
+                   [&] {
+                       rows.push_back(e->runList()->currentRow());
+                       e->executeStepBy();
+                   },
+                   [&] {
+                       rows.push_back(e->runList()->currentRow());
+                       e->stopScript();
+                   }});
+    e->executeScript();
+    // One run went on line by line; a second run would have started again at the top.
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(var(5), QByteArray("abc"));
+    EXPECT_EQ(var(6), QByteArray("def"));
+    EXPECT_TRUE(var(8).isEmpty());
+}
+
+TEST_F(QuillpadWindows, RunNeedsAScriptAndATitle) {
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    e->titleBox()->clear();
+    e->executeScript();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Specify a Movie Name to Import!")});
+    caretTo(*e, 2);
+    e->editor()->clear();
+    rec_.calls.clear();
+    e->executeStepBy();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Script Not Loaded")});
+    EXPECT_TRUE(e->scriptPath().isEmpty());
+}
+
+TEST_F(QuillpadWindows, EditsSurviveAnActivationAndAChangedFileIsShownAgain) {
+    const QString path = script(QStringLiteral("s.txt"), "h\r\n#PUT#=a#01#\r\n");
+    auto e = editor(path);
+    e->show();
+    QApplication::setActiveWindow(e.get());
+    e->editor()->moveCursor(QTextCursor::End);
+    e->editor()->insertPlainText(QStringLiteral("typed"));
+    e->showAbout();
+    QApplication::setActiveWindow(e->aboutWindow());
+    writeAll(path, "h\r\nchanged on disk\r\n");
+    QApplication::setActiveWindow(e.get());
+    EXPECT_TRUE(e->editor()->toPlainText().endsWith(QStringLiteral("typed")));
+
+    e->save();
+    EXPECT_EQ(readAll(path), QByteArray("h\r\n#PUT#=a#01#\r\ntyped"));  // as it is: no line end added
+    writeAll(path, "h\r\nchanged on disk, longer\r\n");
+    QApplication::setActiveWindow(e->aboutWindow());
+    QApplication::setActiveWindow(e.get());
+    EXPECT_EQ(e->editor()->toPlainText(), QStringLiteral("h\nchanged on disk, longer\n"));
+}
+
+TEST_F(QuillpadWindows, ExitWithUnsavedEditsAsks) {
+    const QString path = script(QStringLiteral("s.txt"), "h\r\n");
+    auto e = editor(path);
+    e->show();
+    e->editor()->insertPlainText(QStringLiteral("x"));
+    rec_.messageReplies = {MsgAnswer::Cancel};
+    EXPECT_FALSE(e->close());
+    EXPECT_EQ(rec_.calls.back().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(readAll(path), QByteArray("h\r\n"));
+    rec_.messageReplies = {MsgAnswer::Yes};
+    EXPECT_TRUE(e->close());
+    EXPECT_EQ(readAll(path), QByteArray("xh\r\n"));
+}
+
+TEST_F(QuillpadWindows, SaveAsThroughTheBrowserAsksBeforeReplacing) {
+    const QString path = script(QStringLiteral("s.txt"), "h\r\n#PUT#=a#01#\r\n");
+    auto e = editor(path);
+    e->saveAs();
+    FrmBrowserEditor* b = e->browser();
+    EXPECT_TRUE(b->saveButton()->isEnabled());
+    EXPECT_EQ(b->folder(), QDir::cleanPath(app_ + QStringLiteral("/scripts")));
+    b->nameBox()->clear();
+    b->save();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("You Must Write the File Name!")});
+    EXPECT_TRUE(b->isVisible());
+
+    const QString target = app_ + QStringLiteral("/scripts/copy.txt");
+    writeAll(target, "old\r\n");
+    b->setFolder(app_ + QStringLiteral("/scripts"));
+    b->chooseFile(QStringLiteral("copy.txt"));
+    EXPECT_EQ(b->nameBox()->text(), QStringLiteral("copy.txt"));
+    rec_.messageReplies = {MsgAnswer::No};
+    b->save();
+    EXPECT_EQ(rec_.calls.back().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(rec_.calls.back().text.contains(QStringLiteral("already exists")));
+    EXPECT_EQ(readAll(target), QByteArray("old\r\n"));
+    EXPECT_TRUE(b->isVisible());
+    rec_.messageReplies = {MsgAnswer::Yes};
+    b->save();
+    EXPECT_EQ(readAll(target), QByteArray("h\r\n#PUT#=a#01#\r\n"));
+    EXPECT_EQ(e->scriptPath(), target);
+    EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(QuillpadWindows, OpenThroughTheBrowserLoadsADoubleClickedFile) {
+    auto e = editor(script(QStringLiteral("s.txt"), "h\r\n"));
+    writeAll(app_ + QStringLiteral("/scripts/other one.txt"), "other\r\n#FIND#=y#02#\r\n");
+    QDir().mkpath(app_ + QStringLiteral("/scripts/obsolete"));
+    e->open();
+    FrmBrowserEditor* b = e->browser();
+    EXPECT_FALSE(b->saveButton()->isEnabled());
+    EXPECT_EQ(b->fileList()->count(), 1);
+    EXPECT_EQ(b->folderList()->item(1)->text(), QStringLiteral("obsolete"));
+    b->enterFolder(QStringLiteral("obsolete"));
+    EXPECT_TRUE(b->folder().endsWith(QStringLiteral("/scripts/obsolete")));
+    b->enterFolder(QStringLiteral("[..]"));
+    b->openFile(QStringLiteral("other one.txt"));
+    EXPECT_EQ(e->scriptPath(), app_ + QStringLiteral("/scripts/other one.txt"));
+    EXPECT_EQ(e->editor()->toPlainText(), QStringLiteral("other\n#FIND#=y#02#\n"));
+    EXPECT_FALSE(b->isVisible());
+
+    // In save mode a double click only closes the browser.
+    e->saveAs();
+    QSignalSpy opened(b, &FrmBrowserEditor::openChosen);
+    b->openFile(QStringLiteral("other one.txt"));
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(QuillpadWindows, ResultWindowFieldsMarkersClearingAndCandidates) {
+    FrmImportEngine w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ScriptEngine - Importing Movie"));
+    EXPECT_TRUE(w.statusLabel()->isHidden());
+    EXPECT_FALSE(w.searchAgainButton()->isEnabled());
+    w.setFieldText(QStringLiteral("TxtPlot"), QStringLiteral("line 1\nline 2"));
+    w.setMarker(6);
+    w.setFieldText(QStringLiteral("TxtSeason"), QStringLiteral("3"));
+    w.setMarker(32);
+    w.setFieldText(QStringLiteral("TxtProducer"), QStringLiteral("P"));
+    w.setMarker(15);
+    EXPECT_EQ(w.marker(6)->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    w.PULISCI_TEXTBOX();
+    EXPECT_TRUE(w.fieldText(QStringLiteral("TxtPlot")).isEmpty());
+    EXPECT_FALSE(w.markerTicked(6));
+    EXPECT_TRUE(w.fieldText(QStringLiteral("TxtProducer")).isEmpty());
+    EXPECT_TRUE(w.markerTicked(15));  // the later markers stay
+    EXPECT_EQ(w.fieldText(QStringLiteral("TxtSeason")), QStringLiteral("3"));
+    EXPECT_TRUE(w.markerTicked(32));
+    // A new run leaves nothing of the last one.
+    w.addCandidate(QStringLiteral("http://x  --->X"));
+    w.clearForRun();
+    EXPECT_TRUE(w.fieldText(QStringLiteral("TxtSeason")).isEmpty());
+    EXPECT_FALSE(w.markerTicked(32));
+    EXPECT_FALSE(w.markerTicked(15));
+    EXPECT_EQ(w.candidateList()->count(), 0);
+
+    EXPECT_EQ(FrmImportEngine::candidateAddress(QStringLiteral("http://a/b  --->Title")), QStringLiteral("http://a/b"));
+    EXPECT_EQ(FrmImportEngine::candidateAddress(QStringLiteral("http://a/b --->Title")), QStringLiteral("http://a/"));
+    EXPECT_TRUE(FrmImportEngine::candidateAddress(QStringLiteral("no marker")).isEmpty());
+
+    QSignalSpy chosen(&w, &FrmImportEngine::candidateChosen);
+    w.addCandidate(QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)"));
+    w.setFieldText(QStringLiteral("TxtPlot"), QStringLiteral("old"));
+    w.candidateList()->setCurrentRow(0);
+    emit w.candidateList()->itemDoubleClicked(w.candidateList()->item(0));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)"));
+    EXPECT_TRUE(w.fieldText(QStringLiteral("TxtPlot")).isEmpty());
+    w.setCandidateListEnabled(false);
+    w.findChild<QPushButton*>(QStringLiteral("Command3"))->click();  // Skip
+    EXPECT_TRUE(w.candidateList()->isEnabled());
+
+    w.show();
+    QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("TxtMovieTitle")), Qt::Key_A);
+    EXPECT_TRUE(w.searchAgainButton()->isEnabled());
+    w.setStatusBlinking(true);
+    EXPECT_TRUE(w.blinkTimer()->isActive());
+    w.setStatusCaption(QStringLiteral("Import Complete !"), true);
+    EXPECT_FALSE(w.blinkTimer()->isActive());
+    EXPECT_EQ(w.statusLabel()->text(), QStringLiteral("Import Complete !"));
+}
+
+TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
+    FrmAbout_ED a;
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("About..."));
+    EXPECT_EQ(a.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("2.0 Build 1"));
+    EXPECT_EQ(a.findChild<QLabel*>(QStringLiteral("Label11"))->text(), QStringLiteral("Quillscript [1.0]"));
+    EXPECT_EQ(a.scrollTimer()->interval(), 30);
+    EXPECT_EQ(a.sparkleTimer()->interval(), 100);
+    a.show();
+    const int start = a.endLine()->y();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.endLine()->y() < start; }, 10000));  // the credits scroll up
+    a.openHomePage();
+    a.openMail();
+    ASSERT_EQ(rec_.count(ServiceRecorder::Kind::OpenWith), 2u);
+    EXPECT_EQ(rec_.calls[0].text, QStringLiteral("https://sonavelle.example/"));
+    EXPECT_EQ(rec_.calls[1].text, QStringLiteral("mailto:quillpad@sonavelle.example"));
+}
+
+TEST_F(QuillpadWindows, CandidateListWaitsAndAFailedCandidateDownloadWarns) {
+    const QByteArray text =
+        "first line\r\n"
+        "#RIGHTPAGEFOUND#\r\n"
+        "#PUT#=a#01#\r\n"
+        "#PUT#=b#02#\r\n"
+        "#CONDITIONRIGHTPAGE#=#01##02#==\r\n"
+        "#ENDRIGHTPAGEFOUND#\r\n"
+        "#CREATEMOVIELIST#\r\n"
+        "#WRITETITLELIST#=http://127.0.0.1:9/film  --->Film (1984)\r\n"
+        "#ENDCREATEMOVIELIST#\r\n";
+    auto e = editor(script(QStringLiteral("list.txt"), text));
+    e->executeScript();
+    FrmImportEngine* w = e->resultWindow();
+    ASSERT_EQ(w->candidates(), QStringList{QStringLiteral("http://127.0.0.1:9/film  --->Film (1984)")});
+    EXPECT_EQ(w->fieldText(QStringLiteral("TxtRightPage")), QStringLiteral("Not Directly Page Found...Select One From List!"));
+    // The run waits for a choice: Stop is offered, the run list stays.
+    EXPECT_TRUE(e->runControl().runUnderWay());
+    EXPECT_TRUE(e->toolbarAction(QStringLiteral("stop"))->isEnabled());
+    w->saveButton()->setEnabled(false);
+    w->candidateList()->setCurrentRow(0);
+    emit w->candidateList()->itemDoubleClicked(w->candidateList()->item(0));
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
+    EXPECT_EQ(rec_.calls.back().title, QStringLiteral("WARNING!"));
+    EXPECT_TRUE(w->saveButton()->isEnabled());
+    EXPECT_FALSE(w->candidateList()->isEnabled());
+    e->stopScript();
+    EXPECT_FALSE(e->runControl().runUnderWay());
+    EXPECT_TRUE(e->runList()->isHidden());
+}
+
+namespace {
+
+// The colour of every character as the document's line layouts hold it (-1 where none, line
+// ends left out), to compare with one colouring pass over the whole text.
+std::vector<int> documentColours(QTextDocument& doc) {
+    std::vector<int> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        std::vector<int> line(std::size_t(b.length() - 1), -1);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
+            int colour = -1;
+            for (int i = 0; i < ScriptColouring::kGroupCount; ++i)
+                if (ScriptColouring::colours()[std::size_t(i)] == r.format.foreground().color()) colour = i;
+            if (colour == 10) colour = 8;  // the same blue
+            for (int k = r.start; k < r.start + r.length && k < int(line.size()); ++k) line[std::size_t(k)] = colour;
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
+std::vector<int> passColours(const QString& text) {
+    std::vector<int> c(std::size_t(text.size()), -1);
+    for (const auto& s : ScriptColouring::colourText(text))
+        for (qsizetype i = s.start; i < s.start + s.length; ++i) c[std::size_t(i)] = s.colour == 0 ? -1 : (s.colour == 10 ? 8 : s.colour);
+    std::vector<int> out;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != QLatin1Char('\n')) out.push_back(c[std::size_t(i)]);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScriptHighlighter, EditsRecolourTheLinesTheyReachAsOnePassWould) {
+    QPlainTextEdit edit;
+    ScriptHighlighter highlighter(edit.document());
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("#PUT#=x#%1#\nplain %1 #FIND#=<a>#02#\n").arg(i % 50, 2, 10, QLatin1Char('0'));
+    edit.setPlainText(text);
+    EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText()));
+    struct Edit { int at; const char* insert; int remove; };
+    const Edit edits[] = {
+        {0, "#!-- opened and never closed ", 0},  // every later line turns into the comment
+        {0, "", 29},                               // and back
+        {40, "#", 0},                              // a lone sign opens a span over line ends
+        {40, "", 1},
+        {500, "x --# y", 0},
+    };
+    for (const Edit& e : edits) {
+        QTextCursor c(edit.document());
+        c.setPosition(e.at);
+        c.setPosition(e.at + e.remove, QTextCursor::KeepAnchor);
+        c.insertText(QString::fromLatin1(e.insert));
+        EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText())) << e.insert;
+    }
+}
+
+TEST(ScriptHighlighter, LinesOffScreenTakeTheirColoursWhenScrolledIntoView) {
+    QPlainTextEdit edit;
+    edit.resize(600, 400);
+    ScriptHighlighter highlighter(&edit);
+    edit.show();
+    QString text = QStringLiteral("#!-- a comment over\n");
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("#PUT#=x#%1#\n").arg(i % 50, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("--# #DIRECTOR#\n");
+    edit.setPlainText(text);
+    QApplication::processEvents();
+    QTextBlock last = edit.document()->lastBlock().previous();
+    EXPECT_TRUE(ScriptHighlighter::pending(last));
+    EXPECT_FALSE(ScriptHighlighter::pending(edit.document()->firstBlock()));
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(ScriptHighlighter::pending(last));
+    // Seen now, the last lines carry what one pass over the whole text gives them.
+    const std::vector<int> all = passColours(edit.toPlainText());
+    const std::vector<int> shown = documentColours(*edit.document());
+    const std::size_t tail = std::size_t(last.length() - 1);
+    EXPECT_EQ(std::vector<int>(shown.end() - tail, shown.end()), std::vector<int>(all.end() - tail, all.end()));
+}
