@@ -453,14 +453,3 @@ TEST_F(FrmEditMP3Test, ASaveDuringAFolderScanGoesThroughAndTheScanCarriesOn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath()));
-    QTemporaryDir data(QDir(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath())).filePath("xdg-XXXXXX"));
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    QApplication app(argc, argv);
-    sv::ControlRegistry::registerLibrary(QStringLiteral(SV_APP_DIR "/libvelumkit.so"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -257,17 +257,3 @@ TEST_F(FrmImportMP3Test, TheLibraryWindowsScanFolderIconOpensTheOneImportWindow)
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Listing the tests happens without a display too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Controls are registered in a data folder of this test's own.
-    QTemporaryDir data(QDir(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath())).filePath("xdg-XXXXXX"));
-    QDir().mkpath(qEnvironmentVariable("SV_TEST_TMP", QDir::tempPath()));
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
-    QApplication app(argc, argv);
-    sv::ControlRegistry::registerLibrary(QStringLiteral(SV_APP_DIR "/libvelumkit.so"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
