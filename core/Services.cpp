@@ -21,9 +21,16 @@ void installServices(Services* s) { g_installed = s; }
 ScopedServices::ScopedServices(Services& s) : previous_(g_installed) { g_installed = &s; }
 ScopedServices::~ScopedServices() { g_installed = previous_; }
 
-QString messageTitle(const QString& title) {
-    return title.isEmpty() ? QString::fromLatin1(kProgramName) : title;
+namespace {
+QString& programTitle() {
+    static QString name = QString::fromLatin1(kProgramName);
+    return name;
 }
+}  // namespace
+
+void setProgramTitle(const QString& name) { programTitle() = name; }
+
+QString messageTitle(const QString& title) { return title.isEmpty() ? programTitle() : title; }
 
 QString openFailedText(const QString& fileOrAddress) {
     return QStringLiteral("The desktop could not open\r\n") + fileOrAddress +

@@ -64,6 +64,9 @@ private:
 
 // The caption of a message box: the title, or the program's name when it is empty.
 QString messageTitle(const QString& title);
+// The program's name that untitled message boxes show ("Sonavelle" unless a program that
+// shares these services names itself).
+void setProgramTitle(const QString& name);
 
 // Opens a file or address with the associated program; when the desktop cannot (no opener,
 // no program set for it), the user is told so rather than nothing happening. Returns what

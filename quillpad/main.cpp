@@ -2,6 +2,7 @@
 // script manager passes one argument; an unquoted path with blanks arrives as several and is
 // joined again).
 
+#include "core/Services.h"
 #include "quillpad/EditorSession.h"
 #include "quillpad/FrmScriptEngine.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillpad"));
+    sv::setProgramTitle(QStringLiteral("Quillpad"));
     QApplication::setQuitOnLastWindowClosed(false);  // the editor window ends the program
     sv::FrmScriptEngine editor(sv::EditorSession::commandLinePath(QApplication::arguments()),
                                QApplication::applicationDirPath());

@@ -33,6 +33,18 @@ TEST(ServiceRecorder, AnswersFromItsScriptAndRecordsEveryCall) {
     EXPECT_EQ(rec.messages(), QStringList({"Sure?", "Done"}));
 }
 
+TEST(ServiceRecorder, UntitledBoxesShowTheProgramThatNamedItself) {
+    sv::ServiceRecorder rec;
+    sv::ScopedServices scoped(rec);
+    sv::setProgramTitle("Quillpad");
+    sv::services().message("Analysis Completed, no errors found");
+    sv::services().message("Saved", sv::MsgButtons::Ok, sv::MsgIcon::None, "Quillpad Save");
+    sv::setProgramTitle("Sonavelle");
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].title, "Quillpad");
+    EXPECT_EQ(rec.calls[1].title, "Quillpad Save");
+}
+
 TEST(ServiceRecorder, ScopeRestoresThePreviousServices) {
     sv::ServiceRecorder outer, inner;
     sv::ScopedServices a(outer);
