@@ -6,6 +6,7 @@
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "controls/host/SystemColors.h"
+#include "core/WindowHeading.h"
 #include "core/Error.h"
 #include "core/Services.h"
 #include "core/database/DbError.h"
@@ -95,20 +96,8 @@ FrmImportMP3::FrmImportMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
         setAutoFillBackground(true);
     }
 
-    auto* image3 = new QLabel(this);
-    image3->setObjectName(QStringLiteral("Image3"));
-    image3->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
-    image3->setGeometry(px(180, 120, 540, 540));
-    auto* label16 = new QLabel(QStringLiteral("Import MP3 Files"), this);
-    label16->setObjectName(QStringLiteral("Label16"));
-    QFont heading = label16->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    label16->setFont(heading);
-    label16->setGeometry(px(840, 90, 6600, 330));
-    auto* label17 = new QLabel(QStringLiteral("Automatically scan hard disk for MP3"), this);
-    label17->setObjectName(QStringLiteral("Label17"));
-    label17->setGeometry(px(840, 420, 6600, 270));
+    WindowHeading::add(this, style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32),
+                       QStringLiteral("Import MP3 Files"), QStringLiteral("Automatically scan hard disk for MP3"), 6600);
 
     auto* label2 = new QLabel(QStringLiteral("Folders to scan:"), this);
     label2->setObjectName(QStringLiteral("Label2"));

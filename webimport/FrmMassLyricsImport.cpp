@@ -9,6 +9,7 @@
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "controls/host/Twips.h"
+#include "core/WindowHeading.h"
 #include "core/Error.h"
 #include "core/FrmWait.h"
 #include "core/Globale.h"
@@ -77,21 +78,9 @@ FrmMassLyricsImport::FrmMassLyricsImport(QWidget* parent) : QWidget(parent, Qt::
     host_ = std::make_unique<FormHost>(this, *registry_);
     host_->load(FormData::fromJson(kFormData));
 
-    auto* image3 = new QLabel(this);
-    image3->setObjectName(QStringLiteral("Image3"));
-    image3->setPixmap(picture(kIconLyrics).pixmap(32, 32));
-    image3->setGeometry(px(180, 120, 540, 540));
-    auto* label16 = new QLabel(QStringLiteral("Mass Lyrics Import from Internet"), this);
-    label16->setObjectName(QStringLiteral("Label16"));
-    QFont heading = label16->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    label16->setFont(heading);
-    label16->setGeometry(px(840, 90, 8600, 330));
-    auto* label17 = new QLabel(
-        QStringLiteral("Automatically Import Lyrics from Internet (at this time without Quillscript Tecnology)"), this);
-    label17->setObjectName(QStringLiteral("Label17"));
-    label17->setGeometry(px(840, 420, 8600, 270));
+    WindowHeading::add(
+        this, picture(kIconLyrics).pixmap(32, 32), QStringLiteral("Mass Lyrics Import from Internet"),
+        QStringLiteral("Automatically Import Lyrics from Internet (at this time without Quillscript Tecnology)"), 8600);
 
     auto* frame2 = new QGroupBox(this);
     frame2->setObjectName(QStringLiteral("Frame2"));
