@@ -10,7 +10,6 @@
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
 #include "songs/FrmEditMP3.h"
-#include "songs/FrmImportMP3.h"
 #include "songs/LookupList.h"
 
 #include <QCloseEvent>
@@ -198,7 +197,6 @@ void FrmBuffer::NEW_BUFFER_ENTRY() {
 void FrmBuffer::SAVE_BUFFER_ENTRY() {
     const QString data = dataText();
     if (data.isEmpty()) return;
-    FrmImportMP3::releaseWriteLock();
     std::optional<qint64> saved;
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
@@ -231,7 +229,6 @@ void FrmBuffer::DELETE_BUFFER_ENTRY() {
     const std::optional<qint64> id = selectedId();
     if (!id) return;
     currentId_ = *id;
-    FrmImportMP3::releaseWriteLock();
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
         list.remove(*id);

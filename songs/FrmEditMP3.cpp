@@ -13,7 +13,6 @@
 #include "core/database/LibraryDatabase.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmBuffer.h"
-#include "songs/FrmImportMP3.h"
 #include "songs/LookupList.h"
 #include "songs/SongRowStore.h"
 #include "tags/cMP3ID3v1.h"
@@ -509,8 +508,6 @@ void FrmEditMP3::CARICA_COMBOBOX() {
 }
 
 bool FrmEditMP3::SAVE_MP3_EDIT() {
-    // A folder scan running meanwhile hands the library's write lock over first.
-    FrmImportMP3::releaseWriteLock();
     SongRowStore store(libraryDatabase().rsSongs);
     const SongRowStore::Saved saved = store.save(loadedId_, collect(), checkValue(QStringLiteral("ChkSaveTAG")) == 1);
     for (const QString& p : saved.problems) services().message(p);

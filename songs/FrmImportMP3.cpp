@@ -64,12 +64,6 @@ QPointer<FrmImportMP3>& theInstance() {
     return instance;
 }
 
-// The scan in progress, if any.
-MusicImporter*& runningScan() {
-    static MusicImporter* scan = nullptr;
-    return scan;
-}
-
 // How often a running scan lets window messages through.
 constexpr int kPumpMillis = 20;
 
@@ -154,10 +148,6 @@ FrmImportMP3& FrmImportMP3::instance() {
 }
 
 bool FrmImportMP3::hasInstance() { return !theInstance().isNull(); }
-
-void FrmImportMP3::releaseWriteLock() {
-    if (MusicImporter* scan = runningScan()) scan->finish();
-}
 
 void FrmImportMP3::setLibraryReload(std::function<void()> reload) { libraryReload() = std::move(reload); }
 
@@ -296,10 +286,8 @@ void FrmImportMP3::importMusic() {
         kPumpMillis);
 
     running_ = raw;
-    runningScan() = raw;
     setScanning(true);
     importer->run(folders());
-    if (runningScan() == raw) runningScan() = nullptr;
     if (!self) return;  // the importer is still owned here and ends with this call
     running_ = nullptr;
     for (const ImportFailure& f : importer->failures()) {

@@ -41,11 +41,6 @@ public:
     // rows done are kept and the scan ends without its closing messages.
     void stopScan();
 
-    // A write into the library made while a scan runs (from the window events its walk lets
-    // through) calls this first: the scan commits the rows in flight and so gives up the
-    // library's write lock, which it takes again with its next row.
-    static void releaseWriteLock();
-
     // What reloads the library window at the end of a scan. Without one, the window looks for
     // the library window (FrmGriglia) and calls its LOADING_THE_WHOLE_DB.
     static void setLibraryReload(std::function<void()> reload);

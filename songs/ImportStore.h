@@ -23,6 +23,8 @@ class ImportStore {
 public:
     // connection: the open import connection.
     explicit ImportStore(std::shared_ptr<db::Connection> connection);
+
+    const std::shared_ptr<db::Connection>& connection() const { return connection_; }
     ~ImportStore();
     ImportStore(const ImportStore&) = delete;
     ImportStore& operator=(const ImportStore&) = delete;

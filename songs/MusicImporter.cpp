@@ -42,6 +42,13 @@ void MusicImporter::run(const QStringList& folders) {
     stop_ = false;
     visited_.clear();
     sincePump_.invalidate();  // the first file is always followed by a pump
+    // A save that a window makes while the walk lets events run ends the open batch first.
+    const db::Connection* own = store_.connection().get();
+    db::Connection::setOpenBatch(own, [this] { finish(); });
+    struct Unregister {
+        const db::Connection* own;
+        ~Unregister() { db::Connection::clearOpenBatch(own); }
+    } unregister{own};
     for (const QString& folder : folders) scanFolder(folder);
     finish();
 }

@@ -17,7 +17,6 @@
 #include "core/database/DbError.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/LibraryIcons.h"
-#include "songs/FrmImportMP3.h"
 #include "webimport/FrmImportLyrics.h"
 
 #include <QApplication>
@@ -223,8 +222,6 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
     };
     const auto store = [](std::int32_t id, const QString& lyrics) {
         globale().currentSongID = id;
-        // A folder scan running beneath this click holds the write lock of its open batch.
-        FrmImportMP3::releaseWriteLock();
         MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics);
     };
     // The window may go while a fetch lets events run: the list outlives it for the run.

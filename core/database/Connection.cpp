@@ -105,7 +105,39 @@ void Connection::exec(const char* sql, const char* what, bool evenIfDamaged) {
         throw engineFailure(db_, kErrProvider, kClass, QString::fromLatin1(what));
 }
 
-void Connection::beginTrans() { exec("BEGIN IMMEDIATE", "BeginTrans"); }
+namespace {
+struct OpenBatch {
+    const Connection* owner = nullptr;
+    std::function<void()> release;
+    bool releasing = false;
+};
+OpenBatch& openBatch() {
+    static OpenBatch batch;
+    return batch;
+}
+}  // namespace
+
+void Connection::setOpenBatch(const Connection* owner, std::function<void()> release) {
+    openBatch().owner = owner;
+    openBatch().release = std::move(release);
+}
+
+void Connection::clearOpenBatch(const Connection* owner) {
+    if (openBatch().owner == owner) setOpenBatch(nullptr, {});
+}
+
+void Connection::releaseOthersBatch() const {
+    OpenBatch& b = openBatch();
+    if (!b.owner || b.owner == this || !b.release || b.releasing) return;
+    b.releasing = true;
+    b.release();
+    b.releasing = false;
+}
+
+void Connection::beginTrans() {
+    releaseOthersBatch();
+    exec("BEGIN IMMEDIATE", "BeginTrans");
+}
 void Connection::commitTrans() { exec("COMMIT", "CommitTrans"); }
 void Connection::rollbackTrans() { exec("ROLLBACK", "RollbackTrans", true); }
 

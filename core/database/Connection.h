@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace sv::db {
@@ -42,6 +44,15 @@ public:
     sqlite3* handle() const { return db_; }
 
     static constexpr int kBusyTimeoutMs = 3000;
+
+    // A long writer that keeps a transaction open across window events (the folder import)
+    // names its connection and how to end its open batch. A write through any other
+    // connection of the process ends that batch first: every window runs on the one thread, so
+    // a write that waited for the batch's lock would only wait out the busy timeout and fail.
+    static void setOpenBatch(const Connection* owner, std::function<void()> release);
+    static void clearOpenBatch(const Connection* owner);
+    // Ends another connection's open batch, if one is named (this layer's writes call it).
+    void releaseOthersBatch() const;
 
 private:
     void exec(const char* sql, const char* what, bool evenIfDamaged = false);

@@ -362,6 +362,7 @@ void Recordset::cancelUpdate() {
 
 void Recordset::writePending() {
     if (!connection_ || !connection_->isOpen()) throw dbError(kErrConnectionInvalid, kClass);
+    connection_->releaseOthersBatch();
     sqlite3* db = connection_->handle();
     Row& row = rows_[pos_];
     // Only names read from the table itself are spliced into the text; values are bound.
@@ -421,6 +422,7 @@ void Recordset::deleteCurrent() {
     }
     sqlite3* db = connection_ && connection_->isOpen() ? connection_->handle() : nullptr;
     if (!db) throw dbError(kErrConnectionInvalid, kClass);
+    connection_->releaseOthersBatch();
     Statement st(db, QStringLiteral("delete from %1 where _rowid_ = ?").arg(quoteName(table_)));
     if (!st.ok()) throw engineError(db, kErrProvider, QStringLiteral("Delete"));
     sqlite3_bind_int64(st.get(), 1, row.rowid);

@@ -389,3 +389,37 @@ TEST(ConnectionTest, NotALibraryMessageNamesTheFile) {
 }
 
 }  // namespace
+
+// A long writer's open batch holds the write lock; a write through another connection of the
+// process asks the batch to end first instead of waiting out the busy timeout.
+TEST_F(RecordsetTest, AWriteEndsAnotherConnectionsOpenBatchFirst) {
+    auto batch = std::make_shared<Connection>();
+    batch->open(path);
+    batch->beginTrans();
+    int released = 0;
+    Connection::setOpenBatch(batch.get(), [&] {
+        ++released;
+        batch->commitTrans();
+    });
+    struct Clear {
+        Connection* c;
+        ~Clear() { Connection::clearOpenBatch(c); }
+    } clear{batch.get()};
+
+    rs->open("Select * from MP3 where [ID] = 1");
+    rs->setValue("Title", QStringLiteral("Written while a batch was open"));
+    EXPECT_EQ(errorNumber([&] { rs->update(); }), 0);
+    EXPECT_EQ(released, 1);
+    rs->close();
+    // The batch's own connection does not end its own batch.
+    batch->beginTrans();
+    EXPECT_EQ(errorNumber([&] {
+        Recordset own(batch);
+        own.open("Select * from MP3 where [ID] = 2");
+        own.setValue("Title", QStringLiteral("own"));
+        own.update();
+    }), 0);
+    EXPECT_EQ(released, 1);
+    batch->commitTrans();
+    EXPECT_EQ(countThroughNewConnection("Select * from MP3 where Title = 'Written while a batch was open'"), 1);
+}
