@@ -1,12 +1,10 @@
 #include "quillpad/FrmAbout_ED.h"
 
-#include "core/Artwork.h"
 #include "core/Services.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 
@@ -62,9 +60,7 @@ QLabel* text(QWidget* parent, const QString& name, const QRect& r, const QString
 FrmAbout_ED::FrmAbout_ED(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      scroll_(kPanelHeight + kCreditCount * kLineHeight),
-      sparkle_([](int n) { return int(QRandomGenerator::global()->bounded(n)); },
-               {QPoint(270, 2550), QPoint(270, 2550), QPoint(270, 2550), QPoint(270, 2550)}) {
+      scroll_(kPanelHeight + kCreditCount * kLineHeight) {
     setObjectName(QStringLiteral("FrmAbout_ED"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(8955 / 15, 3735 / 15);
@@ -118,32 +114,14 @@ FrmAbout_ED::FrmAbout_ED(QWidget* parent)
                    tahoma(8.25, true), QColor(255, 200, 0), Qt::AlignHCenter);
     placeCredits();
 
-    const int size = 480 / 15;
-    auto picture = [this, size](const QString& name, const QString& art) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        l->resize(size, size);
-        l->setPixmap(Artwork::pixmap(art, QSize(size, size), devicePixelRatioF()));
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        l->move(270 / 15, 2550 / 15);
-        return l;
-    };
-    image12_ = picture(QStringLiteral("Image12"), QStringLiteral("sparkle_small"));
-    image11_ = picture(QStringLiteral("Image11"), QStringLiteral("sparkle_medium"));
-    image10_ = picture(QStringLiteral("Image10"), QStringLiteral("sparkle_large"));
-    image11_->hide();
-    image10_->hide();
+    const QPoint sparkleAt(270, 2550);
+    sparkle_ = new SparklePictures(this, {sparkleAt, sparkleAt, sparkleAt, sparkleAt});
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(30);
     connect(timer1_, &QTimer::timeout, this, &FrmAbout_ED::onScroll);
     timer1_->start();
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(100);
-    connect(timer2_, &QTimer::timeout, this, &FrmAbout_ED::onSparkle);
-    timer2_->start();
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -163,17 +141,6 @@ void FrmAbout_ED::onScroll() {
         return;
     }
     placeCredits();
-}
-
-void FrmAbout_ED::onSparkle() {
-    sparkle_.tick();
-    auto place = [](QLabel* l, QPoint tw, bool visible) {
-        l->move(tw.x() / 15, tw.y() / 15);
-        l->setVisible(visible);
-    };
-    place(image12_, sparkle_.small(), sparkle_.smallVisible());
-    place(image11_, sparkle_.medium(), sparkle_.mediumVisible());
-    place(image10_, sparkle_.large(), sparkle_.largeVisible());
 }
 
 void FrmAbout_ED::openHomePage() { services().openWithAssociated(QString::fromLatin1(kHomePage)); }

@@ -2,7 +2,7 @@
 // Quillpad's About box: the version, the credits scrolling up in a black panel until their
 // closing line reaches the top, two links (home page, e-mail) and the sparkle.
 
-#include "core/SparkleAnimation.h"
+#include "core/SparklePictures.h"
 #include "quillpad/CreditsScroll.h"
 
 #include <QWidget>
@@ -27,9 +27,9 @@ public:
     explicit FrmAbout_ED(QWidget* parent = nullptr);
 
     const CreditsScroll& credits() const { return scroll_; }
-    const SparkleAnimation& sparkle() const { return sparkle_; }
+    const SparkleAnimation& sparkle() const { return sparkle_->animation(); }
     QTimer* scrollTimer() const { return timer1_; }
-    QTimer* sparkleTimer() const { return timer2_; }
+    QTimer* sparkleTimer() const { return sparkle_->timer(); }
     QLabel* endLine() const { return label5_; }
     // The link labels' actions.
     void openHomePage();
@@ -40,21 +40,16 @@ protected:
 
 private:
     void onScroll();
-    void onSparkle();
     void placeCredits();
 
     CreditsScroll scroll_;
-    SparkleAnimation sparkle_;
+    SparklePictures* sparkle_ = nullptr;
     QWidget* panel_ = nullptr;
     std::vector<QLabel*> lines_;
     QLabel* label5_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label3_ = nullptr;
-    QLabel* image10_ = nullptr;
-    QLabel* image11_ = nullptr;
-    QLabel* image12_ = nullptr;
     QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
 };
 
 }  // namespace sv

@@ -2,9 +2,7 @@
 
 #include "controls/host/Control.h"
 #include "controls/host/ControlRegistry.h"
-#include "controls/host/FormData.h"
 #include "controls/host/FormHost.h"
-#include "controls/host/LateBound.h"
 #include "controls/host/SystemColors.h"
 #include "core/WindowHeading.h"
 #include "core/Error.h"
@@ -14,6 +12,7 @@
 #include "library/FrmGriglia.h"
 #include "songs/MusicImporter.h"
 #include "songs/cBrowseForFolder.h"
+#include "windows/ToolWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,7 +78,7 @@ FrmImportMP3::FrmImportMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);
-    host_->load(FormData::fromJson(kFormData));
+    ToolWindow::loadDesign(*host_, kFormData, {"xpFrame3", "xpFrame2", "xpFrame1"});
     // The whole window wears the face colour its frames are drawn on, so no grey shows
     // between and around them.
     if (const SimpleSite* site = host_->site(QStringLiteral("xpFrame2"))) {
@@ -114,23 +113,11 @@ FrmImportMP3::FrmImportMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label1->setGeometry(px(300, 4740, 7200, 300));
     Label1->setTextFormat(Qt::PlainText);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, height() - 22, width(), 22);
+    StatusBar1 = ToolWindow::addStatusBar(this);
 
-    // The frames stay behind the controls they hold.
-    for (const char* frame : {"xpFrame3", "xpFrame2", "xpFrame1"}) {
-        if (QWidget* w = control(QString::fromLatin1(frame))) w->lower();
-    }
-
-    const auto onClick = [this](const char* name, void (FrmImportMP3::*handler)()) {
-        LateBound::connect(host_->control(QString::fromLatin1(name)), QStringLiteral("Click"), this,
-                           [this, handler](const EventArgs&) { (this->*handler)(); });
-    };
-    onClick("xpCommandButton2", &FrmImportMP3::AddFolderClick);
-    onClick("xpCommandButton4", &FrmImportMP3::StartClick);
-    onClick("xpCommandButton1", &FrmImportMP3::CancelClick);
+    ToolWindow::onClick(*host_, "xpCommandButton2", this, [this] { AddFolderClick(); });
+    ToolWindow::onClick(*host_, "xpCommandButton4", this, [this] { StartClick(); });
+    ToolWindow::onClick(*host_, "xpCommandButton1", this, [this] { CancelClick(); });
     // "Remove Folder" has no action.
 
     // A program that quits while a scan runs stops it after the file in hand.

@@ -4,7 +4,7 @@
 // loop, the save and the buttons' work are ImportRunner's; this window shows what it and the
 // engine write. One instance, created hidden on first use; closing it hides it.
 
-#include "core/FrmShowMonitor.h"
+#include "windows/FrmShowMonitor.h"
 #include "webimport/RunnerWindow.h"
 
 #include <QHash>

@@ -11,13 +11,14 @@
 #include "controls/host/Twips.h"
 #include "core/WindowHeading.h"
 #include "core/Error.h"
-#include "core/FrmWait.h"
+#include "windows/FrmWait.h"
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/database/DbError.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/LibraryIcons.h"
 #include "webimport/FrmImportLyrics.h"
+#include "windows/ToolWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +76,7 @@ FrmMassLyricsImport::FrmMassLyricsImport(QWidget* parent) : QWidget(parent, Qt::
 
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);
-    host_->load(FormData::fromJson(kFormData));
+    ToolWindow::loadDesign(*host_, kFormData, {"xpFrame1", "xpFrame2"});
 
     WindowHeading::add(
         this, picture(kIconLyrics).pixmap(32, 32), QStringLiteral("Mass Lyrics Import from Internet"),
@@ -100,18 +101,9 @@ FrmMassLyricsImport::FrmMassLyricsImport(QWidget* parent) : QWidget(parent, Qt::
         this));
     bar->setObjectName(QStringLiteral("ucProgressBar1"));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, height() - 22, width(), 22);
-
-    for (const char* frame : {"xpFrame1", "xpFrame2"}) {
-        if (QWidget* w = control(QString::fromLatin1(frame))) w->lower();
-    }
-    LateBound::connect(host_->control(QStringLiteral("xpCommandButton4")), QStringLiteral("Click"), this,
-                       [this](const EventArgs&) { StartClick(); });
-    LateBound::connect(host_->control(QStringLiteral("xpCommandButton1")), QStringLiteral("Click"), this,
-                       [this](const EventArgs&) { CancelClick(); });
+    StatusBar1 = ToolWindow::addStatusBar(this);
+    ToolWindow::onClick(*host_, "xpCommandButton4", this, [this] { StartClick(); });
+    ToolWindow::onClick(*host_, "xpCommandButton1", this, [this] { CancelClick(); });
 }
 
 FrmMassLyricsImport::~FrmMassLyricsImport() { globale().stopLyricsImport = true; }

@@ -10,4 +10,4 @@ target_link_libraries(sv_lyrics PUBLIC sv_core sv_engine_io sv_library_logic)
 add_library(sv_lyrics_windows STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FrmImportLyrics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrmMassLyricsImport.cpp)
-target_link_libraries(sv_lyrics_windows PUBLIC sv_lyrics sv_controlhost sv_drawn sv_mainwin sv_library)
+target_link_libraries(sv_lyrics_windows PUBLIC sv_lyrics sv_controlhost sv_drawn sv_windows sv_library)

@@ -3,7 +3,7 @@
 #include "webimport/FrmMassLyricsImport.h"
 
 #include "TempLibrary.h"
-#include "core/FrmWait.h"
+#include "windows/FrmWait.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/database/LibraryDatabase.h"

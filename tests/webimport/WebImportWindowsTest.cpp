@@ -6,8 +6,8 @@
 
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/LateBound.h"
-#include "core/FrmConfiguration.h"
-#include "core/FrmWait.h"
+#include "windows/FrmConfiguration.h"
+#include "windows/FrmWait.h"
 #include "core/Settings.h"
 #include "engine/net/ReleaseCheck.h"
 #include "webimport/FrmImportEngine.h"

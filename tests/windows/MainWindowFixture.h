@@ -2,7 +2,7 @@
 // A program folder in a temporary folder (the template and the example library), the
 // settings in a temporary folder, scripted services and a clean program-wide state.
 
-#include "TestSupport.h"
+#include "tests/core/TestSupport.h"
 
 #include "core/FrmExit.h"
 #include "core/Globale.h"

@@ -1,4 +1,4 @@
-#include "core/FrmConfiguration.h"
+#include "windows/FrmConfiguration.h"
 
 #include "controls/host/SimpleSite.h"
 #include "controls/velumkit/XpCheckBox.h"

@@ -1,4 +1,4 @@
-#include "core/FrmShowMonitor.h"
+#include "windows/FrmShowMonitor.h"
 
 #include "core/Artwork.h"
 #include "core/Settings.h"

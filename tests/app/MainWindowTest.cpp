@@ -1,10 +1,10 @@
 // The main window: menus, toolbar dispatch, PLAY_MP3 and the close sequence.
-#include "MainWindowFixture.h"
+#include "tests/windows/MainWindowFixture.h"
 
-#include "core/FrmAbout.h"
+#include "windows/FrmAbout.h"
 #include "core/QtServices.h"
 #include "core/Settings.h"
-#include "core/mMDIMain.h"
+#include "app/mMDIMain.h"
 #include "core/database/Recordset.h"
 
 #include <QMenu>

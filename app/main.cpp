@@ -1,4 +1,4 @@
-#include "core/ProgramStart.h"
+#include "app/ProgramStart.h"
 
 #include <QApplication>
 

@@ -2,11 +2,10 @@
 // The About window: the program's name and release, a side band with the release and the
 // script technology, and a sparkle that plays every 100 ms while the window is open.
 
-#include "core/SparkleAnimation.h"
+#include "core/SparklePictures.h"
 
 #include <QWidget>
 
-class QLabel;
 class QTimer;
 
 namespace sv {
@@ -22,17 +21,11 @@ public:
     static FrmAbout* showWindow();
     static FrmAbout* instance();
 
-    const SparkleAnimation& sparkle() const { return sparkle_; }
-    QTimer* timer() const { return timer2_; }
+    const SparkleAnimation& sparkle() const { return sparkle_->animation(); }
+    QTimer* timer() const { return sparkle_->timer(); }
 
 private:
-    void onTick();
-
-    SparkleAnimation sparkle_;
-    QLabel* image10_ = nullptr;
-    QLabel* image11_ = nullptr;
-    QLabel* image12_ = nullptr;
-    QTimer* timer2_ = nullptr;
+    SparklePictures* sparkle_ = nullptr;
 };
 
 }  // namespace sv

@@ -1,4 +1,4 @@
-#include "core/FrmAbout.h"
+#include "windows/FrmAbout.h"
 
 #include "core/Artwork.h"
 #include "core/WindowPlacement.h"
@@ -6,9 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QScreen>
-#include <QTimer>
 
 namespace sv {
 
@@ -53,8 +51,7 @@ QFont tahoma(qreal pt, bool bold) {
 
 FrmAbout::FrmAbout(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      sparkle_([](int n) { return int(QRandomGenerator::global()->bounded(n)); }) {
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(8535 / 15, 5130 / 15);
@@ -75,34 +72,10 @@ FrmAbout::FrmAbout(QWidget* parent)
     hat->setToolTip(QStringLiteral("Quillscript Technology of Second Generation"));
     label(this, QStringLiteral("Label11"), twips(90, 4770, 1395, 345),
           QStringLiteral("Quillscript [2.0]"), tahoma(8.25, false), Qt::white, Qt::AlignHCenter);
-    image12_ = image(this, QStringLiteral("Image12"), twips(300, 3960, 480, 480),
-                     QStringLiteral("sparkle_small"));
-    image11_ = image(this, QStringLiteral("Image11"), twips(615, 3960, 480, 480),
-                     QStringLiteral("sparkle_medium"));
-    image10_ = image(this, QStringLiteral("Image10"), twips(975, 3960, 480, 480),
-                     QStringLiteral("sparkle_large"));
-    image11_->hide();
-    image10_->hide();
-
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(100);
-    connect(timer2_, &QTimer::timeout, this, &FrmAbout::onTick);
-    timer2_->start();
+    sparkle_ = new SparklePictures(this);
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-}
-
-void FrmAbout::onTick() {
-    sparkle_.tick();
-    auto place = [](QLabel* l, QPoint tw, bool visible) {
-        l->move(tw.x() / 15, tw.y() / 15);
-        l->setVisible(visible);
-    };
-    place(image12_, sparkle_.small(), sparkle_.smallVisible());
-    place(image11_, sparkle_.medium(), sparkle_.mediumVisible());
-    place(image10_, sparkle_.large(), sparkle_.largeVisible());
 }
 
 FrmAbout* FrmAbout::instance() { return g_about; }

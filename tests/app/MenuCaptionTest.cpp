@@ -1,4 +1,4 @@
-#include "core/MenuCaption.h"
+#include "app/MenuCaption.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "core/InstanceGuard.h"
+#include "app/InstanceGuard.h"
 
 #include <QDir>
 #include <QFileInfo>

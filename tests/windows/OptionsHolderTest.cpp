@@ -1,7 +1,7 @@
 // The options holder: what outside readers see, the load, OK and the reset button.
 #include "MainWindowFixture.h"
 
-#include "core/FrmConfiguration.h"
+#include "windows/FrmConfiguration.h"
 #include "core/Settings.h"
 
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // (captions in the "text|@help|#picture" form, status help in the status bar), the toolbar,
 // the library-file commands, PLAY_MP3 and the close sequence.
 
-#include "core/DatabaseCommands.h"
+#include "app/DatabaseCommands.h"
 
 #include <QMainWindow>
 #include <QPointer>

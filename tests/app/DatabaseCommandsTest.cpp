@@ -1,7 +1,7 @@
 // New, Open and Save-as with a scripted file dialog.
-#include "MainWindowFixture.h"
+#include "tests/windows/MainWindowFixture.h"
 
-#include "core/DatabaseCommands.h"
+#include "app/DatabaseCommands.h"
 #include "core/database/Recordset.h"
 
 #include "core/database/DbError.h"

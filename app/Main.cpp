@@ -1,7 +1,7 @@
-#include "core/Main.h"
+#include "app/Main.h"
 
 #include "core/Globale.h"
-#include "core/InstanceGuard.h"
+#include "app/InstanceGuard.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 

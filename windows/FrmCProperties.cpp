@@ -1,4 +1,4 @@
-#include "core/FrmCProperties.h"
+#include "windows/FrmCProperties.h"
 
 #include "controls/host/FormData.h"
 #include "controls/host/SimpleSite.h"

@@ -1,4 +1,4 @@
-#include "core/DatabaseCommands.h"
+#include "app/DatabaseCommands.h"
 
 #include "core/Error.h"
 #include "core/Globale.h"

@@ -1,12 +1,12 @@
 // The main window as the program starts it: the library window inside, its column menu under
 // "Select Grid Columns", the song menu on the grid's right button, and the reload after Open.
-#include "MainWindowFixture.h"
+#include "tests/windows/MainWindowFixture.h"
 
 #include "controls/host/Control.h"
 #include "controls/host/ControlRegistry.h"
-#include "core/FrmAbout.h"
-#include "core/ProgramStart.h"
-#include "core/mMDIMain.h"
+#include "windows/FrmAbout.h"
+#include "app/ProgramStart.h"
+#include "app/mMDIMain.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"

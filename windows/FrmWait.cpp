@@ -1,4 +1,4 @@
-#include "core/FrmWait.h"
+#include "windows/FrmWait.h"
 
 #include "controls/drawn/DrawnControls.h"
 #include "controls/drawn/XPContainer.h"
