@@ -1,7 +1,7 @@
 #include "app/Main.h"
 
-#include "core/Globale.h"
 #include "app/InstanceGuard.h"
+#include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 

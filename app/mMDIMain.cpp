@@ -1,15 +1,15 @@
 #include "app/mMDIMain.h"
 
+#include "app/MenuCaption.h"
 #include "core/Artwork.h"
 #include "core/Error.h"
-#include "windows/FrmAbout.h"
 #include "core/FrmExit.h"
 #include "core/Globale.h"
-#include "app/MenuCaption.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
+#include "windows/FrmAbout.h"
 
 #include <QApplication>
 #include <QCloseEvent>

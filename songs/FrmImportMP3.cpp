@@ -4,7 +4,7 @@
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/SystemColors.h"
-#include "core/WindowHeading.h"
+#include "windows/WindowHeading.h"
 #include "core/Error.h"
 #include "core/Services.h"
 #include "core/database/DbError.h"

@@ -9,7 +9,7 @@
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "controls/host/Twips.h"
-#include "core/WindowHeading.h"
+#include "windows/WindowHeading.h"
 #include "core/Error.h"
 #include "windows/FrmWait.h"
 #include "core/Globale.h"

@@ -1,20 +1,20 @@
 // Draws the main window, its menus and the small windows into PNG files of a folder, for a
 // look at them (under Xvfb or offscreen): mainwin_screens <folder> [program folder], or
 // mainwin_screens --screen <file> for the whole screen.
+#include "app/ProgramStart.h"
+#include "app/mMDIMain.h"
 #include "controls/drawn/ImageSurface.h"
 #include "controls/drawn/ProgressBarPainter.h"
 #include "controls/drawn/XPContainer.h"
+#include "controls/drawn/ucProgressBar.h"
 #include "core/Artwork.h"
+#include "core/Globale.h"
+#include "core/Settings.h"
 #include "windows/FrmAbout.h"
 #include "windows/FrmCProperties.h"
 #include "windows/FrmConfiguration.h"
 #include "windows/FrmShowMonitor.h"
 #include "windows/FrmWait.h"
-#include "core/Globale.h"
-#include "core/Settings.h"
-#include "app/ProgramStart.h"
-#include "app/mMDIMain.h"
-#include "controls/drawn/ucProgressBar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The main window: menus, toolbar dispatch, PLAY_MP3 and the close sequence.
 #include "tests/windows/MainWindowFixture.h"
 
-#include "windows/FrmAbout.h"
+#include "app/mMDIMain.h"
 #include "core/QtServices.h"
 #include "core/Settings.h"
-#include "app/mMDIMain.h"
 #include "core/database/Recordset.h"
+#include "windows/FrmAbout.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -2,17 +2,17 @@
 // "Select Grid Columns", the song menu on the grid's right button, and the reload after Open.
 #include "tests/windows/MainWindowFixture.h"
 
-#include "controls/host/Control.h"
-#include "controls/host/ControlRegistry.h"
-#include "windows/FrmAbout.h"
 #include "app/ProgramStart.h"
 #include "app/mMDIMain.h"
+#include "controls/host/Control.h"
+#include "controls/host/ControlRegistry.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "windows/FrmAbout.h"
 
 #include <QApplication>
 #include <QMdiArea>

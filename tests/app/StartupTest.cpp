@@ -1,14 +1,14 @@
 // Start-up, the second-instance refusal, the main window's close and the shutdown window.
 #include "tests/core/TestSupport.h"
 
-#include "core/FrmExit.h"
-#include "core/Globale.h"
 #include "app/InstanceGuard.h"
 #include "app/Main.h"
+#include "app/mMDIMain.h"
+#include "core/FrmExit.h"
+#include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
-#include "app/mMDIMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>

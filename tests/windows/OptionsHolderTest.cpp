@@ -1,8 +1,8 @@
 // The options holder: what outside readers see, the load, OK and the reset button.
 #include "MainWindowFixture.h"
 
-#include "windows/FrmConfiguration.h"
 #include "core/Settings.h"
+#include "windows/FrmConfiguration.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -6,12 +6,12 @@
 #include "controls/drawn/ucProgressBar.h"
 #include "controls/host/LateBound.h"
 #include "controls/velumkit/XpCommandButton.h"
+#include "core/Settings.h"
+#include "core/SparkleAnimation.h"
 #include "windows/FrmAbout.h"
 #include "windows/FrmCProperties.h"
 #include "windows/FrmShowMonitor.h"
 #include "windows/FrmWait.h"
-#include "core/Settings.h"
-#include "core/SparkleAnimation.h"
 
 #include <QLabel>
 #include <QLineEdit>

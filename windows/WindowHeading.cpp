@@ -1,4 +1,4 @@
-#include "core/WindowHeading.h"
+#include "windows/WindowHeading.h"
 
 #include <QLabel>
 #include <QPixmap>
