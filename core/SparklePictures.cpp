@@ -1,6 +1,6 @@
 #include "core/SparklePictures.h"
 
-#include "core/Artwork.h"
+#include "core/AboutParts.h"
 
 #include <QLabel>
 #include <QRandomGenerator>
@@ -19,12 +19,7 @@ void place(QLabel* l, QPoint twips, bool visible) {
 
 QLabel* picture(QWidget* window, const QString& name, const QString& art) {
     const int size = kPictureTwips / 15;
-    auto* l = new QLabel(window);
-    l->setObjectName(name);
-    l->resize(size, size);
-    l->setPixmap(Artwork::pixmap(art, QSize(size, size), window->devicePixelRatioF()));
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
+    return about::picture(window, name, QRect(0, 0, size, size), art);
 }
 
 }  // namespace

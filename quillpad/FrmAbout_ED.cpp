@@ -1,5 +1,6 @@
 #include "quillpad/FrmAbout_ED.h"
 
+#include "core/AboutParts.h"
 #include "core/Services.h"
 
 #include <QEvent>
@@ -33,27 +34,8 @@ const char* const kCredits[kCreditCount] = {
 
 QRect twips(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 
-QFont tahoma(qreal pt, bool bold = false, bool underline = false) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-
-QLabel* text(QWidget* parent, const QString& name, const QRect& r, const QString& caption,
-             const QFont& font, const QColor& colour, Qt::Alignment align = Qt::AlignLeft) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    l->setFont(font);
-    l->setAlignment(align | Qt::AlignVCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
+using about::tahoma;
+using about::text;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "windows/FrmAbout.h"
 
-#include "core/Artwork.h"
+#include "core/AboutParts.h"
 #include "core/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -16,37 +16,6 @@ QPointer<FrmAbout> g_about;
 
 QRect twips(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& r, const QString& text,
-              const QFont& font, const QColor& color, Qt::Alignment align) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    l->setFont(font);
-    l->setAlignment(align | Qt::AlignVCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
-QLabel* image(QWidget* parent, const QString& name, const QRect& r, const QString& picture) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    const qreal dpr = parent->devicePixelRatioF();
-    l->setPixmap(Artwork::pixmap(picture, r.size(), dpr));
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
-}
-
-QFont tahoma(qreal pt, bool bold) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
 }  // namespace
 
 FrmAbout::FrmAbout(QWidget* parent)
@@ -56,22 +25,25 @@ FrmAbout::FrmAbout(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(8535 / 15, 5130 / 15);
 
-    image(this, QStringLiteral("Image1"), twips(0, 0, 1500, 5250), QStringLiteral("about_band"));
-    image(this, QStringLiteral("Image2"), twips(240, 180, 1050, 1050), QStringLiteral("logo"));
-    label(this, QStringLiteral("Label1"), twips(1830, 150, 7635, 675), QStringLiteral("Sonavelle"),
-          tahoma(24, true), QColor(0, 0, 128), Qt::AlignLeft);
-    label(this, QStringLiteral("Label3"), twips(2460, 960, 5265, 285),
-          QStringLiteral("Alpha Release ! Stay Tuned !"), tahoma(8.25, true), QColor(192, 0, 0),
-          Qt::AlignHCenter);
-    label(this, QStringLiteral("Label4"), twips(2430, 1410, 5325, 345),
-          QStringLiteral("Copyright \u00a9 The Sonavelle developers. All rights reserved."),
-          tahoma(8.25, false), QColor(64, 64, 64), Qt::AlignHCenter);
-    label(this, QStringLiteral("Label2"), twips(90, 1380, 1305, 465), QStringLiteral("0.2 Alpha"),
-          tahoma(8.25, true), Qt::white, Qt::AlignHCenter);
-    QLabel* hat = image(this, QStringLiteral("Image3"), twips(570, 4200, 480, 480), QStringLiteral("hat"));
+    using about::picture;
+    using about::tahoma;
+    using about::text;
+    picture(this, QStringLiteral("Image1"), twips(0, 0, 1500, 5250), QStringLiteral("about_band"));
+    picture(this, QStringLiteral("Image2"), twips(240, 180, 1050, 1050), QStringLiteral("logo"));
+    text(this, QStringLiteral("Label1"), twips(1830, 150, 7635, 675), QStringLiteral("Sonavelle"),
+         tahoma(24, true), QColor(0, 0, 128), Qt::AlignLeft);
+    text(this, QStringLiteral("Label3"), twips(2460, 960, 5265, 285),
+         QStringLiteral("Alpha Release ! Stay Tuned !"), tahoma(8.25, true), QColor(192, 0, 0),
+         Qt::AlignHCenter);
+    text(this, QStringLiteral("Label4"), twips(2430, 1410, 5325, 345),
+         QStringLiteral("Copyright \u00a9 The Sonavelle developers. All rights reserved."),
+         tahoma(8.25, false), QColor(64, 64, 64), Qt::AlignHCenter);
+    text(this, QStringLiteral("Label2"), twips(90, 1380, 1305, 465), QStringLiteral("0.2 Alpha"),
+         tahoma(8.25, true), Qt::white, Qt::AlignHCenter);
+    QLabel* hat = picture(this, QStringLiteral("Image3"), twips(570, 4200, 480, 480), QStringLiteral("hat"));
     hat->setToolTip(QStringLiteral("Quillscript Technology of Second Generation"));
-    label(this, QStringLiteral("Label11"), twips(90, 4770, 1395, 345),
-          QStringLiteral("Quillscript [2.0]"), tahoma(8.25, false), Qt::white, Qt::AlignHCenter);
+    text(this, QStringLiteral("Label11"), twips(90, 4770, 1395, 345), QStringLiteral("Quillscript [2.0]"),
+         tahoma(8.25, false), Qt::white, Qt::AlignHCenter);
     sparkle_ = new SparklePictures(this);
 
     if (QScreen* s = QGuiApplication::primaryScreen())
