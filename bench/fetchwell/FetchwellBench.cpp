@@ -4,13 +4,16 @@
 //   ours    Downloader.DownloadFile into a target file, timed from the call to DownloadComplete,
 //           waiting in the event loop as a program does
 //   curl    `curl -s -o <file> <url>`, timed from start to exit
-// Both replace an existing target of the same size in the output folder; after each pass the
-// file written is flushed to disk, untimed, so every pass starts from the same state. It
+// Both replace an existing target of the same size in the output folder ("replace", the
+// default) or write a new one ("fresh": the target is removed before the pass, untimed); after
+// each pass the file written is flushed to disk, untimed, so every pass starts from the same
+// state. It
 // prints each round's seconds and the medians, and ours/curl in time. Resident memory: the
 // process's peak after a first download of a file a tenth the size and after the rounds of the
 // big one; equal peaks mean memory does not grow with the file.
 //
-// Run: build/bench/fetchwell_bench [rounds] [megabytes] [idle|busy]   (defaults 5, 1024, idle)
+// Run: build/bench/fetchwell_bench [rounds] [megabytes] [idle|busy] [replace|fresh]
+//      (defaults 5, 1024, idle, replace)
 // The output folder is $SV_BENCH_TMP (default /var/tmp; put it on the disk to measure). With
 // "busy", `stress --hdd 2` writes into that folder during the rounds.
 
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int megabytes = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1024;
     const bool busy = argc > 3 && std::string(argv[3]) == "busy";
+    const bool fresh = argc > 4 && std::string(argv[4]) == "fresh";
     const QString base = qEnvironmentVariableIsEmpty("SV_BENCH_TMP") ? QStringLiteral("/var/tmp")
                                                                      : qEnvironmentVariable("SV_BENCH_TMP");
 
@@ -201,6 +205,7 @@ int main(int argc, char** argv) {
     std::vector<double> curlTimes;
     const auto pass = [&](bool isOurs) {
         const QString target = out.filePath(isOurs ? "ours.bin" : "curl.bin");
+        if (fresh) QFile::remove(target);
         const double s = isOurs ? ours(server.url("/big.bin"), target) : curl(server.url("/big.bin"), target);
         flushToDisk(target);
         return s;
@@ -230,9 +235,9 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     const double mo = median(oursTimes);
     const double mc = median(curlTimes);
-    std::printf("%s disk, median of %d rounds, %d MB: ours %.3f s (%.0f MB/s), curl %.3f s (%.0f MB/s), "
+    std::printf("%s disk, %s target, median of %d rounds, %d MB: ours %.3f s (%.0f MB/s), curl %.3f s (%.0f MB/s), "
                 "time ours/curl %.3f\n",
-                busy ? "busy" : "idle", rounds, megabytes, mo, megabytes / mo, mc, megabytes / mc, mo / mc);
+                busy ? "busy" : "idle", fresh ? "new" : "existing", rounds, megabytes, mo, megabytes / mo, mc, megabytes / mc, mo / mc);
     std::printf("peak resident memory: %ld kB after a %d MB download, %ld kB after the %d MB ones\n", peakSmall,
                 megabytes / 10, peakResidentKb(), megabytes);
     return 0;

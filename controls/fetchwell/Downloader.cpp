@@ -245,7 +245,7 @@ void Downloader::onReadComplete(const QVariantMap& asyncProp) {
     }
     if (asyncProp.value(AsyncReader::kType).toInt() == AsyncReader::ByteArray) {
         const auto path = usableTarget(target);
-        QString error;
+        QString error;  // the event's text is fixed; the reason is only for a debugger's eyes
         if (!path || !TargetWriter::replace(asyncProp.value(AsyncReader::kValue).toString(), *path, error)) {
             emit DownloadError(kErrorNotConnected);
             return;
