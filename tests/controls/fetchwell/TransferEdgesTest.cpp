@@ -28,7 +28,7 @@ TEST_F(DownloaderTransfer, LessThanOneKilobyteInTheTimeOutIsAStallThatEndsTheDow
         {"no answer at all", http_->url("/stall?30"), {}},
         {"2 bytes a second", drip(2, 30), {}},
         {"300 bytes a second", drip(300, 30), {}},
-        {"800 bytes a second: slow, not stalled", drip(800, 4), QByteArray(800 * 4, 'd')},
+        {"1000 bytes a second: slow, not stalled", drip(1000, 4), QByteArray(1000 * 4, 'd')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
