@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace sv {
 
 namespace {
@@ -126,6 +128,18 @@ FrmMassLyricsImport& FrmMassLyricsImport::instance() {
 
 bool FrmMassLyricsImport::hasInstance() { return !theInstance().isNull(); }
 
+FrmMassLyricsImport& FrmMassLyricsImport::opened() {
+    if (!hasInstance()) return instance();
+    FrmMassLyricsImport& w = *theInstance();
+    // A list kept from an earlier opening would fetch, and overwrite, songs the user no
+    // longer chose, and miss those added since.
+    if (w.running_)
+        w.listAfterRun_ = true;
+    else
+        w.LOAD_LYRICS_SONGS();
+    return w;
+}
+
 void FrmMassLyricsImport::setFetcher(std::function<QString(const QString&, const QString&)> fetch) {
     fetcher() = std::move(fetch);
 }
@@ -142,8 +156,10 @@ void FrmMassLyricsImport::SETUP_LYRICS_GRID() {
          QStringLiteral("Lyrics")});
     // The ID travels with the row unseen in a column one pixel wide.
     vbalGrid1->horizontalHeader()->setMinimumSectionSize(1);
-    // The lyrics column is as narrow as its picture: the picture is what the user sees.
-    const int widths[kColumns] = {1, 192, 192, 192, 22};
+    // The lyrics column shows its picture and no text, but its header is read whole.
+    QHeaderView* header = vbalGrid1->horizontalHeader();
+    const int lyricsWidth = std::max(22, header->fontMetrics().horizontalAdvance(QStringLiteral("Lyrics")) + 20);
+    const int widths[kColumns] = {1, 192, 192, 192, lyricsWidth};
     for (int c = 0; c < kColumns; ++c) vbalGrid1->setColumnWidth(c, widths[c]);
     vbalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vbalGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -235,7 +251,12 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
             self->showRow(index);
             QApplication::processEvents();
         });
-    if (self) running_ = false;
+    if (!self) return;
+    running_ = false;
+    if (listAfterRun_) {
+        listAfterRun_ = false;
+        LOAD_LYRICS_SONGS();
+    }
 }
 
 void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }
