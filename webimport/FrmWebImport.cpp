@@ -123,7 +123,7 @@ void hideWait() {
 FrmWebImport::FrmWebImport(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmWebImport"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(px(0, 0, 12000, 8400).size());
+    setFixedSize(px(0, 0, 12900, 8400).size());
     buildWidgets();
 
     // Loading: the lists fill behind the wait window.
@@ -188,13 +188,13 @@ void FrmWebImport::buildWidgets() {
     host_ = std::make_unique<FormHost>(this, *registry_);
     host_->load(FormData::fromJson(kFormData));
 
-    label(this, QStringLiteral("Select Songs to Import"), px(120, 120, 3300, 300), "Label13");
+    label(this, QStringLiteral("Select Songs to Import"), px(120, 120, 4200, 300), "Label13");
     LstFlick2 = new QTreeWidget(this);
     LstFlick2->setObjectName(QStringLiteral("LstFlick2"));
     LstFlick2->setColumnCount(1);
     LstFlick2->header()->hide();
     LstFlick2->setRootIsDecorated(false);
-    LstFlick2->setGeometry(px(120, 420, 3300, 7320));
+    LstFlick2->setGeometry(px(120, 420, 4200, 7320));
     LstFlick2->setContextMenuPolicy(Qt::CustomContextMenu);
 
     p = new QMenu(this);
@@ -207,7 +207,7 @@ void FrmWebImport::buildWidgets() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(px(3540, 120, 8340, 7620));
+    SSTab1->setGeometry(px(4440, 120, 8340, 7620));
     auto* normal = new QWidget();
     auto* options = new QWidget();
     auto* result = new QWidget();
