@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -62,6 +63,20 @@ std::function<QString(const QString&, const QString&)>& fetcher() {
     static std::function<QString(const QString&, const QString&)> f;
     return f;
 }
+
+// The lyrics column holds each song's lyrics as its value but shows only their picture: a few
+// letters of the lyrics cut off at the column's edge would say nothing.
+class PictureOnly : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+    }
+};
 
 QIcon picture(int index) {
     const QList<QIcon> pictures = LibraryIcons::treePictures();
@@ -159,8 +174,14 @@ void FrmMassLyricsImport::SETUP_LYRICS_GRID() {
     // The lyrics column shows its picture and no text, but its header is read whole.
     QHeaderView* header = vbalGrid1->horizontalHeader();
     const int lyricsWidth = std::max(22, header->fontMetrics().horizontalAdvance(QStringLiteral("Lyrics")) + 20);
-    const int widths[kColumns] = {1, 192, 192, 192, lyricsWidth};
+    // Artist, title and album share the rest of the visible width (192 pixels each at most),
+    // so the lyrics column stays in view beside a vertical scroll bar.
+    const int visible = vbalGrid1->width() - 2 * vbalGrid1->frameWidth() -
+                        vbalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vbalGrid1);
+    const int text = std::min(192, (visible - 1 - lyricsWidth) / 3);
+    const int widths[kColumns] = {1, text, text, text, lyricsWidth};
     for (int c = 0; c < kColumns; ++c) vbalGrid1->setColumnWidth(c, widths[c]);
+    vbalGrid1->setItemDelegateForColumn(kColumns - 1, new PictureOnly(vbalGrid1));
     vbalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vbalGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     vbalGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

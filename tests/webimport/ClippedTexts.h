@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -40,7 +41,16 @@ inline QStringList clippedTextList(const QWidget* root) {
         } else if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
             check(w, box->title(), box->width() - 16);
         } else if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+            // What shows without scrolling sideways, beside a vertical scroll bar.
+            const int visible = table->width() - 2 * table->frameWidth() -
+                                table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
             for (int c = 0; c < table->columnCount(); ++c) {
+                const int end = table->horizontalHeader()->sectionPosition(c) + table->columnWidth(c);
+                if (end > visible)
+                    out << QStringLiteral("%1 column %2: ends %3 px past the visible width")
+                               .arg(table->objectName())
+                               .arg(c)
+                               .arg(end - visible);
                 const QTableWidgetItem* head = table->horizontalHeaderItem(c);
                 // A column of a pixel or two carries a value unseen; its header is not meant to show.
                 if (head && table->columnWidth(c) > 2)

@@ -216,11 +216,11 @@ TEST(ProgramFolderTest, ShipsTheHelpPagesAndOnlySongScriptsForTheTree) {
     for (const char* page : {"scripts.htm", "engineoptions.htm"})
         EXPECT_GT(QFileInfo(app + "/help/" + page).size(), 1000) << page;
     const ScriptFolder scripts(app + "/scripts");
-    EXPECT_EQ(scripts.scriptNames(), (QStringList{"Sonavelle Songs - Direct Page.txt",
-                                                  "Sonavelle Songs - Lyrics and Cover.txt",
-                                                  "Sonavelle Songs - Search List.txt"}));
+    EXPECT_EQ(scripts.scriptNames().join(" | ").toStdString(),
+              "Sonavelle Songs - Direct Page.txt | Sonavelle Songs - Lyrics and Cover.txt | "
+              "Sonavelle Songs - Search List.txt");
     for (const ScriptFolder::TreeSite& site : scripts.scriptTree())
-        EXPECT_EQ(site.site, "songs.sonavelle.example");
+        EXPECT_EQ(site.site.toStdString(), "songs.sonavelle.example");
     EXPECT_TRUE(QFileInfo(app + "/scripts/quillpad/Quillpad Movies - Direct Page or List.txt").isFile());
 }
 
