@@ -59,7 +59,7 @@ MainWindowLinks ProgramStart::links() {
     // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
     links.editSelectedSong = &FrmEditMP3::editSelectedSong;
     links.showMassLyricsImport = [] {
-        WindowPlacement::showCentred(&FrmMassLyricsImport::instance());
+        WindowPlacement::showCentred(&FrmMassLyricsImport::opened());
     };
     // The toolbar's web-import button opens the batch import window as the library
     // window's "Web Import" icon does.

@@ -634,7 +634,7 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
                 return {};
             }
         },
-        cards + QStringLiteral("white.gif"), &SongCard::pictureExists, &problems);
+        cards + QStringLiteral("white.gif"), &SongCard::pictureExists, &problems, g.coverFolder);
     closeQuietly(*songs);
 
     const QString cardFile = g.appFolder + QStringLiteral("/temp.htm");

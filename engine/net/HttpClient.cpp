@@ -152,6 +152,8 @@ HttpLimits HttpLimits::fromSettings() {
 
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) { initCurlOnce(); }
 
+HttpClient HttpClient::fromSettings() { return HttpClient(HttpLimits::fromSettings()); }
+
 bool HttpClient::isAllowedAddress(std::string_view address) {
     return isAllowedAddress(address, TransferSchemes::Web);
 }

@@ -97,6 +97,9 @@ public:
     using Progress = std::function<bool(std::int64_t received, std::int64_t total)>;
 
     explicit HttpClient(HttpLimits limits = {});
+    // A client with the settings store's limits (HttpLimits::fromSettings): every page and
+    // picture download of the program is made by one built here.
+    static HttpClient fromSettings();
 
     const HttpLimits& limits() const { return limits_; }
     void setLimits(const HttpLimits& limits) { limits_ = limits; }

@@ -557,8 +557,11 @@ TEST_F(RunDriverTest, TakeFileReportsIncompleteLineAndTakePosterNeverDoes) {
 }
 
 TEST_F(RunDriverTest, ShippedScriptsKeepTheirLineEnds) {
+    // Sonavelle's song scripts and, in its own folder, Quillpad's movie sample.
     const QDir scripts(QStringLiteral(SV_SOURCE_DIR "/runtime/scripts"));
-    const QStringList names = scripts.entryList({"*.txt"}, QDir::Files);
+    QStringList names = scripts.entryList({"*.txt"}, QDir::Files);
+    for (const QString& name : QDir(scripts.filePath("quillpad")).entryList({"*.txt"}, QDir::Files))
+        names << "quillpad/" + name;
     EXPECT_EQ(names.size(), 4);
     for (const QString& name : names) {
         const QByteArray text = TestFolder::read(scripts.filePath(name));

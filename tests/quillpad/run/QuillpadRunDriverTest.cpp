@@ -26,7 +26,8 @@ using test::FixtureServer;
 using test::TestFolder;
 
 const QString kSite = QStringLiteral("http://movies.sonavelle.example");
-const QString kScript = QStringLiteral("Quillpad Movies - Direct Page or List.txt");
+// Quillpad's own sample: in a folder of its own, which only Quillpad's browser lists.
+const QString kScript = QStringLiteral("quillpad/Quillpad Movies - Direct Page or List.txt");
 
 // The result window and the editor's debugger as a recorder.
 class RecordingQuillpadHost : public QuillpadRunHost {
