@@ -1,6 +1,7 @@
 #include "quillpad/FrmScriptEngine.h"
 
 #include "core/Services.h"
+#include "engine/EngineState.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptText.h"
 #include "quillpad/FrmAbout_ED.h"
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 
-QIcon dot(const QColor& fill) {
+QIcon drawDot(const QColor& fill) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -56,6 +57,15 @@ QIcon dot(const QColor& fill) {
     p.setBrush(fill);
     p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     return QIcon(pm);
+}
+
+// One icon per colour, drawn once: the watch tree alone shows 51 of one colour. (Kept for the
+// program's life: pixmaps must not outlive the application object.)
+QIcon dot(const QColor& fill) {
+    static auto* drawn = new std::map<QRgb, QIcon>;
+    QIcon& icon = (*drawn)[fill.rgba()];
+    if (icon.isNull()) icon = drawDot(fill);
+    return icon;
 }
 
 void setColours(QWidget* w, const QColor& text, const QColor& base = QColor()) {
@@ -425,6 +435,11 @@ void FrmScriptEngine::applyCommands() {
 }
 
 void FrmScriptEngine::showRunList(bool show) {
+    if (show && runListStale_) {
+        runList_->clear();
+        runList_->addItems(runListText_.split(QLatin1Char('\n')).mid(0, lineCount_));
+        runListStale_ = false;
+    }
     runList_->setVisible(show);
     editor_->setVisible(!show);
 }
@@ -475,15 +490,22 @@ void FrmScriptEngine::writeSettings() {
     s.write();
 }
 
+void FrmScriptEngine::warnUnreachedLines() {
+    if (lineCount_ > EngineState::kLastSlot) services().message(QString::fromLatin1(kLinesNotRun).arg(lineCount_));
+}
+
 // --- script files ---
 
 void FrmScriptEngine::LOAD_SCRIPT() {
     text3_->setText(session_.path());
     const std::optional<ScriptFileStore::Content> c = session_.load();
     if (!c) return;  // the path named no file: it is emptied, nothing is shown
-    runList_->clear();
-    runList_->addItems(c->text.split(QLatin1Char('\n')).mid(0, c->lineCount));
+    // The run list is filled when a run or an analysis shows it.
+    runListText_ = c->text;
+    runListStale_ = true;
+    lineCount_ = c->lineCount;
     panels_[0]->setText(QStringLiteral("N\u00b0 Lines : ") + QString::number(c->lineCount));
+    panels_[1]->setText(session_.convertsLineEnds() ? QString::fromLatin1(kLineEndsConverted) : QString());
     displayText(c->text);
     writeSettings();
 }
@@ -509,16 +531,18 @@ void FrmScriptEngine::displayText(const QString& fileText) {
     updateCaretLine();
 }
 
-void FrmScriptEngine::save() {
-    if (session_.path().isEmpty()) return;
+bool FrmScriptEngine::save() {
+    if (session_.path().isEmpty()) return true;
     QString error;
     if (!session_.save(editor_->toPlainText(), &error)) {
         services().message(QStringLiteral("The script could not be saved to ") + session_.path() +
                                QStringLiteral(":\n") + error,
                            MsgButtons::Ok, MsgIcon::Critical);
-        return;
+        return false;
     }
+    if (panels_[1]->text() == QLatin1String(kLineEndsConverted)) panels_[1]->clear();
     editor_->document()->setModified(false);
+    return true;
 }
 
 void FrmScriptEngine::open() {
@@ -565,9 +589,11 @@ void FrmScriptEngine::checkScript() {
     driver_->resume();
     bottomTabs_->setCurrentIndex(3);
     QCoreApplication::processEvents();
-    save();
+    // What is analysed is the file: it must hold the editor's lines.
+    if (!save()) return;
     LOAD_SCRIPT();
     if (session_.path().isEmpty()) return;
+    warnUnreachedLines();
     showRunList(true);
     raise();
 
@@ -620,6 +646,10 @@ void FrmScriptEngine::breakCommand() {
         return;
     }
     const int line = editor_->textCursor().blockNumber() + 1;
+    if (line > EngineState::kLastSlot) {
+        services().message(QString::fromLatin1(kLinesNotRun).arg(std::max(lineCount_, line)));
+        return;
+    }
     switch (control_.breakpoints().add(line)) {
     case Breakpoints::AddResult::Full:
         services().message(QString::fromLatin1(Breakpoints::kFullMessage));
@@ -694,10 +724,12 @@ bool FrmScriptEngine::readyToRun() {
 }
 
 void FrmScriptEngine::startRun(bool stepping) {
+    // What runs is the file: it must hold the editor's lines.
+    if (!save()) return;
     control_.beginRun(stepping);
     applyCommands();
-    save();
     LOAD_SCRIPT();
+    warnUnreachedLines();
     showRunList(true);
     FrmImportEngine* result = resultWindow();
     result->show();
