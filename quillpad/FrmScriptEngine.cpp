@@ -486,6 +486,8 @@ bool FrmScriptEngine::runOnStack() const { return driver_->running(); }
 
 void FrmScriptEngine::writeSettings() {
     QuillpadSettings s = QuillpadSettings::read();
+    // A save is flushed to disk: none when the remembered script is this one already.
+    if (s.scriptPath == session_.path()) return;
     s.scriptPath = session_.path();
     s.write();
 }
