@@ -27,8 +27,9 @@ public:
     static constexpr int kDefaultWidth = 1180;
     static constexpr int kDefaultHeight = 780;
     static constexpr int kLeftColumnWidth = 380;
-    // TxtShowVar shows a page line's head of at most this many characters.
-    static constexpr int kShownVariableChars = 64 * 1024;
+    // TxtShowVar shows a page line's head of at most this many characters: far more than the
+    // box shows at once, and laid out in a few milliseconds (64 KiB took 20-30).
+    static constexpr int kShownVariableChars = 8 * 1024;
     static constexpr const char* kProcessing = "Processing Information...";
 
     explicit FrmImportEngine(QWidget* parent = nullptr);

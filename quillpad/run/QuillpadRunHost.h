@@ -36,7 +36,7 @@ public:
 
     // The page line shown in TxtShowVar is its head of at most this many bytes: a minified
     // page is one line of a megabyte, which no box need lay out before every script line.
-    static constexpr int kShownLineBytes = 64 * 1024;
+    static constexpr int kShownLineBytes = 8 * 1024;
     // While a run goes on by itself (no stepping, no breakpoint on the line), the line and the
     // page line are shown at most once per this many milliseconds; a run that pauses shows
     // every line it pauses before.
