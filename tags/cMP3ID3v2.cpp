@@ -4,6 +4,7 @@
 #include "tags/BinaryFile.h"
 #include "tags/GenreTable.h"
 #include "tags/ReplacementFile.h"
+#include "tags/TagImage.h"
 #include "tags/TextCodec.h"
 
 #include <algorithm>
@@ -271,14 +272,13 @@ EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
         e.terminator.assign(1, '\0');
         return e;
     }
+    // Every string carries its own byte-order mark, an empty one too: readers that check it
+    // drop a frame whose description lacks it.
     e.encoding = 1;
     e.bytes.clear();
     for (std::string_view t : texts) {
-        std::string out;
-        if (!t.empty()) {
-            out = "\xFF\xFE";
-            TextCodec::appendUtf16LE(out, t);
-        }
+        std::string out = "\xFF\xFE";
+        TextCodec::appendUtf16LE(out, t);
         e.bytes.push_back(std::move(out));
     }
     e.terminator.assign(2, '\0');
@@ -304,11 +304,31 @@ std::string urlBytes(const std::string& url) {
     return out;
 }
 
-// A version-2.4 body in UTF-8 (encoding 3) rewritten in an encoding version 2.3 has, keeping
-// its layout; any other body comes back unchanged.
-std::string withoutUtf8(const std::string& id, std::string body) {
-    if (body.empty() || body[0] != 3)
+// The strings of a text field in encoding enc as UTF-8: every terminated string, or only the
+// first one when onlyFirst is set; *used is the number of bytes read, terminator included.
+std::vector<std::string> stringsOf(std::uint8_t enc, const std::uint8_t* p, std::size_t n,
+                                   bool onlyFirst, std::size_t* used) {
+    std::vector<std::string> texts;
+    bool bigEndian = enc == 2;
+    std::size_t at = 0;
+    while (true) {
+        const auto [len, step] = terminated(enc, p + at, n - at);
+        texts.push_back(decodeOne(enc, p + at, len, bigEndian));
+        at += step;
+        if (onlyFirst || step == len)  // no terminator: the last string
+            break;
+    }
+    *used = at;
+    return texts;
+}
+
+// A version-2.4 body in an encoding version 2.3 lacks (UTF-8, or UTF-16 big-endian without
+// byte-order marks) rewritten in one it has, keeping its layout; any other body comes back
+// unchanged.
+std::string withoutV24Encoding(const std::string& id, std::string body) {
+    if (body.empty() || (body[0] != 2 && body[0] != 3))
         return body;
+    const auto enc = static_cast<std::uint8_t>(body[0]);
     const Kind kind = kindOf(id);
     std::size_t prefix = 1;  // the encoding byte
     bool tailIsBinary = false;  // after the description: bytes that are no text
@@ -328,29 +348,15 @@ std::string withoutUtf8(const std::string& id, std::string body) {
     if (prefix > body.size())
         return body;
 
-    // The texts: every NUL-separated string, or only the description before a binary tail.
-    std::vector<std::string_view> texts;
-    std::string_view rest(body);
-    rest.remove_prefix(prefix);
-    std::string_view tail;
-    if (tailIsBinary) {
-        const auto end = rest.find('\0');
-        if (end == std::string_view::npos)
-            return body;
-        texts.push_back(rest.substr(0, end));
-        tail = rest.substr(end + 1);
-    } else {
-        std::size_t from = 0;
-        while (true) {
-            const auto end = rest.find('\0', from);
-            texts.push_back(rest.substr(from, end == std::string_view::npos ? std::string_view::npos
-                                                                            : end - from));
-            if (end == std::string_view::npos)
-                break;
-            from = end + 1;
-        }
-    }
-    const EncodedStrings e = encodeStrings(texts);
+    // The texts: every terminated string, or only the description before a binary tail.
+    const auto* p = reinterpret_cast<const std::uint8_t*>(body.data()) + prefix;
+    const std::size_t n = body.size() - prefix;
+    std::size_t used = 0;
+    const std::vector<std::string> texts = stringsOf(enc, p, n, tailIsBinary, &used);
+    if (tailIsBinary && used == terminated(enc, p, n).first)
+        return body;  // a description without its terminator: no layout to keep
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    const EncodedStrings e = encodeStrings(views);
     std::string out(1, static_cast<char>(e.encoding));
     out.append(body, 1, prefix - 1);
     for (std::size_t i = 0; i < e.bytes.size(); ++i) {
@@ -360,7 +366,7 @@ std::string withoutUtf8(const std::string& id, std::string body) {
     }
     if (tailIsBinary) {
         out += e.terminator;
-        out.append(tail);
+        out.append(body, prefix + used, std::string::npos);
     }
     return out;
 }
@@ -381,6 +387,9 @@ void putSyncsafe(std::uint8_t* p, std::uint32_t v) {
 
 // The largest tag size the header's syncsafe field holds.
 constexpr std::uint32_t kMaxTagSize = 0x0FFFFFFF;
+
+// The largest write that a kill cannot leave half done: one page, within one page.
+constexpr std::int64_t kAtomicBlock = 4096;
 
 // Asks the caller's stop question at most ten times a second.
 class StopCheck {
@@ -406,6 +415,75 @@ private:
 };
 
 
+// The bytes of a tag body as the frame walk asks for them: through a window that moves along
+// the tag, or all at once where unsynchronisation over the whole tag must be undone first.
+class TagBytes {
+public:
+    TagBytes(BinaryFile& file, std::int64_t base, std::size_t size, StopCheck& stop)
+        : file_(file), base_(base), size_(size), stop_(stop) {}
+
+    std::size_t size() const { return size_; }
+
+    // Reads the whole body into memory and hands it to undo (which may shorten it).
+    void loadAll(void (*undo)(Bytes&)) {
+        window_.clear();
+        window_.reserve(size_);
+        read(window_, 0, size_);
+        undo(window_);
+        windowStart_ = 0;
+        size_ = window_.size();
+        all_ = true;
+    }
+
+    // n bytes at pos (pos + n <= size()), valid until the next call. A span larger than the
+    // window is read into *big when given.
+    const std::uint8_t* at(std::size_t pos, std::size_t n, std::string* big) {
+        if (all_ || (pos >= windowStart_ && pos + n <= windowStart_ + window_.size()))
+            return window_.data() + (pos - windowStart_);
+        if (n > kWindow && big) {
+            big->clear();
+            read(*big, pos, n);
+            return reinterpret_cast<const std::uint8_t*>(big->data());
+        }
+        windowStart_ = pos;
+        window_.clear();
+        read(window_, pos, std::min(size_ - pos, std::max(n, kWindow)));
+        return window_.data();
+    }
+
+private:
+    static constexpr std::size_t kWindow = 4 << 20;
+
+    // Appends n bytes from pos to out in slices, asking the stop question between them.
+    template <typename Buffer>
+    void read(Buffer& out, std::size_t pos, std::size_t n) {
+        out.reserve(n);
+        std::size_t done = 0;
+        while (done < n) {
+            const std::size_t want = std::min(kWindow, n - done);
+            const std::size_t at = out.size();
+            out.resize(at + want);
+            const std::size_t got = file_.readAt(base_ + static_cast<std::int64_t>(pos + done),
+                                                 out.data() + at, want);
+            done += got;
+            if (got < want) {  // the file got shorter: zeros stand for what is missing
+                out.resize(at + got);
+                out.resize(at + got + (n - done));
+                break;
+            }
+            stop_();
+        }
+    }
+
+    BinaryFile& file_;
+    std::int64_t base_;
+    std::size_t size_;
+    StopCheck& stop_;
+    Bytes window_;
+    std::size_t windowStart_ = 0;
+    bool all_ = false;
+};
+
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------------------
@@ -417,6 +495,7 @@ void cMP3ID3v2::reset() {
     bodiesLeftOut_ = false;
     headerPosition_ = 0;
     version_ = 0;
+    readIdentity_ = {};
     for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_,
                            &encodedBy_, &otherGenreName_, &linkTo_, &originalArtist_, &composer_,
                            &copyright_, &audioUrl_, &buyUrl_, &artistUrl_, &lyrics_})
@@ -438,6 +517,7 @@ void cMP3ID3v2::readFrom(BinaryFile& file, const std::string& path, const ReadOp
 }
 
 void cMP3ID3v2::ReadV2Tag(BinaryFile& file, const ReadOptions& options) {
+    readIdentity_ = file.identity();
     const std::int64_t position = FindTagHeader(file);
     if (position > 0) {
         headerPosition_ = position;
@@ -520,37 +600,23 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
         bodiesLeftOut_ = true;
 
     // The tag's bytes, as many of them as the file really holds, read in slices so that a
-    // stop request is seen while a very long tag comes in.
-    // The buffer grows slice by slice, so that even the cost of its first use is spread
-    // between the questions.
+    // stop request is seen while a very long tag comes in. Without unsynchronisation over the
+    // whole tag the frames are read through a window, and a frame larger than the window
+    // straight into the string that keeps it, so that a read holds one copy of a large tag.
     const std::int64_t available = std::max<std::int64_t>(0, file.length() - start - 10);
     const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available));
-    Bytes tag;
-    tag.reserve(wanted);
-    constexpr std::size_t kSlice = 4 << 20;
-    while (tag.size() < wanted) {
-        const std::size_t done = tag.size();
-        const std::size_t want = std::min(kSlice, wanted - done);
-        tag.resize(done + want);
-        const std::size_t got = file.readAt(start + 10 + static_cast<std::int64_t>(done),
-                                            tag.data() + done, want);
-        if (got < want) {
-            tag.resize(done + got);
-            break;
-        }
-        checkStop();
-    }
-
     const bool tagUnsync = flags & 0x80;
+    TagBytes tag(file, start + 10, wanted, checkStop);
     if (tagUnsync && version_ < 4)
-        removeUnsync(tag);
+        tag.loadAll(removeUnsync);
 
     std::size_t pos = 0;
     if (version_ >= 3 && (flags & 0x40)) {  // extended header
         if (tag.size() < 4)
             return;
+        const std::uint8_t* p = tag.at(0, 4, nullptr);
         const std::uint64_t extended =
-            version_ == 3 ? std::uint64_t(bigEndian32(tag.data())) + 4 : syncsafe(tag.data());
+            version_ == 3 ? std::uint64_t(bigEndian32(p)) + 4 : syncsafe(p);
         if (extended > tag.size())
             return;
         pos = static_cast<std::size_t>(extended);
@@ -559,10 +625,12 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
     const std::size_t headerLength = version_ == 2 ? 6 : 10;
     std::size_t walked = 0;
     Bytes plain;
+    std::string big;  // a frame larger than the window, read for itself
     while (pos + headerLength <= tag.size()) {
         if ((++walked & 0xFFF) == 0)
             checkStop();
-        const std::uint8_t* h = tag.data() + pos;
+        std::uint8_t h[10];
+        std::memcpy(h, tag.at(pos, headerLength, nullptr), headerLength);
         if (std::all_of(h, h + (version_ == 2 ? 3 : 4), [](std::uint8_t b) { return b == 0; }))
             break;  // padding
         std::uint32_t size;
@@ -577,14 +645,20 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
         pos += headerLength;
         if (size > tag.size() - pos)
             break;  // runs past the tag (or past the file's end)
-        const std::uint8_t* raw = tag.data() + pos;
         const std::size_t rawSize = size;
+        const std::size_t rawPos = pos;
         pos += size;
         // Version-2 frames without a version-3 form are passed over.
         if (id.empty())
             continue;
-
         const bool used = keepAll || usedByProperties(id);
+        if (!used && version_ == 4) {
+            // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
+            StoreFrame(id, Value{}, false);
+            continue;
+        }
+        const std::uint8_t* raw = tag.at(rawPos, rawSize, &big);
+
         Value v;
         // What the frame holds once its extra bytes are taken off, and the version-2.3 frame
         // (flags and body) that writes it back.
@@ -613,11 +687,6 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
             }
         } else {
             const std::uint8_t status = h[8], format = h[9];
-            if (!used) {
-                // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
-                StoreFrame(id, Value{}, false);
-                continue;
-            }
             if ((format & 0x02) || tagUnsync) {
                 plain.assign(raw, raw + rawSize);
                 removeUnsync(plain);
@@ -668,7 +737,11 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
             StoreFrame(id, std::move(v), false);
             continue;
         }
-        v.value = frameValue(id, data, dataSize);
+        // A large binary frame read for itself is kept as it came, without a copy.
+        const bool ownBytes = keepAll && kindOf(id) == Kind::Binary && v23BodyIsData && !big.empty() &&
+                              data == reinterpret_cast<const std::uint8_t*>(big.data()) && dataSize == big.size();
+        v.value = ownBytes ? std::move(big) : frameValue(id, data, dataSize);
+        big.clear();
         if (keepAll) {
             if (kindOf(id) == Kind::Binary && v23BodyIsData) {
                 v.kept = Value::Kept::ValueIsBody;
@@ -677,7 +750,7 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
                     v23Body.assign(reinterpret_cast<const char*>(data), dataSize);
                 else if (version_ == 3)
                     v23Body.assign(reinterpret_cast<const char*>(raw), rawSize);
-                v.body = version_ == 4 ? withoutUtf8(id, std::move(v23Body)) : std::move(v23Body);
+                v.body = version_ == 4 ? withoutV24Encoding(id, std::move(v23Body)) : std::move(v23Body);
                 v.kept = Value::Kept::Body;
             }
         }
@@ -699,6 +772,8 @@ void cMP3ID3v2::append(const std::string& frameId, Value value) {
 }
 
 void cMP3ID3v2::StoreFrame(const std::string& frameId, Value stored, bool setProperty) {
+    // Only a property's frame needs its value twice (a picture is not copied for nothing).
+    setProperty = setProperty && usedByProperties(frameId);
     std::string value = setProperty ? stored.value : std::string();
     append(frameId, std::move(stored));
     if (!setProperty || frameId.size() != 4)
@@ -851,7 +926,16 @@ void cMP3ID3v2::setEncodedBy(const std::string& v) { encodedBy_ = v; assign("TEN
 void cMP3ID3v2::setTitle(const std::string& v) { title_ = v; assign("TIT2", v); }
 void cMP3ID3v2::setArtist(const std::string& v) { artist_ = v; assign("TPE1", v); }
 void cMP3ID3v2::setAlbum(const std::string& v) { album_ = v; assign("TALB", v); }
-void cMP3ID3v2::setYear(const std::string& v) { year_ = v; assign("TYER", v); }
+void cMP3ID3v2::setYear(const std::string& v) {
+    // A new year replaces the whole date: no frame may keep the old one. The same year keeps
+    // the day and the time that came with it.
+    if (v != year_ && storeCreated_)
+        for (const char* date : {"TDRC", "TDAT", "TIME"})
+            if (find(date))
+                RemoveFrame(date);
+    year_ = v;
+    assign("TYER", v);
+}
 void cMP3ID3v2::setComment(const std::string& v) { comment_ = v; assign("COMM", v); }
 void cMP3ID3v2::setLyrics(const std::string& v) { lyrics_ = v; assign("USLT", v); }
 void cMP3ID3v2::setTrack(const std::string& v) { track_ = v; assign("TRCK", v); }
@@ -882,12 +966,13 @@ std::string cMP3ID3v2::EncodeBody(const std::string& frameId, const std::string&
     case Kind::UserText:
     case Kind::Comment: {
         // An empty description before the text; comments and lyrics say their language first.
-        const EncodedStrings e = encodeStrings({value});
+        const EncodedStrings e = encodeStrings({std::string_view(), value});
         body.assign(1, static_cast<char>(e.encoding));
         if (kindOf(frameId) == Kind::Comment)
             body += "eng";
-        body += e.terminator;
         body += e.bytes[0];
+        body += e.terminator;
+        body += e.bytes[1];
         break;
     }
     case Kind::UserUrl:
@@ -924,10 +1009,92 @@ std::string cMP3ID3v2::EncodeBody(const std::string& frameId, const std::string&
     return body;
 }
 
-std::string cMP3ID3v2::buildTag() const {
-    std::string out("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+namespace {
+
+// The parts of a version-2.4 time stamp (yyyy-MM-ddTHH:mm:ss, cut anywhere after the year),
+// as version 2.3 keeps them: year "yyyy", date "DDMM", time "HHMM"; empty where absent.
+struct V23Date {
+    std::string year, date, time;
+};
+
+V23Date splitTimeStamp(const std::string& stamp) {
+    auto digits = [&](std::size_t at, std::size_t n) {
+        return stamp.size() >= at + n &&
+               std::all_of(stamp.begin() + at, stamp.begin() + at + n, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    V23Date d;
+    if (!digits(0, 4))
+        return d;
+    d.year = stamp.substr(0, 4);
+    if (stamp.size() >= 10 && stamp[4] == '-' && digits(5, 2) && stamp[7] == '-' && digits(8, 2)) {
+        d.date = stamp.substr(8, 2) + stamp.substr(5, 2);
+        if (stamp.size() >= 16 && stamp[10] == 'T' && digits(11, 2) && stamp[13] == ':' && digits(14, 2))
+            d.time = stamp.substr(11, 2) + stamp.substr(14, 2);
+    }
+    return d;
+}
+
+}  // namespace
+
+void cMP3ID3v2::appendFrame(TagImage& image, const std::string& id, const Value& v) const {
+    std::string encoded;
+    const std::string* body = &encoded;
+    if (v.kept == Value::Kept::Body)
+        body = &v.body;
+    else if (v.kept == Value::Kept::ValueIsBody)
+        body = &v.value;
+    else
+        encoded = EncodeBody(id, v.value);
+    if (image.contentSize() + 10 + static_cast<std::int64_t>(body->size()) + 4 - 10 > kMaxTagSize)
+        throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ + " would be larger than 256 MB",
+                    source());
+    std::string header(id, 0, 4);
+    putBE32(header, static_cast<std::uint32_t>(body->size()));
+    header.push_back(static_cast<char>(v.flags >> 8));
+    header.push_back(static_cast<char>(v.flags & 0xFF));
+    image.append(header);
+    if (body == &encoded)
+        image.append(encoded);
+    else
+        image.appendRef(*body);
+}
+
+// Version-2.4 dates written as their version-2.3 frames: the recording time as year, date and
+// time, the original release time as the original release year. A version-2.3 frame already in
+// the store wins (the year assigned by setYear, say), and the parts of a recording time of
+// another year are not mixed into it.
+bool cMP3ID3v2::appendV24Date(TagImage& image, const FrameValues& entry) const {
+    if (entry.id != "TDRC" && entry.id != "TDOR")
+        return false;
+    const Value& v = entry.values.front();
+    if (v.kept == Value::Kept::Body && v.value.empty() && !v.body.empty())
+        return false;  // compressed or encrypted: only its bytes are known
+    const V23Date d = splitTimeStamp(v.value);
+    auto put = [&](const char* id, const std::string& text) {
+        if (!text.empty() && !find(id)) {
+            Value out;
+            out.value = text;
+            appendFrame(image, id, out);
+        }
+    };
+    if (entry.id == "TDOR") {
+        put("TORY", d.year);
+        return true;
+    }
+    const FrameValues* year = find("TYER");
+    if (year && (year->values.empty() || year->values.front().value != d.year))
+        return true;
+    put("TYER", d.year);
+    put("TDAT", d.date);
+    put("TIME", d.time);
+    return true;
+}
+
+TagImage cMP3ID3v2::buildImage() const {
+    TagImage image;
+    image.append(std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10));
     for (const FrameValues& entry : store_) {
-        if (entry.id.find("ID3") != std::string::npos)
+        if (entry.id.find("ID3") != std::string::npos || entry.values.empty())
             continue;
         const bool valid = entry.id.size() >= 4 &&
                            std::all_of(entry.id.begin(), entry.id.begin() + 4, [](char c) {
@@ -942,27 +1109,13 @@ std::string cMP3ID3v2::buildTag() const {
             throw Error(kInvalidValue, "The frame ID \"" + entry.id + "\" of " + mp3File_ +
                                            " is not four capital letters or digits", source());
         }
-        for (const Value& v : entry.values) {
-            std::string encoded;
-            const std::string* body = &encoded;
-            if (v.kept == Value::Kept::Body)
-                body = &v.body;
-            else if (v.kept == Value::Kept::ValueIsBody)
-                body = &v.value;
-            else
-                encoded = EncodeBody(entry.id, v.value);
-            if (out.size() + 10 + body->size() + 4 - 10 > kMaxTagSize)
-                throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
-                                              " would be larger than 256 MB", source());
-            out.append(entry.id, 0, 4);
-            putBE32(out, static_cast<std::uint32_t>(body->size()));
-            out.push_back(static_cast<char>(v.flags >> 8));
-            out.push_back(static_cast<char>(v.flags & 0xFF));
-            out += *body;
-        }
+        if (appendV24Date(image, entry))
+            continue;
+        for (const Value& v : entry.values)
+            appendFrame(image, entry.id, v);
     }
-    out.append(4, '\0');  // end marker
-    return out;
+    image.append(std::string(4, '\0'));  // end marker
+    return image;
 }
 
 void cMP3ID3v2::Update() {
@@ -974,12 +1127,19 @@ void cMP3ID3v2::WriteV2Tag() {
     if (bodiesLeftOut_)
         throw Error(kNotWritable, "Can't perform requested operation: the tag of " + mp3File_ +
                                       " was read without all its frames", source());
-    std::string tag = buildTag();
-    const auto length = static_cast<std::int64_t>(tag.size());
+    TagImage image = buildImage();
+    const std::int64_t length = image.contentSize();
 
     BinaryFile file(mp3File_, BinaryFile::Mode::ReadWrite, source());
     if (file.length() == 0)
         throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
+    // The tag goes only into the file it was read from: one replaced or rewritten since would
+    // get another song's frames.
+    if (file.identity() != readIdentity_)
+        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
+                                      " changed after its tag was read; nothing was written", source());
+    // What a replacement of this file killed before its end left behind.
+    ReplacementFile::removeStale(mp3File_);
 
     // Only a whole, readable tag header at the first byte is a tag to replace; anything else
     // there, "ID3" included, is the song's own data and stays behind the new tag.
@@ -991,26 +1151,44 @@ void cMP3ID3v2::WriteV2Tag() {
         region = std::min(region, file.length());
     }
 
+    std::int64_t total;
     if (length < region && region - 10 <= kMaxTagSize) {
         // In place: the old extent is kept and everything after the frames is zero padding.
-        tag.resize(static_cast<std::size_t>(region), '\0');
-        putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
-                    static_cast<std::uint32_t>(region - 10));
-        file.writeAt(0, tag.data(), tag.size());
-        return;
+        total = region;
+    } else {
+        total = (length / 2048 + 1) * 2048;
+        if (total - 10 > kMaxTagSize)
+            throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
+                                          " would be larger than 256 MB", source());
     }
+    image.setSize(total);
+    std::uint8_t size[4];
+    putSyncsafe(size, static_cast<std::uint32_t>(total - 10));
+    image.patch(6, size, sizeof size);
 
-    const std::int64_t total = (length / 2048 + 1) * 2048;
-    if (total - 10 > kMaxTagSize)
-        throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
-                                      " would be larger than 256 MB", source());
-    tag.resize(static_cast<std::size_t>(total), '\0');
-    putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
-                static_cast<std::uint32_t>(total - 10));
+    if (total == region) {
+        // Only the bytes that change are written, and in place only when they lie in one
+        // block of the page size: a kill cannot split such a write, so the file holds the old
+        // tag or the new one. A change spread wider goes through a replacement file, for the
+        // same reason.
+        const auto [first, end] = image.differences(file);
+        if (first == end) {
+            readIdentity_ = file.identity();
+            return;
+        }
+        if (first / kAtomicBlock == (end - 1) / kAtomicBlock) {
+            std::string bytes;
+            image.forEach(first, end, [&](const char* p, std::size_t n) { bytes.append(p, n); });
+            file.writeAt(first, bytes.data(), bytes.size());
+            readIdentity_ = file.currentIdentity();
+            return;
+        }
+    }
     ReplacementFile rebuilt(mp3File_, source());
-    rebuilt.write(tag.data(), tag.size());
+    image.writeTo(rebuilt);
     rebuilt.copyFrom(file.descriptor(), region);
     rebuilt.commit();
+    readIdentity_ = rebuilt.committed();
 }
 
 }  // namespace sv
