@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <dirent.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -27,7 +28,45 @@ std::function<int(const char*)>& stepHook() {
 
 constexpr std::int64_t kCopyChunk = 8 << 20;
 constexpr const char* kTempMark = ".sv-";
-constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
+// The temporary file of a song takes the first free of a few fixed names, so that finding
+// what a killed write left costs a few look-ups, not a listing of a folder of thousands; only
+// when every one is in use by a live write does it take a random name.
+constexpr int kTempNames = 8;
+
+std::string tempName(const std::string& prefix, int k) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%06d", k);
+    return prefix + suffix;
+}
+
+// Removes the file name in dirFd when it is a regular file that no live replacement holds
+// (a live one keeps a lock on it; a dead one's lock went with its process). False when a
+// live replacement holds it; true when it is gone or was never there.
+bool removeIfStale(int dirFd, const std::string& name) {
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT;
+    bool gone = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        gone = ::unlinkat(dirFd, name.c_str(), 0) == 0 || errno == ENOENT;
+    ::close(fd);
+    return gone;
+}
+
+// The file a name leads to: the name itself unless it is a symbolic link.
+bool resolve(const std::string& path, std::string& target) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        target = path;
+        return true;
+    }
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return false;
+    target = resolved;
+    return true;
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -73,47 +112,58 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
 }
 
 void ReplacementFile::removeStale(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
+    std::string target;
+    if (!resolve(path, target))
         return;
-    const std::string target = resolved;
-    const std::string folder = folderOf(target);
+    const int dirFd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
     const std::string prefix = tempPrefix(target);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir.get());
-    while (const dirent* e = ::readdir(dir.get())) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + kTempSuffix || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        // A live replacement holds a lock on its file; a dead one's lock went with its process.
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            (void)::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
+    for (int k = 0; k < kTempNames; ++k)
+        removeIfStale(dirFd, tempName(prefix, k));
+    ::close(dirFd);
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, std::string errorSource)
     : path_(path), source_(std::move(errorSource)) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
+    if (!resolve(path, target_))
         raise(errno);
-    target_ = resolved;
 
     struct stat st {};
     if (::stat(target_.c_str(), &st) != 0)
         raise(errno);
 
-    std::string pattern = folderOf(target_) + "/" + tempPrefix(target_) + "XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
+    const std::string folder = folderOf(target_);
+    const std::string prefix = tempPrefix(target_);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         raise(errno);
-    temp_ = pattern;
+    for (int k = 0; k < kTempNames && fd_ < 0; ++k) {
+        const std::string name = tempName(prefix, k);
+        // A stale file under the name is removed and the name taken; a live one is passed.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            fd_ = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0) {
+                temp_ = folder + "/" + name;
+                break;
+            }
+            const int err = errno;
+            if (err != EEXIST) {
+                ::close(dirFd);
+                raise(err);
+            }
+            if (!removeIfStale(dirFd, name))
+                break;
+        }
+    }
+    ::close(dirFd);
+    if (fd_ < 0) {
+        std::string pattern = folder + "/" + prefix + "XXXXXX";
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            raise(errno);
+        temp_ = pattern;
+    }
     // Held while the file lives, so that a stale-file sweep never takes a live one.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
     // The owner first: changing it may clear the set-ID bits that the mode then restores. A

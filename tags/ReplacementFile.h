@@ -33,7 +33,9 @@ public:
     const FileIdentity& committed() const { return committedIdentity_; }
 
     // Removes the temporary files that replacements of path left behind when their process
-    // died (".<name>.sv-XXXXXX" beside the file that no live replacement holds).
+    // died: ".<name>.sv-NNNNNN" beside the file, of the few fixed names a replacement takes
+    // first, that no live replacement holds. (A replacement that found all of them in use
+    // took a random name, which only a look at the folder would find.)
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just

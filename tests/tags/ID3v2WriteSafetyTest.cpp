@@ -121,11 +121,12 @@ TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsExtendedAttributes) {
 
 TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
-    const std::string stale = dir.file(".song.mp3.sv-AbC123");
-    const std::string live = dir.file(".song.mp3.sv-LiVe99");
-    const std::string otherSong = dir.file(".other.mp3.sv-AbC123");
-    const std::string notOurs = dir.file(".song.mp3.sv-AbC1234");
-    for (const std::string& f : {stale, live, otherSong, notOurs})
+    const std::string stale = dir.file(".song.mp3.sv-000000");
+    const std::string alsoStale = dir.file(".song.mp3.sv-000007");
+    const std::string live = dir.file(".song.mp3.sv-000001");
+    const std::string otherSong = dir.file(".other.mp3.sv-000000");
+    const std::string notOurs = dir.file(".song.mp3.sv-0000000");
+    for (const std::string& f : {stale, alsoStale, live, otherSong, notOurs})
         writeFile(f, Bytes(100, 1));
     // A replacement under way holds a lock on its file.
     const int held = ::open(live.c_str(), O_RDONLY);
@@ -137,13 +138,33 @@ TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
         t.setTitle(title);
         t.Update();
         EXPECT_FALSE(fs::exists(stale));
+        EXPECT_FALSE(fs::exists(alsoStale));
         EXPECT_TRUE(fs::exists(live));
+        EXPECT_EQ(readFile(live), Bytes(100, 1));
         EXPECT_TRUE(fs::exists(otherSong));
         EXPECT_TRUE(fs::exists(notOurs));
         EXPECT_EQ(reread().Title(), title);
         writeFile(stale, Bytes(100, 1));
+        writeFile(alsoStale, Bytes(100, 1));
     }
     ::close(held);
+
+    // Every fixed name held by a live write: the write takes another name and leaves theirs.
+    std::vector<int> locks;
+    for (int k = 0; k < 8; ++k) {
+        const std::string name = dir.file(".song.mp3.sv-00000" + std::to_string(k));
+        writeFile(name, Bytes(10, 2));
+        locks.push_back(::open(name.c_str(), O_RDONLY));
+        ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+    }
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(5000, 'b'));
+    t.Update();
+    EXPECT_EQ(reread().Title(), std::string(5000, 'b'));
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(readFile(dir.file(".song.mp3.sv-00000" + std::to_string(k))), Bytes(10, 2));
+        ::close(locks[static_cast<std::size_t>(k)]);
+    }
 }
 
 TEST_F(ID3v2WriterTest, UpdateWritesOnlyTheFileItRead) {
