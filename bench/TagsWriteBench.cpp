@@ -11,7 +11,11 @@
 //             the file's tail; compared with the floor for ours, a copy of the file + fsync +
 //             rename (the same atomicity and durability, no tag work at all), and with
 //             TagLib + fsync (the same durability, no atomicity).
-//   mixed     one writes in place, the other does not: counted, shown, not compared.
+//   kept region  TagLib writes in place, ours keeps the old region but rebuilds the file
+//             through a replacement, since the bytes that change span more than one 4 KB
+//             block and a kill in the middle of writing them would leave half a tag: the
+//             cost of that safety, shown against TagLib and against the floor.
+//   mixed     any other split: counted, shown, not compared.
 // Prints the median of each side's per-pass mean per class and the ratios.
 //
 //   bench/make-tags-corpus.sh /tmp/sv-tags-corpus 2000
@@ -128,20 +132,24 @@ FileState stateOf(const std::string& path) {
     return {static_cast<std::uintmax_t>(st.st_size), st.st_ino};
 }
 
-enum Class { InPlace, Grown, Mixed, kClasses };
-const char* const kClassNames[] = {"in place", "grown", "mixed"};
+enum Class { InPlace, Grown, KeptRegion, Mixed, kClasses };
+const char* const kClassNames[] = {"in place", "grown", "kept region", "mixed"};
+enum class Outcome { InPlace, KeptRegion, Moved };
 
 using Edit = std::function<void(const std::string&, std::size_t)>;
 
-// Whether a writer left each file where it stood: the same length, and the same inode.
-std::vector<bool> leftInPlace(const std::vector<std::string>& corpus, const fs::path& work, const Edit& edit) {
+// What a writer did with each file: wrote in place (the same length and inode), kept the
+// length in a new file, or moved the audio.
+std::vector<Outcome> outcomes(const std::vector<std::string>& corpus, const fs::path& work, const Edit& edit) {
     const std::vector<std::string> files = freshCopies(corpus, work);
-    std::vector<bool> out;
+    std::vector<Outcome> out;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileState before = stateOf(files[i]);
         edit(files[i], i);
         const FileState after = stateOf(files[i]);
-        out.push_back(before.size == after.size && before.inode == after.inode);
+        out.push_back(before.size != after.size    ? Outcome::Moved
+                      : before.inode == after.inode ? Outcome::InPlace
+                                                    : Outcome::KeptRegion);
     }
     return out;
 }
@@ -203,16 +211,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::vector<bool> oursInPlace = leftInPlace(corpus, work, editOurs);
-    const std::vector<bool> theirsInPlace = leftInPlace(corpus, work, editTagLib);
+    const std::vector<Outcome> ours = outcomes(corpus, work, editOurs);
+    const std::vector<Outcome> theirs = outcomes(corpus, work, editTagLib);
     std::vector<Class> classOf;
     std::size_t counts[kClasses] = {};
-    std::size_t oursOnly = 0;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const Class c = oursInPlace[i] && theirsInPlace[i] ? InPlace
-                        : !oursInPlace[i] && !theirsInPlace[i] ? Grown
-                                                               : Mixed;
-        oursOnly += c == Mixed && oursInPlace[i];
+        const bool theyInPlace = theirs[i] == Outcome::InPlace;
+        const Class c = ours[i] == Outcome::InPlace && theyInPlace          ? InPlace
+                        : ours[i] == Outcome::KeptRegion && theyInPlace     ? KeptRegion
+                        : ours[i] == Outcome::Moved && theirs[i] == Outcome::Moved ? Grown
+                                                                             : Mixed;
         classOf.push_back(c);
         ++counts[c];
     }
@@ -232,14 +240,14 @@ int main(int argc, char** argv) {
             const std::vector<double> t = timedPass(corpus, work, classOf, sides[s].edit);
             for (int k = 0; k < kClasses; ++k)
                 times[s][k].push_back(t[k]);
-            std::printf(" %s %.0f/%.0f us", sides[s].name, t[InPlace], t[Grown]);
+            std::printf(" %s %.0f/%.0f/%.0f us", sides[s].name, t[InPlace], t[Grown], t[KeptRegion]);
         }
-        std::printf("  (in place/grown)\n");
+        std::printf("  (in place/grown/kept region)\n");
     }
     fs::remove_all(work);
 
-    std::printf("files: %zu; in place by both %zu, grown by both %zu, mixed %zu (%zu in place by ours only)\n",
-                corpus.size(), counts[InPlace], counts[Grown], counts[Mixed], oursOnly);
+    std::printf("files: %zu; in place by both %zu, grown by both %zu, kept region %zu, mixed %zu\n",
+                corpus.size(), counts[InPlace], counts[Grown], counts[KeptRegion], counts[Mixed]);
     for (int k = 0; k < kClasses; ++k) {
         std::printf("median of %d passes, %s:", passes, kClassNames[k]);
         for (int s = 0; s < kSides; ++s)
@@ -250,5 +258,8 @@ int main(int argc, char** argv) {
     std::printf("in place: ours / TagLib %.3fx\n", ratio(1, InPlace));
     std::printf("grown: ours / (copy + fsync + rename) %.3fx, ours / (TagLib + fsync) %.3fx\n",
                 ratio(3, Grown), ratio(2, Grown));
+    if (counts[KeptRegion] > 0)
+        std::printf("kept region: ours / TagLib %.3fx, ours / (TagLib + fsync) %.3fx, ours / (copy + fsync + rename) %.3fx\n",
+                    ratio(1, KeptRegion), ratio(2, KeptRegion), ratio(3, KeptRegion));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -28,16 +29,11 @@ std::function<int(const char*)>& stepHook() {
 
 constexpr std::int64_t kCopyChunk = 8 << 20;
 constexpr const char* kTempMark = ".sv-";
-// The temporary file of a song takes the first free of a few fixed names, so that finding
-// what a killed write left costs a few look-ups, not a listing of a folder of thousands; only
-// when every one is in use by a live write does it take a random name.
-constexpr int kTempNames = 8;
-
-std::string tempName(const std::string& prefix, int k) {
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "%06d", k);
-    return prefix + suffix;
-}
+constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
+// The temporary file of a song takes this name when no live write holds it, so that finding
+// what a killed write left costs one look-up, not a listing of a folder of thousands; beside
+// a live write it takes a random name, which the next rebuild of the song finds.
+constexpr const char* kFirstSuffix = "000000";
 
 // Removes the file name in dirFd when it is a regular file that no live replacement holds
 // (a live one keeps a lock on it; a dead one's lock went with its process). False when a
@@ -112,16 +108,33 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
 }
 
 void ReplacementFile::removeStale(const std::string& path) {
-    std::string target;
-    if (!resolve(path, target))
+    // One look-up in the usual case, where nothing was left behind. (Beside the file a
+    // symbolic link leads to, only a rebuild looks.)
+    const std::string folder = folderOf(path);
+    const std::string name = tempPrefix(path) + kFirstSuffix;
+    if (::faccessat(AT_FDCWD, (folder + "/" + name).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0)
         return;
-    const int dirFd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
-    const std::string prefix = tempPrefix(target);
-    for (int k = 0; k < kTempNames; ++k)
-        removeIfStale(dirFd, tempName(prefix, k));
+    removeIfStale(dirFd, name);
     ::close(dirFd);
+}
+
+void ReplacementFile::removeAllStale(int dirFd, const std::string& prefix) {
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0)
+        return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listFd), ::closedir);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir.get())) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + kTempSuffix && name.compare(0, prefix.size(), prefix) == 0)
+            removeIfStale(dirFd, name);
+    }
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, std::string errorSource)
@@ -138,25 +151,17 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         raise(errno);
-    for (int k = 0; k < kTempNames && fd_ < 0; ++k) {
-        const std::string name = tempName(prefix, k);
-        // A stale file under the name is removed and the name taken; a live one is passed.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            fd_ = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd_ >= 0) {
-                temp_ = folder + "/" + name;
-                break;
-            }
-            const int err = errno;
-            if (err != EEXIST) {
-                ::close(dirFd);
-                raise(err);
-            }
-            if (!removeIfStale(dirFd, name))
-                break;
-        }
-    }
+    // What killed rebuilds of this song left, under any name: a rebuild copies the whole song
+    // and flushes it, so a look at the folder costs little beside it.
+    removeAllStale(dirFd, prefix);
+    const std::string name = prefix + kFirstSuffix;
+    fd_ = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int err = errno;
     ::close(dirFd);
+    if (fd_ >= 0)
+        temp_ = folder + "/" + name;
+    else if (err != EEXIST)
+        raise(err);
     if (fd_ < 0) {
         std::string pattern = folder + "/" + prefix + "XXXXXX";
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);

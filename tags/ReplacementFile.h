@@ -32,10 +32,10 @@ public:
     // The new file as commit left it.
     const FileIdentity& committed() const { return committedIdentity_; }
 
-    // Removes the temporary files that replacements of path left behind when their process
-    // died: ".<name>.sv-NNNNNN" beside the file, of the few fixed names a replacement takes
-    // first, that no live replacement holds. (A replacement that found all of them in use
-    // took a random name, which only a look at the folder would find.)
+    // Removes the temporary file that a replacement of path left behind when its process died
+    // (".<name>.sv-000000" beside the file, the name a replacement takes first) unless a live
+    // replacement holds it. A new replacement removes every stale one, under any name (and
+    // beside the file that a symbolic link leads to).
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
@@ -46,6 +46,9 @@ public:
 private:
     [[noreturn]] void raise(int err) const;
     int step(const char* name);
+    // Removes the temporary files of the song named prefix + six characters in the folder
+    // that no live replacement holds.
+    static void removeAllStale(int dirFd, const std::string& prefix);
 
     std::string path_;    // the name given, for messages
     std::string target_;  // the file the name leads to

@@ -120,51 +120,49 @@ TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsExtendedAttributes) {
 }
 
 TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
+    // A killed rebuild leaves ".song.mp3.sv-000000" (the first name a rebuild takes), or a
+    // random name when a live rebuild held that one. Any write removes the first; a rebuild
+    // removes every stale one; a live one (it holds a lock on its file) stays.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
-    const std::string stale = dir.file(".song.mp3.sv-000000");
-    const std::string alsoStale = dir.file(".song.mp3.sv-000007");
-    const std::string live = dir.file(".song.mp3.sv-000001");
+    const std::string first = dir.file(".song.mp3.sv-000000");
+    const std::string random = dir.file(".song.mp3.sv-AbC123");
+    const std::string live = dir.file(".song.mp3.sv-LiVe99");
     const std::string otherSong = dir.file(".other.mp3.sv-000000");
     const std::string notOurs = dir.file(".song.mp3.sv-0000000");
-    for (const std::string& f : {stale, alsoStale, live, otherSong, notOurs})
+    for (const std::string& f : {first, random, live, otherSong, notOurs})
         writeFile(f, Bytes(100, 1));
-    // A replacement under way holds a lock on its file.
     const int held = ::open(live.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    for (const std::string& title : {std::string("In place"), std::string(3000, 'g')}) {
-        SCOPED_TRACE(title.size());
+    const struct {
+        const char* name;
+        std::string title;
+        bool randomGone;
+    } writes[] = {{"in place", "In place", false}, {"grown", std::string(3000, 'g'), true}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
         cMP3ID3v2 t = reread();
-        t.setTitle(title);
+        t.setTitle(w.title);
         t.Update();
-        EXPECT_FALSE(fs::exists(stale));
-        EXPECT_FALSE(fs::exists(alsoStale));
-        EXPECT_TRUE(fs::exists(live));
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_EQ(fs::exists(random), !w.randomGone);
         EXPECT_EQ(readFile(live), Bytes(100, 1));
         EXPECT_TRUE(fs::exists(otherSong));
         EXPECT_TRUE(fs::exists(notOurs));
-        EXPECT_EQ(reread().Title(), title);
-        writeFile(stale, Bytes(100, 1));
-        writeFile(alsoStale, Bytes(100, 1));
+        EXPECT_EQ(reread().Title(), w.title);
+        writeFile(first, Bytes(100, 1));
     }
     ::close(held);
 
-    // Every fixed name held by a live write: the write takes another name and leaves theirs.
-    std::vector<int> locks;
-    for (int k = 0; k < 8; ++k) {
-        const std::string name = dir.file(".song.mp3.sv-00000" + std::to_string(k));
-        writeFile(name, Bytes(10, 2));
-        locks.push_back(::open(name.c_str(), O_RDONLY));
-        ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
-    }
+    // The first name held by a live rebuild: this one takes another name and leaves it.
+    const int busy = ::open(first.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
     cMP3ID3v2 t = reread();
     t.setTitle(std::string(5000, 'b'));
     t.Update();
     EXPECT_EQ(reread().Title(), std::string(5000, 'b'));
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(readFile(dir.file(".song.mp3.sv-00000" + std::to_string(k))), Bytes(10, 2));
-        ::close(locks[static_cast<std::size_t>(k)]);
-    }
+    EXPECT_EQ(readFile(first), Bytes(100, 1));
+    ::close(busy);
 }
 
 TEST_F(ID3v2WriterTest, UpdateWritesOnlyTheFileItRead) {
