@@ -8,9 +8,21 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace sv {
 
 class Error;
+
+// What tells one file from another at a path: the file a name leads to, its length and the
+// time of its last change. A file replaced or rewritten under the name gets another identity.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    static FileIdentity of(const struct ::stat& st);
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class BinaryFile {
 public:
@@ -26,6 +38,10 @@ public:
     std::int64_t length() const { return length_; }
     int descriptor() const { return fd_; }
     const std::string& path() const { return path_; }
+    // The file as it was opened.
+    const FileIdentity& identity() const { return identity_; }
+    // The file as it is now (after writes through this object).
+    FileIdentity currentIdentity() const;
 
     // The failure for an errno value on a file, in the numbers and texts the rest of the
     // program knows ("Permission denied: <path>", ...).
@@ -48,6 +64,7 @@ private:
 
     int fd_ = -1;
     std::int64_t length_ = 0;
+    FileIdentity identity_;
     std::string path_;
     std::string source_;
     std::vector<std::uint8_t> head_;

@@ -151,6 +151,21 @@ TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesC
     EXPECT_EQ(importer.added(), 6);
 }
 
+TEST_F(MusicImporterTest, ATagWritersLeftoverTemporaryFileIsNeverImported) {
+    // A tag write killed while it rebuilt a song leaves ".<name>.sv-XXXXXX" beside it, a
+    // whole or partial copy of the song; the next write removes it, the import never takes it.
+    make("song.mp3", Kind::V23);
+    make("sub/other.mp3", Kind::V23);
+    ASSERT_TRUE(QFile::copy(lib.path("song.mp3"), lib.path(".song.mp3.sv-Ab12Cd")));
+    ASSERT_TRUE(QFile::copy(lib.path("sub/other.mp3"), lib.path("sub/.other.mp3.sv-xY9z0Q")));
+
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+
+    EXPECT_EQ(importedNames(), (QStringList{"sub/other.mp3", "song.mp3"}));
+    EXPECT_EQ(importer.added(), 2);
+}
+
 TEST_F(MusicImporterTest, DuplicatesAreSkippedOnlyForTheExactPath) {
     const QStringList first = {"Rock and roll.mp3", "song.mp3", "axb.mp3", "100 percent.mp3", "abc.mp3"};
     for (const QString& n : first) make(n);
