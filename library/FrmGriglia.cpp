@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -167,8 +168,15 @@ void FrmGriglia::buildWidgets() {
     treeView_->setIconSize(QSize(16, 16));
     treeView_->setFrameShape(QFrame::NoFrame);
     treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column is as wide as its longest shown name, so that a deep or long name is read
+    // whole through the horizontal scroll bar instead of being cut at the pane's edge.
+    treeView_->header()->setStretchLastSection(false);
+    treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(treeView_, &QTreeView::clicked, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_, &QTreeView::activated, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
+    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) { nodeBecameCurrent(i); });
     chooser_ = new QComboBox(fraLeft_);
     chooser_->setObjectName(QStringLiteral("ImageCombo1"));
     chooser_->setGeometry(px(210), px(5220), px(3525), px(330));
@@ -412,7 +420,12 @@ void FrmGriglia::CARICA_ALBERO_MP3() {
     if (!count.isNull()) label5_->setText(QStringLiteral("Total Songs: ") + count);
 
     for (const QString& key : expanded) treeView_->expand(tree_.indexOfKey(key));
-    if (!current.isEmpty()) treeView_->setCurrentIndex(tree_.indexOfKey(current));
+    if (!current.isEmpty()) {
+        // The node stays current after the reload; the grid is not filled again for it.
+        restoringCurrent_ = true;
+        treeView_->setCurrentIndex(tree_.indexOfKey(current));
+        restoringCurrent_ = false;
+    }
 }
 
 void FrmGriglia::SMISTA_CARICAMENTO() { CARICA_ALBERO_MP3(); }
@@ -427,6 +440,15 @@ void FrmGriglia::setLabel3(const QString& text) {
 void FrmGriglia::reportInLabel3(const QString& text) { setLabel3(text); }
 
 // ---- Node query and playlist -------------------------------------------------------------
+
+void FrmGriglia::nodeBecameCurrent(const QModelIndex& index) {
+    // A node chosen by the keyboard (arrows, Home, End, typing its name) fills the grid as a
+    // click does. A mouse press fills through the click that follows it; a node that only got
+    // the focus frame (the tree tabbed into) is not chosen.
+    if (restoringCurrent_ || !index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    if (!treeView_->selectionModel()->isSelected(index)) return;
+    nodeClick(tree_.keyOf(index));
+}
 
 void FrmGriglia::nodeClick(const QString& key) {
     globale().libraryNodeKey = key;
@@ -599,7 +621,9 @@ void FrmGriglia::vbalGrid1_DblClick(int row, int) {
     if (hooks().editSong) hooks().editSong();
 }
 
-void FrmGriglia::FILL_MOVIE_HTML_CARD() {
+void FrmGriglia::FILL_MOVIE_HTML_CARD() { fillCard(globale().currentSongID); }
+
+void FrmGriglia::fillCard(std::int32_t id) {
     const Globale& g = globale();
     const QString cards = g.appFolder + QStringLiteral("/htmlcards/");
     QString error;
@@ -613,7 +637,7 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
     auto songs = libraryDatabase().rsSongs;
     try {
         closeQuietly(*songs);
-        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(g.currentSongID));
+        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
     } catch (const Error& e) {
         reportInLabel3(QString::number(e.number()) + QChar(' ') + QString::fromStdString(e.description()));
         return;
@@ -641,6 +665,7 @@ void FrmGriglia::FILL_MOVIE_HTML_CARD() {
     if (!SongCard::write(cardFile, card, &error)) problems << QStringLiteral("75 ") + error;
     if (!problems.isEmpty()) reportInLabel3(problems.last());
     browser_->navigate(cardFile);
+    cardSongId_ = id;
 }
 
 void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }
@@ -679,6 +704,9 @@ void FrmGriglia::LOAD_MP3_AFTER_EDIT(std::int32_t id) {
         ErrorReport::show(e, kPassOver);
     }
     closeQuietly(*songs);
+    // A card that shows the saved song shows what was saved; a card showing another song
+    // (the user clicked on since) stays as it is.
+    if (id != 0 && id == cardSongId_) fillCard(id);
 }
 
 // ---- Shell: layout, splitters, icons, views, close -----------------------------------------
