@@ -8,6 +8,9 @@
 // (Play, Edit) that a right click pops up, the song edit window that a double click opens,
 // the folder import window of the "Scan Folder" icon, the batch web-import window of the view
 // switch, and the shutdown window that closing this window shows.
+//
+// FrmGriglia.cpp builds and lays out the window and loads the tree; FrmGrigliaEvents.cpp holds
+// its event handlers and refreshes (node fill, card, refresh after an edit).
 
 #include "core/LayoutSource.h"
 #include "library/LibraryTreeModel.h"
