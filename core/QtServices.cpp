@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,6 +34,10 @@ MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon i
     case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
+    // A box sizes itself to its text: a short text left the title elided in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(messageBoxWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Abort: return MsgAnswer::Abort;
@@ -42,6 +48,14 @@ MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon i
     default: break;
     }
     return MsgAnswer::Ok;
+}
+
+int QtServices::messageBoxWidth(const QString& title) {
+    // The window manager's icon and three buttons, with the title bar's padding.
+    constexpr int kTitleBarExtras = 150;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
 }
 
 QString QtServices::qtFilter(const QString& filter) {

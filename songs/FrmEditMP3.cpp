@@ -369,7 +369,8 @@ void FrmEditMP3::editSong(std::int32_t id) {
         services().message(errorText(e));
     }
     w->loadSong(id);
-    WindowPlacement::showCentred(w);
+    // Above the window it is opened from, so that a click there does not bury unsaved edits.
+    WindowPlacement::showCentred(w, WindowPlacement::keepAbove(w));
 }
 
 void FrmEditMP3::editSelectedSong() { editSong(globale().selectedSongID); }

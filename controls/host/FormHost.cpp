@@ -24,7 +24,19 @@ void rethrow(const std::optional<Control::PendingError>& e) {
 
 }  // namespace
 
-FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {}
+FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {
+    // The controls' face colour (the system colour ButtonFace every control's default
+    // BackColor names) is the colour of the window they stand on, so that a window shows one
+    // face throughout rather than the desktop scheme's face on a window of another colour.
+    // The form paints that colour itself: a form that is a page of a tab widget would
+    // otherwise show the tab pane's own shade around its controls.
+    if (form_) {
+        auto colors = std::make_shared<SystemColors>();
+        colors->setRgb(SystemColors::ButtonFace, SystemColors::fromQColor(form_->palette().color(QPalette::Window)));
+        colors_ = std::move(colors);
+        form_->setAutoFillBackground(true);
+    }
+}
 
 FormHost::~FormHost() {
     for (const QString& name : order_) {

@@ -47,6 +47,8 @@ public:
     void move(const QString& name, int leftTwips, int topTwips);
     void setToolTipText(const QString& name, const QString& text);
     void setDefaultButton(const QString& name);
+    // The colour table of the controls' sites: by default the desktop scheme with the form's
+    // window colour as ButtonFace.
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
     // Where the controls' messages go (set before load); without one they are only recorded.
     void setMessageHandler(std::function<void(const SimpleSite::Message&)> handler) { onMessage_ = std::move(handler); }

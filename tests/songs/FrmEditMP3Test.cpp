@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,35 @@ TEST_F(FrmEditMP3Test, TheEditorSavesTheSongItLoadedWhateverTheGridSelects) {
     EXPECT_EQ(again, edit);
     EXPECT_EQ(edit->loadedSongId(), 13);
     EXPECT_EQ(edit->fieldText("TxtTitle"), otherTitle);
+}
+
+// A click on the grid must not bury the edit window: the window it was opened from owns it
+// (the window manager keeps an owned window above its owner), and it stays modeless.
+TEST_F(FrmEditMP3Test, TheEditWindowStaysAboveTheWindowItWasOpenedFromAndIsModeless) {
+    QApplication::setActiveWindow(library.get());
+    ASSERT_EQ(QApplication::activeWindow(), library.get());
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isWindow());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->parentWidget(), library.get());
+    EXPECT_EQ(edit->windowModality(), Qt::NonModal);
+    // An X11 window manager stacks only dialog-type windows over the window they name as owner.
+    EXPECT_EQ(edit->windowType(), Qt::Dialog);
+    ASSERT_NE(edit->windowHandle(), nullptr);
+    EXPECT_EQ(edit->windowHandle()->transientParent(), library->windowHandle());
+
+    // The grid still takes clicks; the window stays open with its song, and a double click on
+    // another song loads it into the same owned window.
+    clickRow(rowOf(13));
+    EXPECT_EQ(sv::globale().selectedSongID, 13);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->loadedSongId(), 7);
+    QApplication::setActiveWindow(library.get());
+    EXPECT_EQ(openById(13), edit);
+    EXPECT_EQ(edit->parentWidget(), library.get());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->loadedSongId(), 13);
 }
 
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {

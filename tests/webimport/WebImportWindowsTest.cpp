@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -340,11 +341,11 @@ TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
     EXPECT_EQ(m.activeCount()->text(), "2");
     EXPECT_EQ(m.obsoleteCount()->text(), "1");
 
-    m.activeList()->item(1)->setSelected(true);  // bytitle
+    m.activeList()->setCurrentRow(1);  // bytitle, as a click chooses it
     m.moveToObsolete();
     EXPECT_EQ(m.activeCount()->text(), "1");
     EXPECT_EQ(m.obsoleteCount()->text(), "2");
-    m.activeList()->item(0)->setSelected(true);  // list: the obsolete folder has one
+    m.activeList()->setCurrentRow(0);  // list: the obsolete folder has one
     m.moveToObsolete();
     EXPECT_EQ(m.activeCount()->text(), "1");
     EXPECT_TRUE(QFileInfo::exists(app.path() + "/scripts/list.txt"));
@@ -359,6 +360,40 @@ TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
     m.close();
     // Closing refreshes the batch window's tree.
     EXPECT_NE(scriptNode("bytitle.txt"), nullptr);
+    delete &m;
+}
+
+// Each list opens with its first row both drawn as current and selected: Edit opens that
+// script in Quillpad at once, with no click on a row first.
+TEST_F(WebImportWindowsTest, ScriptManagerEditOpensTheRowThatLooksSelected) {
+    writeScript("old.txt", "#SCRIPTQUALITY#=2\r\n", "scripts/obsolete");
+    {
+        QFile program(QuillpadLauncher::programPath(app.path()));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+    FrmWebImport& w = open();
+    w.toolbarClick("manager");
+    ASSERT_TRUE(FrmScriptManager::hasInstance());
+    FrmScriptManager& m = FrmScriptManager::instance();
+    m.show();
+    const struct {
+        QListWidget* list;
+        const char* button;
+        QString script;
+    } cases[] = {{m.activeList(), "Command1", app.path() + "/scripts/list.txt"},
+                 {m.obsoleteList(), "Command2", app.path() + "/scripts/obsolete/old.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_GT(c.list->count(), 0);
+        services.calls.clear();
+        click(m.findChild<QPushButton*>(c.button));
+        ASSERT_EQ(services.count(ServiceRecorder::Kind::StartProcess), 1u);
+        EXPECT_EQ(services.calls.back().arguments, QStringList{c.script});
+        EXPECT_EQ(c.list->currentRow(), 0);
+        EXPECT_EQ(c.list->selectedItems(), QList<QListWidgetItem*>{c.list->item(0)});
+    }
+    m.close();
     delete &m;
 }
 
