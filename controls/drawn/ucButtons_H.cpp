@@ -6,9 +6,15 @@
 #include "controls/drawn/DrawnButtonPainter.h"
 #include "controls/drawn/DrawnButtonShape.h"
 #include "controls/host/InputCodes.h"
+#include "controls/host/OleDataObject.h"
+#include "controls/host/OleDragDrop.h"
 #include "controls/host/Rounding.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMetaMethod>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,6 +54,7 @@ ucButtons_H::ucButtons_H(QWidget* parent) : Control(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);  // drags are answered only while the host listens (dragOver)
     s_.system = site().systemColors();
     s_.foreColor = kButtonText;
     container_ = parent;
@@ -556,7 +563,15 @@ void ucButtons_H::initProperties() {
     s_.showFocusRect = true;
     s_.hoverForeColor = kButtonText;
     s_.hoverBackColor = kButtonFace;
-    setFont(site().ambientFont());
+    // On an MDI window the button keeps its own design font; elsewhere it takes its parent's.
+    if (site().parentIsMdi()) {
+        QFont design(QStringLiteral("Times New Roman"));
+        design.setStyleHint(QFont::Serif);
+        design.setPointSize(9);
+        setFont(design);
+    } else {
+        setFont(site().ambientFont());
+    }
     updateFont();
     s_.ambientBackRGB = translateColor(site().ambientBackColor());
     s_.backColor = kButtonFace;
@@ -639,7 +654,12 @@ void ucButtons_H::writeProperties(PropertyBag& bag) const {
 }
 
 void ucButtons_H::ambientChanged(const QString& name) {
+    if (name.compare(QLatin1String("DisplayAsCancel"), Qt::CaseInsensitive) == 0) {
+        updateDefaultKeys();
+        return;
+    }
     if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
+        updateDefaultKeys();
         s_.set(DrawnButtonState::DefaultLook,
                site().displayAsDefault() && (s_.showFocusRect || !site().userMode()));
         if (!site().userMode() && s_.buttonShape >= 7) {
@@ -660,8 +680,10 @@ void ucButtons_H::terminate() {
     if (s_.mode == 2) optionToggle(-1);
     s_.regionInset1 = s_.regionInset2 = QRegion();
     s_.pictureCopy = QImage();
-    if (shortcutId_ != 0) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
+    for (int* id : {&shortcutId_, &returnKeyId_, &enterKeyId_, &escapeKeyId_}) {
+        if (*id != 0) releaseShortcut(*id);
+        *id = 0;
+    }
 }
 
 void ucButtons_H::showEvent(QShowEvent* e) {
@@ -860,7 +882,16 @@ void ucButtons_H::focusInEvent(QFocusEvent* e) {
 bool ucButtons_H::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
-        if (se->shortcutId() == shortcutId_ && shortcutId_ != 0) {
+        const int id = se->shortcutId();
+        if (id != 0 && (id == returnKeyId_ || id == enterKeyId_ || id == escapeKeyId_)) {
+            // Enter for the default button, Escape for the cancel button: command mode only.
+            if (s_.mode == 0) {
+                lastButton_ = 1;
+                clickHandling();
+            }
+            return true;
+        }
+        if (id == shortcutId_ && shortcutId_ != 0) {
             if (!s_.has(DrawnButtonState::DefaultLook)) redraw();
             lastButton_ = 1;
             clickHandling();
@@ -868,6 +899,95 @@ bool ucButtons_H::event(QEvent* e) {
         }
     }
     return Control::event(e);
+}
+
+void ucButtons_H::updateDefaultKeys() {
+    const auto keep = [this](int& id, bool wanted, const QKeySequence& keys) {
+        if (wanted == (id != 0)) return;
+        if (wanted) {
+            id = grabShortcut(keys);
+        } else {
+            releaseShortcut(id);
+            id = 0;
+        }
+    };
+    keep(returnKeyId_, site().displayAsDefault(), QKeySequence(Qt::Key_Return));
+    keep(enterKeyId_, site().displayAsDefault(), QKeySequence(Qt::Key_Enter));
+    keep(escapeKeyId_, site().displayAsCancel(), QKeySequence(Qt::Key_Escape));
+}
+
+// ---- OLE drag and drop -------------------------------------------------------------------
+
+void ucButtons_H::dragOver(QDropEvent* e, short state) {
+    // Without a handler the host takes no drops, so no source is told its data moved.
+    const bool drop = state < 0;
+    const QMetaMethod event = drop ? QMetaMethod::fromSignal(&ucButtons_H::OLEDragDrop)
+                                   : QMetaMethod::fromSignal(&ucButtons_H::OLEDragOver);
+    if (!isSignalConnected(event)) {
+        e->ignore();
+        return;
+    }
+    dragData_ = const_cast<QMimeData*>(e->mimeData());
+    int effect = OleDragDrop::effectsOf(e->possibleActions());
+    short button = InputCodes::buttonMask(e->buttons()), shift = InputCodes::shiftMask(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    if (drop)
+        emit OLEDragDrop(dragData_, &effect, &button, &shift, &x, &y);
+    else
+        emit OLEDragOver(dragData_, &effect, &button, &shift, &x, &y, &state);
+    const Qt::DropAction action = OleDragDrop::actionOf(effect);
+    if (action == Qt::IgnoreAction || !(e->possibleActions() & action)) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(action);
+    e->accept();
+}
+
+void ucButtons_H::dragEnterEvent(QDragEnterEvent* e) { dragOver(e, OleDragDrop::Enter); }
+
+void ucButtons_H::dragMoveEvent(QDragMoveEvent* e) { dragOver(e, OleDragDrop::Over); }
+
+void ucButtons_H::dragLeaveEvent(QDragLeaveEvent* e) {
+    e->accept();
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ucButtons_H::OLEDragOver))) return;
+    int effect = OleDragDrop::EffectNone;
+    short button = InputCodes::buttonMask(QGuiApplication::mouseButtons());
+    short shift = InputCodes::shiftMask(QGuiApplication::keyboardModifiers()), state = OleDragDrop::Leave;
+    const QPointF at = mapFromGlobal(QCursor::pos());
+    float x = float(at.x()), y = float(at.y());
+    emit OLEDragOver(dragData_, &effect, &button, &shift, &x, &y, &state);
+    dragData_ = nullptr;
+}
+
+void ucButtons_H::dropEvent(QDropEvent* e) {
+    dragOver(e, -1);
+    dragData_ = nullptr;
+}
+
+void ucButtons_H::OLEDrag() {
+    auto* data = new OleDataObject;
+    int allowed = OleDragDrop::EffectCopy | OleDragDrop::EffectMove;
+    emit OLEStartDrag(data, &allowed);
+    const Qt::DropActions actions = OleDragDrop::actionsOf(allowed);
+    if (!actions) {
+        delete data;
+        return;
+    }
+    data->onMissing = [this, data](const QString& format) {
+        short clipboardFormat = OleDragDrop::formatOf(format);
+        emit OLESetData(data, &clipboardFormat);
+    };
+    QDrag drag(this);
+    drag.setMimeData(data);  // the drag owns it
+    connect(&drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
+        int effect = OleDragDrop::effectsOf(action);
+        bool defaultCursors = true;
+        emit OLEGiveFeedback(&effect, &defaultCursors);
+    });
+    const Qt::DropAction done = dragRunner_ ? dragRunner_(drag, actions) : drag.exec(actions);
+    int effect = OleDragDrop::effectsOf(done);
+    emit OLECompleteDrag(&effect);
 }
 
 }  // namespace sv
