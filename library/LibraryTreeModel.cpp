@@ -6,7 +6,6 @@
 #include <QBrush>
 #include <QFont>
 
-#include <algorithm>
 
 namespace sv {
 
@@ -36,26 +35,26 @@ void LibraryTreeModel::endBulk() {
     endResetModel();
 }
 
-void LibraryTreeModel::reserveMore(int nodes) {
-    if (nodes <= 0) return;
-    const std::size_t wanted = nodes_.size() + static_cast<std::size_t>(nodes);
-    if (wanted > nodes_.capacity()) nodes_.reserve(std::max(wanted, nodes_.capacity() + nodes_.capacity() / 2));
-}
-
 void LibraryTreeModel::indexAppended(const QString& key) const {
     if (appended_.empty()) return;
     // Only a value key of a letter that appended nodes have can name one of them.
     if (key.size() < 3 || key.at(0) != QLatin1Char('#') || key.at(2) != QLatin1Char('#') ||
         !appendedLetters_.contains(key.at(1)))
         return;
-    byKey_.reserve(byKey_.size() + qsizetype(appended_.size()));
+    // Only the nodes of that letter: a look-up in one category leaves the others unindexed.
+    const QChar letter = key.at(1);
+    std::size_t kept = 0;
     for (const int id : appended_) {
+        if (nodes_[static_cast<std::size_t>(id)].letter != letter) {
+            appended_[kept++] = id;
+            continue;
+        }
         const qsizetype before = byKey_.size();
         int& slot = byKey_[keyOfNode(id)];
         if (byKey_.size() != before) slot = id;  // the first node of a key keeps it
     }
-    appended_.clear();
-    appendedLetters_.clear();
+    appended_.resize(kept);
+    appendedLetters_.remove(letter);
 }
 
 QString LibraryTreeModel::keyOfNode(int id) const {

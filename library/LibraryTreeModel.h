@@ -40,9 +40,6 @@ public:
     int childCountOf(int id) const { return static_cast<int>(nodes_[static_cast<std::size_t>(id)].children.size()); }
     // The node's number (0 for the empty key, the invisible top), -1 when no node has that key.
     int idOfKey(const QString& key) const { return nodeOfKey(key); }
-    // Makes room for this many more nodes, so a large fill does not regrow the array and the
-    // key index over and over.
-    void reserveMore(int nodes);
     void setBold(const QString& key, bool bold);
 
     // Between beginBulk() and endBulk() nodes are added without telling the views, which see

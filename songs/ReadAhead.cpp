@@ -23,21 +23,29 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::submit(Job job) {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        wake = readerWaiting_;
     }
     if (!thread_.joinable()) thread_ = std::thread([this] { work(); });  // started by the first file
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
 }
 
 bool ReadAhead::next(SongFileRead& out, int millis) {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, std::chrono::milliseconds(millis), [this] { return !done_.empty(); })) return false;
+    if (done_.empty()) {
+        takerWaiting_ = true;
+        changed_.wait_for(lock, std::chrono::milliseconds(millis), [this] { return !done_.empty(); });
+        takerWaiting_ = false;
+        if (done_.empty()) return false;
+    }
     out = std::move(done_.front());
     done_.pop_front();
+    const bool wake = readerWaiting_;  // room for the reader again
     lock.unlock();
-    changed_.notify_all();  // room for the reader again
+    if (wake) changed_.notify_all();
     return true;
 }
 
@@ -45,16 +53,21 @@ void ReadAhead::drop() {
     std::unique_lock lock(mutex_);
     jobs_.clear();
     ++generation_;
+    takerWaiting_ = true;
     changed_.wait(lock, [this] { return !busy_; });
+    takerWaiting_ = false;
     done_.clear();
+    const bool wake = readerWaiting_;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
 }
 
 void ReadAhead::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        readerWaiting_ = true;
         changed_.wait(lock, [this] { return quit_ || (!jobs_.empty() && done_.size() < kAhead); });
+        readerWaiting_ = false;
         if (quit_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -71,7 +84,7 @@ void ReadAhead::work() {
         lock.lock();
         busy_ = false;
         if (generation == generation_) done_.push_back(std::move(read));
-        changed_.notify_all();
+        if (takerWaiting_) changed_.notify_all();
     }
 }
 

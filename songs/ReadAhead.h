@@ -61,6 +61,10 @@ private:
     std::deque<Job> jobs_;
     std::deque<SongFileRead> done_;
     bool busy_ = false;
+    // Who sleeps on changed_: a wake-up is sent only to a side that waits, so a steady
+    // stream of files costs no system call per file.
+    bool takerWaiting_ = false;
+    bool readerWaiting_ = false;
     bool quit_ = false;
     unsigned generation_ = 0;  // a result read before the last drop() is not kept
     std::thread thread_;
