@@ -109,13 +109,13 @@ void MusicImporter::scanFolder(const QString& folderIn) {
             }
         }
     }
+    SongFileRead read;  // each file's result in turn; the one before goes back to the reader
     for (qsizetype i = 0; i < listing.songs.size(); ++i) {
         if (stop_) break;
         const QString& name = listing.songs.at(i);
         const QString path = folder + name;
         if (fileStarted_) fileStarted_(path);
         if (ahead[std::size_t(i)]) {
-            SongFileRead read;
             awaitRead(read);
             store(path, read);
         } else if (!known) {

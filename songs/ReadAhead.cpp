@@ -41,6 +41,7 @@ bool ReadAhead::next(SongFileRead& out, int millis) {
         takerWaiting_ = false;
         if (done_.empty()) return false;
     }
+    spent_.push_back(std::move(out));
     out = std::move(done_.front());
     done_.pop_front();
     const bool wake = readerWaiting_;  // room for the reader again
@@ -73,7 +74,10 @@ void ReadAhead::work() {
         jobs_.pop_front();
         busy_ = true;
         const unsigned generation = generation_;
+        std::vector<SongFileRead> spent = std::move(spent_);
+        spent_.clear();
         lock.unlock();
+        spent.clear();
         SongFileRead read;
         try {
             read = SongFileReader::readIn(job.folder->fd(), job.folderPath, job.name, job.cover, stop_);

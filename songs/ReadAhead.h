@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace sv {
 
@@ -47,7 +48,9 @@ public:
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     void submit(Job job);
-    // The next result in the order handed in; false when it is not there within millis.
+    // The next result in the order handed in; false when it is not there within millis. What
+    // out held before goes back to the reading thread, which made it and frees it: memory
+    // freed by the thread that made it costs no lock between the two.
     bool next(SongFileRead& out, int millis);
     // Drops every file not yet taken, waiting for the one being read.
     void drop();
@@ -60,6 +63,7 @@ private:
     std::condition_variable changed_;
     std::deque<Job> jobs_;
     std::deque<SongFileRead> done_;
+    std::vector<SongFileRead> spent_;  // taken results, freed on the reading thread
     bool busy_ = false;
     // Who sleeps on changed_: a wake-up is sent only to a side that waits, so a steady
     // stream of files costs no system call per file.
