@@ -38,6 +38,15 @@ BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSour
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         raise(errno);
+    takeStatus();
+}
+
+BinaryFile::BinaryFile(int fd, const std::string& path, std::string errorSource)
+    : fd_(fd), path_(path), source_(std::move(errorSource)) {
+    takeStatus();
+}
+
+void BinaryFile::takeStatus() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;

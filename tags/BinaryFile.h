@@ -31,11 +31,17 @@ public:
     // Opens the file; a failure raises sv::Error with a file-system number and description
     // ("File not found", "Permission denied", ...) and the given error source.
     BinaryFile(const std::string& path, Mode mode, std::string errorSource);
+    // Takes over a descriptor the caller opened for reading (a walk opens beside the folder it
+    // holds open); it is closed with this object, also when the constructor raises. path names
+    // the file in failures.
+    BinaryFile(int fd, const std::string& path, std::string errorSource);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
     std::int64_t length() const { return length_; }
+    // The file's last change (seconds since the epoch), as the open descriptor's status gave it.
+    std::int64_t modifiedSeconds() const { return identity_.mtimeSec; }
     int descriptor() const { return fd_; }
     const std::string& path() const { return path_; }
     // The file as it was opened.
@@ -61,6 +67,7 @@ public:
 
 private:
     [[noreturn]] void raise(int err) const;
+    void takeStatus();  // length and time from the open descriptor; closes it and raises on failure
 
     int fd_ = -1;
     std::int64_t length_ = 0;

@@ -118,6 +118,13 @@ TEST_F(FrmGrigliaTest, TreeHoldsRootsCategoriesValuesAndFolders) {
     EXPECT_TRUE(tree.contains("#G#"));
     EXPECT_TRUE(tree.contains("#G#Rock'n'Roll"));
     EXPECT_TRUE(tree.contains("#B#Live [Remastered]"));
+    // A value node reached through the view (a click) names its full key.
+    const QModelIndex genres = tree.indexOfKey(S + "G" + S);
+    for (int r = 0; r < tree.rowCount(genres); ++r) {
+        const QModelIndex value = tree.index(r, 0, genres);
+        EXPECT_EQ(tree.keyOf(value), "#G#" + tree.data(value).toString());
+        EXPECT_EQ(tree.indexOfKey(tree.keyOf(value)), value);
+    }
 
     // Folders: "/" first, then one node per segment; folders sharing a prefix stay apart.
     EXPECT_EQ(tree.childTexts("SYST"), QStringList({"/"}));

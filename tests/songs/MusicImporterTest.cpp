@@ -310,6 +310,31 @@ TEST_F(MusicImporterTest, ARowTheLibraryRefusesIsReportedAndTheBatchGoesOn) {
     EXPECT_EQ(rows[1].id, 2);
 }
 
+TEST_F(MusicImporterTest, ABatchTheEngineGivesUpReportsEveryPathOfItLost) {
+    // The library rolls the whole transaction back at the third row: the two rows before it in
+    // the same batch are gone with it and must be reported, never counted as added.
+    ASSERT_EQ(sqlite3_exec(lib.connection->handle(),
+                           "create trigger giveup before insert on MP3 when NEW.Name = 'c.mp3' "
+                           "begin select raise(rollback, 'the library gave the batch up'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(10, 100000);
+    importer.run({lib.songs()});
+
+    EXPECT_EQ(importedNames(), QStringList{"d.mp3"});
+    EXPECT_EQ(importer.added(), 1);
+    QStringList reported;
+    for (const auto& f : importer.failures()) {
+        reported << f.path.mid(lib.songs().size() + 1);
+        EXPECT_TRUE(f.description.contains("the library gave the batch up")) << f.description.toStdString();
+    }
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_FALSE(lib.connection->inTransaction());
+}
+
 TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
     writeFile("text.mp3", QByteArray("just some text, no audio at all\n").repeated(10));
     writeFile("empty.mp3", "");
