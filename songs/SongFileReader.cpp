@@ -19,16 +19,10 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A single-line field's text, cut to its cap (never inside a surrogate pair).
+// A single-line field's text, cut to its cap.
 QString line(const std::string& s) {
     if (s.size() <= std::size_t(SongFileReader::kMaxLineField)) return q(s);
-    QString text = q(s);
-    if (text.size() > SongFileReader::kMaxLineField) {
-        qsizetype cut = SongFileReader::kMaxLineField;
-        if (text.at(cut - 1).isHighSurrogate()) --cut;
-        text.truncate(cut);
-    }
-    return text;
+    return SongFileReader::capLine(q(s));
 }
 
 // Local time as ISO-8601 text, the form the library stores dates in. localtime_r reads the
@@ -44,6 +38,22 @@ QString localDateText(time_t seconds) {
 }
 
 }  // namespace
+
+QString SongFileReader::capLine(QString text) {
+    if (text.size() > kMaxLineField) {
+        qsizetype cut = kMaxLineField;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
+QString SongFileReader::capForColumn(const QString& column, QString text) {
+    if (column.compare(QLatin1String("Lyrics"), Qt::CaseInsensitive) == 0 ||
+        column.compare(QLatin1String("Comment"), Qt::CaseInsensitive) == 0)
+        return text;
+    return capLine(std::move(text));
+}
 
 SongFileRead SongFileReader::read(const QString& path, const QString& cover, const struct ::stat* known,
                                   std::function<bool()> stop) {

@@ -30,6 +30,13 @@ public:
     // query is made for.
     static constexpr int kMaxLineField = 1024;
 
+    // A single-line field's text cut to kMaxLineField characters (never inside a surrogate
+    // pair). Every path that stores a song's values keeps to the same cap.
+    static QString capLine(QString text);
+    // The text as a column of table MP3 stores it: Lyrics and Comment whole, every other
+    // column capped as a single line (column names without regard to case).
+    static QString capForColumn(const QString& column, QString text);
+
     // path: the full path as the walk found it; cover: the picture's full path or empty;
     // known: the file's status when the caller has looked it up already (the walk does, beside
     // the folder it holds open, which is cheaper than by the full path), else nullptr;
