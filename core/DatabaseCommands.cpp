@@ -76,15 +76,12 @@ QString DatabaseCommands::replaceQuestion(const QString& file) {
     return QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?");
 }
 
-QString DatabaseCommands::savingName(const QString& chosen, const char* title) {
-    const QString named = withLibrarySuffix(chosen, false);
+bool DatabaseCommands::mayReplace(const QString& typed, const QString& named, const char* title) {
     // The dialog asked about the name it returned; a file the suffix leads to is asked about
     // here, before anything is replaced.
-    if (named != chosen && QFileInfo::exists(named) &&
-        services().message(replaceQuestion(named), MsgButtons::YesNo, MsgIcon::Exclamation,
-                           QString::fromLatin1(title)) != MsgAnswer::Yes)
-        return {};
-    return named;
+    if (named == typed || !QFileInfo::exists(named)) return true;
+    return services().message(replaceQuestion(named), MsgButtons::YesNo, MsgIcon::Exclamation,
+                              QString::fromLatin1(title)) == MsgAnswer::Yes;
 }
 
 bool DatabaseCommands::sameFile(const QString& a, const QString& b) {
@@ -147,13 +144,14 @@ void DatabaseCommands::reportError(const std::exception& e) const {
 bool DatabaseCommands::newDatabase() {
     QString chosen = services().saveFileName(dialogRequest(kNewTitle));
     if (isCancel(chosen)) return false;
-    chosen = savingName(chosen, kNewTitle);
-    if (chosen.isEmpty()) return false;
+    const QString typed = chosen;
+    chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     if (sameFile(chosen, g.databasePath)) {
         services().message(QString::fromLatin1(kNewOverOpenMessage));
         return false;
     }
+    if (!mayReplace(typed, chosen, kNewTitle)) return false;
     try {
         const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
         if (!QFileInfo(empty).isFile())
@@ -190,11 +188,12 @@ bool DatabaseCommands::openDatabase() {
 bool DatabaseCommands::saveDatabaseAs() {
     QString chosen = services().saveFileName(dialogRequest(kSaveTitle));
     if (isCancel(chosen)) return false;
-    chosen = savingName(chosen, kSaveTitle);
-    if (chosen.isEmpty()) return false;
+    const QString typed = chosen;
+    chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     // Saving the library onto itself: it is already there, nothing to copy.
     if (sameFile(chosen, g.databasePath)) return false;
+    if (!mayReplace(typed, chosen, kSaveTitle)) return false;
     try {
         copyLibrary(g.databasePath, chosen);
     } catch (const std::exception& e) {

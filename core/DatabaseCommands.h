@@ -34,10 +34,10 @@ public:
     // A name typed without a suffix gets ".mdb", so the dialogs' "*.mdb" filter lists the
     // file; for Open, an existing file named as typed is kept as it is.
     static QString withLibrarySuffix(const QString& chosen, bool existingAsTyped);
-    // The name New and Save-as write to: the chosen one with the library suffix. When the
-    // suffix was added here and leads to an existing file, the user is asked whether to
-    // replace it (the dialog could not ask about a name it never saw); empty when not.
-    static QString savingName(const QString& chosen, const char* title);
+    // Whether New or Save-as may write to named, the name typed with the library suffix: true
+    // when nothing is there or the suffix was not added here; otherwise the user is asked
+    // whether to replace the file (the dialog could not ask about a name it never saw).
+    static bool mayReplace(const QString& typed, const QString& named, const char* title);
     // "<file> already exists." and the question whether to replace it.
     static QString replaceQuestion(const QString& file);
     // True when both names lead to one existing file.

@@ -270,6 +270,11 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibr
         // The dialog itself is told the suffix, so it asks about a name it completes.
         EXPECT_EQ(recorder.lastFileRequest.defaultSuffix, "mdb");
     }
+    // The open library typed without its suffix: New refuses it without a replace question.
+    recorder.calls.clear();
+    recorder.fileReplies.push_back(dir->path() + "/full");
+    EXPECT_FALSE(commands.newDatabase());
+    EXPECT_EQ(recorder.messages(), QStringList{DatabaseCommands::kNewOverOpenMessage});
 }
 
 // The real open dialog takes "example" for the existing "example.mdb": its Open button is
