@@ -296,6 +296,9 @@ int main(int argc, char** argv) {
     library();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The window goes before the application object does; as a function's static it would
+    // outlive it and die at exit.
+    library().window.reset();
     sv::libraryDatabase().release();
     return 0;
 }
