@@ -6,6 +6,7 @@
 #include "core/Utility.h"
 #include "core/database/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -56,6 +57,7 @@ FileDialogRequest DatabaseCommands::dialogRequest(const char* title) {
     r.fileName = QString::fromLatin1(kPattern);
     r.filter = QString::fromLatin1(kPattern);
     r.initialFolder = globale().appFolder + QStringLiteral("/database");
+    r.defaultSuffix = QStringLiteral("mdb");
     return r;
 }
 
@@ -68,6 +70,18 @@ QString DatabaseCommands::withLibrarySuffix(const QString& chosen, bool existing
     // An existing file named without a suffix is opened as named.
     if (existingAsTyped && QFileInfo(chosen).isFile()) return chosen;
     return chosen + QStringLiteral(".mdb");
+}
+
+QString DatabaseCommands::replaceQuestion(const QString& file) {
+    return QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?");
+}
+
+bool DatabaseCommands::mayReplace(const QString& typed, const QString& named, const char* title) {
+    // The dialog asked about the name it returned; a file the suffix leads to is asked about
+    // here, before anything is replaced.
+    if (named == typed || !QFileInfo::exists(named)) return true;
+    return services().message(replaceQuestion(named), MsgButtons::YesNo, MsgIcon::Exclamation,
+                              QString::fromLatin1(title)) == MsgAnswer::Yes;
 }
 
 bool DatabaseCommands::sameFile(const QString& a, const QString& b) {
@@ -130,12 +144,14 @@ void DatabaseCommands::reportError(const std::exception& e) const {
 bool DatabaseCommands::newDatabase() {
     QString chosen = services().saveFileName(dialogRequest(kNewTitle));
     if (isCancel(chosen)) return false;
+    const QString typed = chosen;
     chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     if (sameFile(chosen, g.databasePath)) {
         services().message(QString::fromLatin1(kNewOverOpenMessage));
         return false;
     }
+    if (!mayReplace(typed, chosen, kNewTitle)) return false;
     try {
         const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
         if (!QFileInfo(empty).isFile())
@@ -172,10 +188,12 @@ bool DatabaseCommands::openDatabase() {
 bool DatabaseCommands::saveDatabaseAs() {
     QString chosen = services().saveFileName(dialogRequest(kSaveTitle));
     if (isCancel(chosen)) return false;
+    const QString typed = chosen;
     chosen = withLibrarySuffix(chosen, false);
     Globale& g = globale();
     // Saving the library onto itself: it is already there, nothing to copy.
     if (sameFile(chosen, g.databasePath)) return false;
+    if (!mayReplace(typed, chosen, kSaveTitle)) return false;
     try {
         copyLibrary(g.databasePath, chosen);
     } catch (const std::exception& e) {

@@ -34,6 +34,12 @@ public:
     // A name typed without a suffix gets ".mdb", so the dialogs' "*.mdb" filter lists the
     // file; for Open, an existing file named as typed is kept as it is.
     static QString withLibrarySuffix(const QString& chosen, bool existingAsTyped);
+    // Whether New or Save-as may write to named, the name typed with the library suffix: true
+    // when nothing is there or the suffix was not added here; otherwise the user is asked
+    // whether to replace the file (the dialog could not ask about a name it never saw).
+    static bool mayReplace(const QString& typed, const QString& named, const char* title);
+    // "<file> already exists." and the question whether to replace it.
+    static QString replaceQuestion(const QString& file);
     // True when both names lead to one existing file.
     static bool sameFile(const QString& a, const QString& b);
     // Writes a consistent copy of the library at source to target through the database

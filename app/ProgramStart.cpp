@@ -9,6 +9,7 @@
 #include "core/LyricsLookup.h"
 #include "core/Services.h"
 #include "core/WindowPlacement.h"
+#include "core/database/LibraryDatabase.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
@@ -59,7 +60,7 @@ MainWindowLinks ProgramStart::links() {
     // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
     links.editSelectedSong = &FrmEditMP3::editSelectedSong;
     links.showMassLyricsImport = [] {
-        WindowPlacement::showCentred(&FrmMassLyricsImport::instance());
+        WindowPlacement::showCentred(&FrmMassLyricsImport::opened());
     };
     // The toolbar's web-import button opens the batch import window as the library
     // window's "Web Import" icon does.
@@ -115,20 +116,40 @@ bool ProgramStart::registerControls(const QString& appFolder) {
     }
 }
 
+int ProgramStart::guarded(const std::function<int()>& body) {
+    QString why;
+    try {
+        return body();
+    } catch (const Error& e) {
+        why = QString::number(e.number()) + QLatin1Char(' ') + QString::fromStdString(e.description());
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    }
+    services().message(QString::fromLatin1(kStartFailed) + QStringLiteral("\r\n\r\n") + why, MsgButtons::Ok,
+                       MsgIcon::Critical);
+    return 1;
+}
+
 int ProgramStart::run() {
     InstanceGuard guard;
-    if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
-    // Before any window creates a control.
-    registerControls(globale().appFolder);
-    installLyricsFetcher(&FrmImportLyrics::ImportLyrics);
-    auto* main = new mMDIMain(links());
-    attachLibraryWindow(*main);
-    attachFolderImport();
-    attachSongEdit();
-    FrmWebImport::attachToLibraryWindow();
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
-    return QApplication::exec();
+    const int code = guarded([&guard] {
+        if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
+        // Before any window creates a control.
+        registerControls(globale().appFolder);
+        installLyricsFetcher(&FrmImportLyrics::ImportLyrics);
+        auto* main = new mMDIMain(links());
+        attachLibraryWindow(*main);
+        attachFolderImport();
+        attachSongEdit();
+        FrmWebImport::attachToLibraryWindow();
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->show();
+        return QApplication::exec();
+    });
+    // The library is closed while this instance still holds the single-instance lock, so a
+    // program started next never meets it still open (and being checkpointed) by this one.
+    libraryDatabase().release();
+    return code;
 }
 
 }  // namespace sv

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sv {
 
 class mMDIMain;
@@ -13,6 +15,12 @@ class ProgramStart {
 public:
     // Needs a QApplication; returns the exit code.
     static int run();
+
+    static constexpr const char* kStartFailed = "Sonavelle could not start:";
+    // Runs body (the start-up and the event loop) and gives its exit code. A failure that
+    // escapes it is shown ("Sonavelle could not start:" and the error) and gives exit code 1,
+    // where it would otherwise end the program with an abort and no word.
+    static int guarded(const std::function<int()>& body);
 
     // Registers the Velumkit control library of the program folder, so that windows built
     // from its controls can create them. A failure is shown once and the program goes on

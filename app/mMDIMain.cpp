@@ -209,7 +209,7 @@ void mMDIMain::buildToolbar() {
     toolbar_->setObjectName(QStringLiteral("xpToolBar1"));
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
-    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->setIconSize(QSize(Artwork::kToolbarPictureSize, Artwork::kToolbarPictureSize));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolbarButton& b : kButtons) {
         auto* button = new QToolButton(toolbar_);

@@ -286,6 +286,40 @@ void exitDoor(QPainter& p) {
     arrow(p, QPointF(11.5, 12.5), QPointF(22.5, 12.5), kRed, 3.4);
 }
 
+// A five-pointed star, filled, with the usual outline.
+void star(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPolygonF poly;
+    for (int i = 0; i < 10; ++i) {
+        const qreal a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
+        poly << c + QPointF(std::cos(a), std::sin(a)) * rr;
+    }
+    p.setPen(QPen(color.darker(150), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(shade(poly.boundingRect(), color));
+    p.drawPolygon(poly);
+}
+
+// Two arrows chasing each other round a circle: read again.
+void roundArrows(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    for (int half = 0; half < 2; ++half) {
+        const qreal start = half * 180 + 20, span = 130;
+        p.setPen(QPen(color.darker(150), 4.6, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+        p.drawArc(box, int(start * 16), int(span * 16));
+        p.setPen(QPen(color.lighter(120), 2.6, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(box, int(start * 16), int(span * 16));
+        // The head at the arc's end, pointing along the circle.
+        const qreal a = qDegreesToRadians(start + span);
+        const QPointF tip = c + QPointF(std::cos(a), -std::sin(a)) * r;
+        const QPointF along(-std::sin(a), -std::cos(a)), out(std::cos(a), -std::sin(a));
+        QPolygonF head;
+        head << tip + along * 4.2 << tip + out * 3.6 << tip - out * 3.6;
+        p.setPen(QPen(color.darker(150), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(color.lighter(120));
+        p.drawPolygon(head);
+    }
+}
+
 std::map<QString, Paint>& painters() {
     static std::map<QString, Paint> m = [] {
         std::map<QString, Paint> t;
@@ -436,6 +470,29 @@ std::map<QString, Paint>& painters() {
             page(p, QRectF(6.5, 1.5, 15, 20));
             note(p, QPointF(4, 20), 7, kBlue.darker(120));
         };
+        // The web import window's script toolbar, keyed as its buttons are.
+        t["script_edit"] = [](QPainter& p) {  // open the script in Quillpad
+            page(p, QRectF(3.5, 1.5, 14, 20));
+            pencil(p, QPointF(9, 21), 15, -50);
+        };
+        t["script_check"] = [](QPainter& p) {  // the query page in the browser
+            globe(p, QRectF(1.5, 1.5, 16, 16));
+            magnifier(p, QPointF(15.5, 15.5), 4.6);
+        };
+        t["script_info"] = [](QPainter& p) {
+            page(p, QRectF(2.5, 1.5, 13, 18));
+            badge(p, QPointF(16.5, 16.5), 6, kBlue.darker(110), Sign::Info);
+        };
+        t["script_refresh"] = [](QPainter& p) { roundArrows(p, QPointF(12, 12), 8.2, kGreen); };
+        t["script_manager"] = [](QPainter& p) {  // the script library
+            folder(p, QRectF(1.5, 3, 18, 15), false);
+            gear(p, QPointF(17, 17), 6);
+        };
+        t["script_default"] = [](QPainter& p) {  // the default script
+            page(p, QRectF(2.5, 1.5, 13, 18));
+            star(p, QPointF(16.5, 16), 6.8, kYellow);
+        };
+        t["script_help"] = [](QPainter& p) { badge(p, QPointF(12, 12), 10, kBlue, Sign::Question); };
         return t;
     }();
     return m;

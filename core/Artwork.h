@@ -13,6 +13,10 @@ namespace sv {
 
 class Artwork {
 public:
+    // The size of the pictures of the program's toolbars (the main window's and the web import
+    // window's script toolbar), in logical pixels.
+    static constexpr int kToolbarPictureSize = 24;
+
     // A picture by name; a null icon for a name that has none.
     static QIcon icon(const QString& name);
     // Every name that has a picture.

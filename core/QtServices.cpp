@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,6 +34,10 @@ MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon i
     case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
+    // A box sizes itself to its text: a short text left the title elided in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(messageBoxWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Abort: return MsgAnswer::Abort;
@@ -42,6 +48,14 @@ MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon i
     default: break;
     }
     return MsgAnswer::Ok;
+}
+
+int QtServices::messageBoxWidth(const QString& title) {
+    // The window manager's icon and three buttons, with the title bar's padding.
+    constexpr int kTitleBarExtras = 150;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
 }
 
 QString QtServices::qtFilter(const QString& filter) {
@@ -75,15 +89,30 @@ static QString startPath(const FileDialogRequest& r) {
     return r.initialFolder.isEmpty() ? r.fileName : r.initialFolder + '/' + r.fileName;
 }
 
-QString QtServices::openFileName(const FileDialogRequest& r) {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, r.title, startPath(r), qtFilter(r.filter));
+// The dialog with the request's default suffix, so that a name typed without it is checked
+// as the file it will be: the Open button takes "NAME" for an existing "NAME.mdb", and the
+// save dialog's replace question sees the file the name will replace.
+static QString runFileDialog(const FileDialogRequest& r, bool save) {
+    QFileDialog dialog(nullptr, r.title, QString(), QtServices::qtFilter(r.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(r.defaultSuffix);
+    const QString start = startPath(r);
+    const QFileInfo info(start);
+    if (start.isEmpty() || info.isDir()) {
+        dialog.setDirectory(start);
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return r.fileName;
+    const QString chosen = dialog.selectedFiles().constFirst();
     return chosen.isEmpty() ? r.fileName : chosen;
 }
 
-QString QtServices::saveFileName(const FileDialogRequest& r) {
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, r.title, startPath(r), qtFilter(r.filter));
-    return chosen.isEmpty() ? r.fileName : chosen;
-}
+QString QtServices::openFileName(const FileDialogRequest& r) { return runFileDialog(r, false); }
+
+QString QtServices::saveFileName(const FileDialogRequest& r) { return runFileDialog(r, true); }
 
 QString QtServices::pickFolder(const QString& title, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(nullptr, title, startFolder);

@@ -25,6 +25,9 @@ public:
     static bool isWebAddress(const QString& text);
     // A "mailto:" address of one mailbox.
     static bool isMailAddress(const QString& text);
+    // The least width of a message box whose title bar shows `title` whole: the title in the
+    // title bar's bold face plus room for the window manager's icon and buttons.
+    static int messageBoxWidth(const QString& title);
 };
 
 }  // namespace sv

@@ -12,6 +12,7 @@ MsgAnswer ServiceRecorder::message(const QString& text, MsgButtons buttons, MsgI
 
 QString ServiceRecorder::fileDialog(Kind kind, const FileDialogRequest& r) {
     calls.push_back({kind, r.fileName, r.title, MsgButtons::Ok, MsgIcon::None, {r.filter, r.initialFolder}});
+    lastFileRequest = r;
     std::optional<QString> reply;
     if (!fileReplies.empty()) {
         reply = fileReplies.front();

@@ -44,6 +44,7 @@ public:
     std::deque<MsgAnswer> messageReplies;
     MsgAnswer defaultAnswer = MsgAnswer::Ok;
     std::deque<std::optional<QString>> fileReplies;
+    FileDialogRequest lastFileRequest;  // what the last file dialog was asked for
     std::deque<std::optional<QString>> folderReplies;
     bool openWithResult = true;
     bool startProcessResult = true;

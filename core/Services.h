@@ -20,6 +20,9 @@ struct FileDialogRequest {
     QString filter;
     QString initialFolder;
     QString fileName;  // shown at first; returned unchanged when the user cancels
+    // Added to a name typed without a suffix before the dialog checks it (whether it exists
+    // for an open, the replace question for a save), without the dot; empty for none.
+    QString defaultSuffix;
 };
 
 class Services {

@@ -12,10 +12,16 @@ namespace sv {
 namespace {
 
 // The program's main window: the shown top-level main window.
-const QWidget* mainWindow() {
+QWidget* mainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
     return nullptr;
+}
+
+bool ownedBy(const QWidget* window, const QWidget* owner) {
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == owner) return true;
+    return false;
 }
 
 }  // namespace
@@ -51,6 +57,25 @@ void WindowPlacement::showCentred(QWidget* window, const QWidget* owner) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QWidget* WindowPlacement::keepAbove(QWidget* window) {
+    if (!window) return nullptr;
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || ownedBy(owner, window)) owner = mainWindow();
+    if (!owner || ownedBy(owner, window)) return nullptr;
+    if (window->parentWidget() == owner) return owner;
+    const bool shown = window->isVisible();
+    const QPoint at = window->pos();
+    // A top-level window with a parent is a window of its own that its parent owns; the dialog
+    // type is what makes the window system keep it above its owner (an X11 window manager
+    // reads the owner only from a dialog's WM_TRANSIENT_FOR). Modality stays as it was.
+    window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (shown) {
+        window->move(at);
+        window->show();
+    }
+    return owner;
 }
 
 }  // namespace sv

@@ -25,6 +25,13 @@ public:
     // Opens a modeless window the way the program's commands do: centred over its owner when
     // it is not on screen yet, then shown, raised and activated.
     static void showCentred(QWidget* window, const QWidget* owner = nullptr);
+
+    // Gives a modeless window the window it is being opened from as its owner, so that the
+    // window manager keeps it above that window (it stays modeless: both take input). The
+    // owner is the active window, else the program's main window; a window that has neither
+    // (or that would come to own itself) is left as it is. A window on screen keeps its place.
+    // Gives the owner (nullptr when there is none).
+    static QWidget* keepAbove(QWidget* window);
 };
 
 }  // namespace sv

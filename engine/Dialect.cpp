@@ -378,6 +378,8 @@ Dialect makeQuillpad() {
     d.missingLabelShowsJumpLine = false;
     d.findNeedsCursor = true;
     d.badConditionAbandons = true;
+    d.argumentEndsAtOnError = true;
+    d.closedPageReadsSilently = true;
     return d;
 }
 

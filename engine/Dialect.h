@@ -114,6 +114,13 @@ struct Dialect {
     // neither run nor skipped, a loop neither repeated nor ended, the right-page flag kept);
     // otherwise the test fails.
     bool badConditionAbandons = false;
+    // The text-argument instructions (searches, #PUT#, #STRING#, the conditions, the cuts,
+    // #WRITETITLELIST#) end their argument before a "#ONERROR#=" on the line, so the clause's
+    // "#" is never taken for the argument's reference.
+    bool argumentEndsAtOnError = false;
+    // #READNEXTLINE# on a page that is not open (closed by #RESTOREWEB# without a second page)
+    // reads nothing and says nothing; otherwise it reports the page's end.
+    bool closedPageReadsSilently = false;
 
     const ReportRule& rule(Op op, ReportKind kind) const;
     const KeywordEntry* entryFor(Op op) const;

@@ -17,6 +17,20 @@ namespace sv {
 
 namespace {
 
+bool takesTextArgument(Op op) {
+    switch (op) {
+    case Op::Find: case Op::FindLine: case Op::Put: case Op::String: case Op::While:
+    case Op::ConditionRightPage: case Op::TakeWord: case Op::TakeWordLen: case Op::WriteTitleList:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+namespace {
+
 QByteArray fold(const QByteArray& text) {
     QByteArray out(text);
     for (char& c : out)
@@ -218,7 +232,9 @@ const KeywordEntry& Interpreter::entry() const {
 }
 
 QByteArray Interpreter::argument(int offset) const {
-    return ScriptText::midToEnd(state_.currentLine(), keywordColumn_ + offset);
+    QByteArray arg = ScriptText::midToEnd(state_.currentLine(), keywordColumn_ + offset);
+    if (dialect_.argumentEndsAtOnError && takesTextArgument(entry().op)) arg = ScriptText::cutOnError(arg);
+    return arg;
 }
 
 bool Interpreter::singleReference(const QByteArray& arg, std::optional<int>& number,

@@ -76,8 +76,8 @@ void readNextLine(Interpreter& ip) {
     s.webCursor = "1";
     if (auto line = ip.pages().readLine(s.webFile))
         s.webLine = *line;
-    else
-        ip.report(ReportKind::PageEnded);  // also when no page is open under WebFile
+    else if (ip.pages().isOpen(s.webFile) || !ip.dialect().closedPageReadsSilently)
+        ip.report(ReportKind::PageEnded);
 }
 
 // A second page: the address in the referenced variable is downloaded and read under the

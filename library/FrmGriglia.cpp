@@ -2,7 +2,6 @@
 
 #include "core/FrmExit.h"
 #include "core/Globale.h"
-#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/WindowPlacement.h"
 #include "core/database/LibraryDatabase.h"
@@ -13,11 +12,7 @@
 #include "library/LibraryIcons.h"
 #include "library/LibraryKey.h"
 #include "library/LibraryTreeLoader.h"
-#include "library/NodeQuery.h"
 #include "library/PendingWindow.h"
-#include "library/SongCard.h"
-#include "library/SongGridFiller.h"
-#include "library/SongQuery.h"
 #include "library/SplitterBar.h"
 
 #include <QAction>
@@ -27,13 +22,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QTreeView>
 
-#include <cmath>
 #include <cstdlib>
-#include <optional>
 
 namespace sv {
 
@@ -55,28 +47,6 @@ struct BusyPointer {
 };
 
 void letMessagesRun() { QCoreApplication::processEvents(); }
-
-void closeQuietly(db::Recordset& rs) {
-    if (rs.isOpen()) rs.close();
-}
-
-QStringList fieldNames(const db::Recordset& rs) {
-    QStringList names;
-    for (int i = 0; i < rs.fieldCount(); ++i) names << rs.fieldName(i);
-    return names;
-}
-
-// A grid cell's song ID: a number or a text of digits gives its value, an empty cell 0;
-// anything else cannot be read as an ID.
-std::optional<std::int32_t> songId(const QVariant& v) {
-    if (v.isNull()) return 0;
-    bool ok = false;
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty()) return 0;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(std::llround(d));
-}
 
 QLabel* stripLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* l = new QLabel(text, parent);
@@ -167,8 +137,15 @@ void FrmGriglia::buildWidgets() {
     treeView_->setIconSize(QSize(16, 16));
     treeView_->setFrameShape(QFrame::NoFrame);
     treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column is as wide as its longest shown name, so that a deep or long name is read
+    // whole through the horizontal scroll bar instead of being cut at the pane's edge.
+    treeView_->header()->setStretchLastSection(false);
+    treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(treeView_, &QTreeView::clicked, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_, &QTreeView::activated, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
+    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) { nodeBecameCurrent(i); });
     chooser_ = new QComboBox(fraLeft_);
     chooser_->setObjectName(QStringLiteral("ImageCombo1"));
     chooser_->setGeometry(px(210), px(5220), px(3525), px(330));
@@ -412,7 +389,12 @@ void FrmGriglia::CARICA_ALBERO_MP3() {
     if (!count.isNull()) label5_->setText(QStringLiteral("Total Songs: ") + count);
 
     for (const QString& key : expanded) treeView_->expand(tree_.indexOfKey(key));
-    if (!current.isEmpty()) treeView_->setCurrentIndex(tree_.indexOfKey(current));
+    if (!current.isEmpty()) {
+        // The node stays current after the reload; the grid is not filled again for it.
+        restoringCurrent_ = true;
+        treeView_->setCurrentIndex(tree_.indexOfKey(current));
+        restoringCurrent_ = false;
+    }
 }
 
 void FrmGriglia::SMISTA_CARICAMENTO() { CARICA_ALBERO_MP3(); }
@@ -425,261 +407,6 @@ void FrmGriglia::setLabel3(const QString& text) {
 }
 
 void FrmGriglia::reportInLabel3(const QString& text) { setLabel3(text); }
-
-// ---- Node query and playlist -------------------------------------------------------------
-
-void FrmGriglia::nodeClick(const QString& key) {
-    globale().libraryNodeKey = key;
-    CARICAMENTO_ALBERO_2();
-}
-
-void FrmGriglia::CARICAMENTO_ALBERO_2() {
-    // The fill lets window messages run, so a click can arrive while it runs: the running fill
-    // finishes with its own key, then the grid is filled once more for the node clicked last.
-    if (filling_) {
-        fillAgain_ = true;
-        return;
-    }
-    filling_ = true;
-    do {
-        fillAgain_ = false;
-        runNodeQuery();
-    } while (fillAgain_);
-    filling_ = false;
-}
-
-void FrmGriglia::setGridPainting(bool on) { gridView_->setUpdatesEnabled(on); }
-
-bool FrmGriglia::gridPainting() const { return gridView_->updatesEnabled(); }
-
-void FrmGriglia::hideGridForFill() {
-    // Hidden while it still paints: a widget hidden with its painting off leaves its last
-    // picture on the pane until something else repaints there.
-    gridView_->hide();
-    setGridPainting(false);
-    fraRight_->update();
-    letMessagesRun();
-    grid_.clearRows();
-    letMessagesRun();
-}
-
-void FrmGriglia::showGrid() {
-    gridView_->show();
-    setGridPainting(true);
-    letMessagesRun();
-}
-
-void FrmGriglia::runNodeQuery() {
-    const QString key = globale().libraryNodeKey;
-    hideGridForFill();
-
-    const NodeQuery query = NodeQuery::fromKey(key);
-    if (query.action() == NodeQuery::Action::Playlist) {
-        LOAD_PLAYLIST_MP3();
-        return;
-    }
-    // Roots, categories and keys of no known form query nothing: the grid stays hidden.
-    if (query.action() != NodeQuery::Action::Songs) return;
-    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
-
-    const std::initializer_list<std::int64_t> kPassOver = {94, 35600, 3704};
-    auto songs = libraryDatabase().rsSongs;
-    closeQuietly(*songs);
-    bool found = false;
-    try {
-        SongQuery rows(*libraryDatabase().connSongs, query.sql(), {query.pattern()});
-        if (rows.next()) {
-            found = true;
-            const SongGridFiller::Fields fields = SongGridFiller::fieldIndexes(rows.fieldNames());
-            bool complete = true;
-            grid_.beginFill();
-            try {
-                do {
-                    const int row = grid_.appendRow();
-                    complete = SongGridFiller::fillRowRaw(grid_, row, fields, [&](int i) { return rows.raw(i); }, true) &&
-                               complete;
-                } while (rows.next());
-            } catch (...) {
-                grid_.endFill();
-                throw;
-            }
-            grid_.endFill();
-            if (!complete) services().message(QStringLiteral("3265Item cannot be found in the collection corresponding to the requested name or ordinal."));
-        }
-    } catch (const Error& e) {
-        ErrorReport::show(e, kPassOver);
-    }
-    if (found) showGrid();
-}
-
-void FrmGriglia::LOAD_PLAYLIST_MP3() {
-    hideGridForFill();
-    const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
-    if (!libraryDatabase().isOpen() || !libraryDatabase().rsPlaylist || !libraryDatabase().rsSongs) {
-        showGrid();
-        return;
-    }
-    auto playlist = libraryDatabase().rsPlaylist;
-    auto songs = libraryDatabase().rsSongs;
-    try {
-        playlist->open(QStringLiteral("Select * from PlayLists Order By ID"));
-    } catch (const Error& e) {
-        ErrorReport::show(e, kPassOver);
-        showGrid();
-        return;
-    }
-    grid_.beginFill();
-    try {
-        std::optional<SongGridFiller::Fields> fields;
-        for (; !playlist->eof(); playlist->moveNext()) {
-            // An entry without a song number, or with one that is not a number, adds no row.
-            bool ok = false;
-            const qlonglong id = playlist->value(QStringLiteral("IDMP3")).toLongLong(&ok);
-            if (!ok) continue;
-            try {
-                songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
-                if (!fields) fields = SongGridFiller::fieldIndexes(fieldNames(*songs));
-                for (; !songs->eof(); songs->moveNext()) {
-                    const int row = grid_.appendRow();
-                    SongGridFiller::fillRow(grid_, row, *fields, [&](int i) { return songs->value(i); }, false);
-                }
-            } catch (const Error& e) {
-                ErrorReport::show(e, kPassOver);
-            }
-            closeQuietly(*songs);
-        }
-    } catch (const Error& e) {
-        ErrorReport::show(e, kPassOver);
-    }
-    grid_.endFill();
-    closeQuietly(*playlist);
-    showGrid();
-}
-
-// ---- Grid events, card and refresh --------------------------------------------------------
-
-bool FrmGriglia::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == gridView_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* m = static_cast<QMouseEvent*>(event);
-        gridMouseButton(m->button(), m->globalPosition().toPoint());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos) {
-    Globale& g = globale();
-    // A read that fails leaves what it was to set as it was.
-    const QModelIndex current = gridView_->currentIndex();
-    if (current.isValid()) selectedGridRow_ = current.row() + 1;
-    try {
-        if (const auto id = songId(grid_.cellValue(selectedGridRow_, 1))) g.currentSongID = *id;
-    } catch (const Error&) {
-    }
-    g.selectedSongID = g.currentSongID;
-    g.editMode = 2;
-    if (button == Qt::RightButton) {
-        if (hooks().songMenu) hooks().songMenu(globalPos);
-        return;
-    }
-    if (g.selectedSongID != 0) FILL_MOVIE_HTML_CARD();
-}
-
-void FrmGriglia::vbalGrid1_DblClick(int row, int) {
-    std::optional<std::int32_t> id;
-    try {
-        id = songId(grid_.cellValue(row, 1));
-    } catch (const Error&) {
-    }
-    // A position without a readable first cell, or without a song number, opens nothing.
-    if (!id || *id <= 0) return;
-    Globale& g = globale();
-    g.currentSongID = *id;
-    g.editMode = 2;
-    g.selectedSongID = g.currentSongID;
-    if (hooks().editSong) hooks().editSong();
-}
-
-void FrmGriglia::FILL_MOVIE_HTML_CARD() {
-    const Globale& g = globale();
-    const QString cards = g.appFolder + QStringLiteral("/htmlcards/");
-    QString error;
-    QString card = SongCard::readTemplate(cards + g.cardTemplate, &error);
-    if (!error.isEmpty()) reportInLabel3(QStringLiteral("75 ") + error);
-
-    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) {
-        reportInLabel3(QStringLiteral("3709 The library is not open."));
-        return;
-    }
-    auto songs = libraryDatabase().rsSongs;
-    try {
-        closeQuietly(*songs);
-        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(g.currentSongID));
-    } catch (const Error& e) {
-        reportInLabel3(QString::number(e.number()) + QChar(' ') + QString::fromStdString(e.description()));
-        return;
-    }
-    if (songs->eof()) {
-        services().message(QStringLiteral("Doesn't exist this MP3 in database!"));
-        closeQuietly(*songs);
-        return;
-    }
-    QStringList problems;
-    card = SongCard::fill(
-        card,
-        [&](const QString& field) -> QVariant {
-            try {
-                return songs->value(field);
-            } catch (const Error& e) {
-                problems << QString::number(e.number()) + QChar(' ') + QString::fromStdString(e.description());
-                return {};
-            }
-        },
-        cards + QStringLiteral("white.gif"), &SongCard::pictureExists, &problems);
-    closeQuietly(*songs);
-
-    const QString cardFile = g.appFolder + QStringLiteral("/temp.htm");
-    if (!SongCard::write(cardFile, card, &error)) problems << QStringLiteral("75 ") + error;
-    if (!problems.isEmpty()) reportInLabel3(problems.last());
-    browser_->navigate(cardFile);
-}
-
-void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }
-
-int FrmGriglia::gridRowOfSong(std::int32_t id) const {
-    const auto shows = [&](int row) {
-        try {
-            const auto cell = songId(grid_.cellValue(row, 1));
-            return cell && *cell == id;
-        } catch (const Error&) {
-            return false;
-        }
-    };
-    if (selectedGridRow_ >= 1 && selectedGridRow_ <= grid_.rowTotal() && shows(selectedGridRow_))
-        return selectedGridRow_;
-    for (int row = 1; row <= grid_.rowTotal(); ++row)
-        if (shows(row)) return row;
-    return 0;
-}
-
-void FrmGriglia::LOAD_MP3_AFTER_EDIT(std::int32_t id) {
-    if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
-    const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
-    auto songs = libraryDatabase().rsSongs;
-    try {
-        closeQuietly(*songs);
-        songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
-        if (!songs->eof()) {
-            // The row that shows this song, wherever a click has moved the selection since;
-            // a grid that no longer shows it is left alone.
-            if (const int row = gridRowOfSong(id))
-                SongGridFiller::fillRow(grid_, row, SongGridFiller::fieldIndexes(fieldNames(*songs)),
-                                        [&](int i) { return songs->value(i); }, false);
-        }
-    } catch (const Error& e) {
-        ErrorReport::show(e, kPassOver);
-    }
-    closeQuietly(*songs);
-}
 
 // ---- Shell: layout, splitters, icons, views, close -----------------------------------------
 

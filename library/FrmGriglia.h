@@ -8,6 +8,9 @@
 // (Play, Edit) that a right click pops up, the song edit window that a double click opens,
 // the folder import window of the "Scan Folder" icon, the batch web-import window of the view
 // switch, and the shutdown window that closing this window shows.
+//
+// FrmGriglia.cpp builds and lays out the window and loads the tree; FrmGrigliaEvents.cpp holds
+// its event handlers and refreshes (node fill, card, refresh after an edit).
 
 #include "core/LayoutSource.h"
 #include "library/LibraryTreeModel.h"
@@ -63,7 +66,8 @@ public:
     void CARICAMENTO_ALBERO_2();
     void FILL_MOVIE_HTML_CARD();
     // Rewrites the grid row of the song the edit window saved (found by its ID; the row of
-    // the last mouse button first). Without an ID: the selected song.
+    // the last mouse button first), and the card when it shows that song. Without an ID: the
+    // selected song.
     void LOAD_MP3_AFTER_EDIT();
     void LOAD_MP3_AFTER_EDIT(std::int32_t songId);
 
@@ -121,6 +125,8 @@ private:
     void BUILD_COLUMNS_MENU();
     void FILL_TREE_TYPE_COMBO();
     void LOAD_PLAYLIST_MP3();
+    void nodeBecameCurrent(const QModelIndex& index);
+    void fillCard(std::int32_t songId);
     void runNodeQuery();
     void hideGridForFill();
     void showGrid();
@@ -181,6 +187,8 @@ private:
     std::array<int, SongGridModel::kColumns> sortOrder_{};  // 0 never sorted, 1 ascending, 2 descending
 
     std::int32_t selectedGridRow_ = 0;
+    std::int32_t cardSongId_ = 0;      // the song the card shows (0 none)
+    bool restoringCurrent_ = false;   // the tree's current node is put back after a reload
     bool filling_ = false;        // a node query or playlist is running
     bool fillAgain_ = false;      // a node was clicked while it ran
 };

@@ -1,9 +1,12 @@
 #include "library/LibraryTreeLoader.h"
 
+#include "core/database/Connection.h"
 #include "core/database/DbError.h"
 #include "core/database/Recordset.h"
 #include "library/ErrorReport.h"
 #include "library/LibraryKey.h"
+
+#include <sqlite3.h>
 
 namespace sv {
 
@@ -41,6 +44,36 @@ private:
     std::vector<LibraryKey::FolderNode> previous_;
     std::vector<int> ids_;  // the node number of each folder of the last path, -1 when it has none
 };
+
+// Steps through one query on the recordset's connection, handing each row's first value to
+// take as it comes: the rows go straight into the tree instead of being held first. Returns
+// false when the query gave no row. A failure raises as the recordset's open would.
+template <typename Take>
+bool streamRows(db::Recordset& songs, const QString& sql, Take take) {
+    const auto& connection = songs.activeConnection();
+    if (!connection || !connection->isOpen()) throw db::dbError(db::kErrConnectionInvalid, "Recordset");
+    sqlite3* handle = connection->handle();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw db::engineFailure(handle, db::kErrSyntax, "Recordset", sql);
+    }
+    struct Finalize {
+        sqlite3_stmt* st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+    bool any = false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        any = true;
+        if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;  // Null values give no node
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        take(QString::fromUtf8(utf8, sqlite3_column_bytes(st, 0)));
+    }
+    if (rc != SQLITE_DONE) throw db::engineFailure(handle, db::kErrProvider, "Recordset", sql);
+    return any;
+}
 
 void closeQuietly(db::Recordset& rs) {
     try {
@@ -91,43 +124,29 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
 
     for (const auto& c : LibraryKey::categories()) {
         try {
-            songs.open(distinctQuery(QString::fromLatin1(c.field)));
-            if (songs.eof()) {
-                closeQuietly(songs);
-                return false;
-            }
             const int category = tree.idOfKey(LibraryKey::categoryKey(c.letter));
-            tree.reserveMore(songs.recordCount());
-            for (; !songs.eof(); songs.moveNext()) {
-                const QVariant v = songs.value(0);
-                if (v.isNull()) continue;
-                const QString text = db::Recordset::valueText(v);
-                tree.tryAddUnder(category, LibraryKey::valueKey(c.letter, text), text, LibraryKey::kPictureValue);
-            }
+            // A category without values takes the distinct values, which come sorted and
+            // distinct, without a duplicate test; a filled one adds only what is new.
+            const bool fresh = category >= 0 && tree.childCountOf(category) == 0;
+            const auto add = [&](const QString& text) {
+                if (fresh) tree.appendValue(category, c.letter, text, LibraryKey::kPictureValue);
+                else tree.tryAddUnder(category, LibraryKey::valueKey(c.letter, text), text, LibraryKey::kPictureValue);
+            };
+            if (!streamRows(songs, distinctQuery(QString::fromLatin1(c.field)), add)) return false;
         } catch (const Error& e) {
             ErrorReport::show(e, kPassOver);
             if (e.number() == db::kErrDamaged) return false;
         }
-        closeQuietly(songs);
     }
 
     try {
-        songs.open(distinctQuery(QStringLiteral("Path")));
-        if (songs.eof()) {
-            closeQuietly(songs);
-            return false;
-        }
         FolderChain chain;
-        tree.reserveMore(songs.recordCount());
-        for (; !songs.eof(); songs.moveNext()) {
-            const QVariant v = songs.value(0);
-            if (!v.isNull()) chain.add(tree, db::Recordset::valueText(v));
-        }
+        if (!streamRows(songs, distinctQuery(QStringLiteral("Path")), [&](const QString& path) { chain.add(tree, path); }))
+            return false;
     } catch (const Error& e) {
         ErrorReport::show(e, kPassOver);
         if (e.number() == db::kErrDamaged) return false;  // said once; the load stops here
     }
-    closeQuietly(songs);
     return true;
 }
 

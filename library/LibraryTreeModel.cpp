@@ -1,11 +1,11 @@
 #include "library/LibraryTreeModel.h"
 
 #include "core/Error.h"
+#include "library/LibraryKey.h"
 
 #include <QBrush>
 #include <QFont>
 
-#include <algorithm>
 
 namespace sv {
 
@@ -18,6 +18,8 @@ void LibraryTreeModel::clear() {
     nodes_.clear();
     nodes_.emplace_back();
     byKey_.clear();
+    appended_.clear();
+    appendedLetters_.clear();
     if (!bulk_) endResetModel();
 }
 
@@ -33,12 +35,52 @@ void LibraryTreeModel::endBulk() {
     endResetModel();
 }
 
-void LibraryTreeModel::reserveMore(int nodes) {
-    if (nodes <= 0) return;
-    const std::size_t wanted = nodes_.size() + static_cast<std::size_t>(nodes);
-    if (wanted > nodes_.capacity()) nodes_.reserve(std::max(wanted, nodes_.capacity() + nodes_.capacity() / 2));
-    const qsizetype keys = byKey_.size() + nodes;
-    if (keys > byKey_.capacity()) byKey_.reserve(keys);
+void LibraryTreeModel::indexAppended(const QString& key) const {
+    if (appended_.empty()) return;
+    // Only a value key of a letter that appended nodes have can name one of them.
+    if (key.size() < 3 || key.at(0) != QLatin1Char('#') || key.at(2) != QLatin1Char('#') ||
+        !appendedLetters_.contains(key.at(1)))
+        return;
+    // Only the nodes of that letter: a look-up in one category leaves the others unindexed.
+    const QChar letter = key.at(1);
+    std::size_t kept = 0;
+    for (const int id : appended_) {
+        if (nodes_[static_cast<std::size_t>(id)].letter != letter) {
+            appended_[kept++] = id;
+            continue;
+        }
+        const qsizetype before = byKey_.size();
+        int& slot = byKey_[keyOfNode(id)];
+        if (byKey_.size() != before) slot = id;  // the first node of a key keeps it
+    }
+    appended_.resize(kept);
+    appendedLetters_.remove(letter);
+}
+
+QString LibraryTreeModel::keyOfNode(int id) const {
+    const Node& n = nodes_[static_cast<std::size_t>(id)];
+    return n.key.isNull() && !n.letter.isNull() ? LibraryKey::valueKey(n.letter, n.text) : n.key;
+}
+
+void LibraryTreeModel::announce(int parent, int row) {
+    if (!bulk_) beginInsertRows(parent == 0 ? QModelIndex() : createIndex(nodes_[parent].row, 0, parent), row, row);
+}
+
+int LibraryTreeModel::appendValue(int parentId, QChar letter, const QString& text, int picture) {
+    const int id = static_cast<int>(nodes_.size());
+    const int row = static_cast<int>(nodes_[parentId].children.size());
+    announce(parentId, row);
+    Node& n = nodes_.emplace_back();
+    n.letter = letter;
+    n.text = text;
+    n.parent = parentId;
+    n.row = row;
+    n.picture = picture;
+    nodes_[parentId].children.push_back(id);
+    appended_.push_back(id);
+    if (!appendedLetters_.contains(letter)) appendedLetters_.append(letter);
+    if (!bulk_) endInsertRows();
+    return id;
 }
 
 int LibraryTreeModel::addChecked(const QString& parentKey, const QString& key, const QString& text, int picture) {
@@ -54,6 +96,7 @@ int LibraryTreeModel::tryAddUnder(int parentId, const QString& key, const QStrin
 }
 
 int LibraryTreeModel::addUnder(int parent, const QString& key, const QString& text, int picture) {
+    indexAppended(key);
     const int id = static_cast<int>(nodes_.size());
     const qsizetype before = byKey_.size();
     int& slot = byKey_[key];
@@ -61,7 +104,7 @@ int LibraryTreeModel::addUnder(int parent, const QString& key, const QString& te
     slot = id;
 
     const int row = static_cast<int>(nodes_[parent].children.size());
-    if (!bulk_) beginInsertRows(parent == 0 ? QModelIndex() : createIndex(nodes_[parent].row, 0, parent), row, row);
+    announce(parent, row);
     Node n;
     n.key = key;
     n.text = text;
@@ -85,6 +128,7 @@ bool LibraryTreeModel::tryAdd(const QString& parentKey, const QString& key, cons
 }
 
 void LibraryTreeModel::setBold(const QString& key, bool bold) {
+    indexAppended(key);
     const auto it = byKey_.constFind(key);
     if (it == byKey_.constEnd()) return;
     nodes_[it.value()].bold = bold;
@@ -96,6 +140,7 @@ void LibraryTreeModel::setBold(const QString& key, bool bold) {
 
 int LibraryTreeModel::nodeOfKey(const QString& key) const {
     if (key.isEmpty()) return 0;
+    indexAppended(key);
     const auto it = byKey_.constFind(key);
     return it == byKey_.constEnd() ? -1 : it.value();
 }
@@ -114,6 +159,7 @@ QStringList LibraryTreeModel::childTexts(const QString& key) const {
 }
 
 QModelIndex LibraryTreeModel::indexOfKey(const QString& key) const {
+    indexAppended(key);
     const auto it = byKey_.constFind(key);
     if (it == byKey_.constEnd() || bulk_) return {};
     return createIndex(nodes_[it.value()].row, 0, it.value());
@@ -127,7 +173,7 @@ int LibraryTreeModel::nodeOf(const QModelIndex& index) const {
 
 QString LibraryTreeModel::keyOf(const QModelIndex& index) const {
     const int n = nodeOf(index);
-    return n > 0 ? nodes_[n].key : QString();
+    return n > 0 ? keyOfNode(n) : QString();
 }
 
 QModelIndex LibraryTreeModel::index(int row, int column, const QModelIndex& parent) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The library tree's nodes: roots, category nodes, value nodes and folder nodes, each with a
 // unique key. Nodes are kept in one array with a key index, so a reload of a large library
-// adds its values without building a widget per node. Adding a key that exists raises the
+// adds its values without building a widget per node. Value nodes appended by a reload keep
+// no key of their own: it is made from the category letter and the text when asked for, and
+// they enter the key index only when a key is first looked up. Adding a key that exists raises the
 // tree's duplicate error (35602), naming a parent that does not exist raises 35600; the
 // loaders pass both over, so a reload into a filled tree adds only what is new.
 
@@ -31,11 +33,13 @@ public:
     // The same under the node numbered parentId (see idOfKey), for loops that add many nodes
     // under one parent. Answers the new node's number, or -1 where add() would raise.
     int tryAddUnder(int parentId, const QString& key, const QString& text, int picture);
+    // Appends a value node ("#" + letter + "#" + text) under the node numbered parentId without
+    // the duplicate test: for a fill whose values are distinct and whose parent had no value
+    // node before. Answers the new node's number.
+    int appendValue(int parentId, QChar letter, const QString& text, int picture);
+    int childCountOf(int id) const { return static_cast<int>(nodes_[static_cast<std::size_t>(id)].children.size()); }
     // The node's number (0 for the empty key, the invisible top), -1 when no node has that key.
     int idOfKey(const QString& key) const { return nodeOfKey(key); }
-    // Makes room for this many more nodes, so a large fill does not regrow the array and the
-    // key index over and over.
-    void reserveMore(int nodes);
     void setBold(const QString& key, bool bold);
 
     // Between beginBulk() and endBulk() nodes are added without telling the views, which see
@@ -43,7 +47,7 @@ public:
     void beginBulk();
     void endBulk();
 
-    bool contains(const QString& key) const { return byKey_.contains(key); }
+    bool contains(const QString& key) const { return nodeOfKey(key) >= 0; }
     int nodeCount() const { return static_cast<int>(nodes_.size()) - 1; }
     // The empty key names the invisible top of the tree.
     int childCount(const QString& key) const;
@@ -61,7 +65,8 @@ public:
 
 private:
     struct Node {
-        QString key;
+        QString key;   // null for a value node of a fill: see keyOfNode
+        QChar letter;  // the category letter of such a node
         QString text;
         int parent = -1;
         int row = 0;
@@ -71,11 +76,18 @@ private:
     };
     int nodeOf(const QModelIndex& index) const;
     int nodeOfKey(const QString& key) const;  // -1 when no node has that key
+    QString keyOfNode(int id) const;
+    // The value nodes appended without key enter the key index when a key of their form (a
+    // value key of a letter they have) is looked up or added.
+    void indexAppended(const QString& key) const;
+    void announce(int parent, int row);
     int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
     int addUnder(int parent, const QString& key, const QString& text, int picture);
 
     std::vector<Node> nodes_;  // nodes_[0] is the invisible root
-    QHash<QString, int> byKey_;
+    mutable QHash<QString, int> byKey_;
+    mutable std::vector<int> appended_;  // value nodes not in byKey_ yet
+    mutable QString appendedLetters_;    // their category letters
     QList<QIcon> pictures_;
     bool bulk_ = false;
 };

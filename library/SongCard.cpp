@@ -2,6 +2,7 @@
 
 #include "library/SongGridModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -135,8 +136,13 @@ bool SongCard::pictureExists(const QString& path) {
     return info.exists() && info.isFile() && !info.isHidden();
 }
 
+QString SongCard::coverPath(const QString& coverText, const QString& coverFolder) {
+    if (coverFolder.isEmpty() || QDir::isAbsolutePath(coverText)) return coverText;
+    return QDir(coverFolder).filePath(coverText);
+}
+
 QString SongCard::fill(QString card, const FieldReader& field, const QString& blankPicture, const FileExists& exists,
-                       QStringList* errors) {
+                       QStringList* errors, const QString& coverFolder) {
     for (const auto& v : kValues) {
         const QVariant value = field(QString::fromLatin1(v.field));
         // A Null value shows as an empty value: the reader never sees a bare placeholder.
@@ -145,6 +151,7 @@ QString SongCard::fill(QString card, const FieldReader& field, const QString& bl
 
     const QVariant cover = field(QStringLiteral("Cover"));
     const QString coverText = cover.isNull() ? QString() : valueText(cover);
+    const QString coverFile = coverPath(coverText, coverFolder);
     const QString blank = escape(blankPicture);
     const auto numberedPlaceholder = [](int n) { return "_MP3_COVER" + QByteArray::number(n) + "_"; };
     if (coverText.trimmed().isEmpty()) {
@@ -157,9 +164,9 @@ QString SongCard::fill(QString card, const FieldReader& field, const QString& bl
         } else {
             // The last four characters are the extension (".jpg"); the pictures beside the
             // cover are looked up by their .jpg names.
-            const QString base = coverText.left(coverText.size() - 4);
+            const QString base = coverFile.left(coverFile.size() - 4);
             replaceAll(card, QLatin1String("_MP3_COVER_"),
-                       exists(base + QLatin1String(".jpg")) ? escape(coverText) : blank);
+                       exists(base + QLatin1String(".jpg")) ? escape(coverFile) : blank);
             for (int n = 1; n <= kNumberedCovers; ++n) {
                 const QString numbered = base + QChar('_') + QString::number(n) + QLatin1String(".jpg");
                 replaceAll(card, QLatin1String(numberedPlaceholder(n)), exists(numbered) ? escape(numbered) : blank);

@@ -27,9 +27,15 @@ public:
     static QString readTemplate(const QString& path, QString* error = nullptr);
 
     // Replaces values, covers and labels. Problems that do not stop the card (a cover text
-    // too short to carry an extension) are appended to *errors.
+    // too short to carry an extension) are appended to *errors. A relative cover text (the web
+    // import stores the file name of the cover it saved) names a picture of coverFolder.
     static QString fill(QString card, const FieldReader& field, const QString& blankPicture,
-                        const FileExists& exists = &SongCard::pictureExists, QStringList* errors = nullptr);
+                        const FileExists& exists = &SongCard::pictureExists, QStringList* errors = nullptr,
+                        const QString& coverFolder = QString());
+
+    // The cover picture a cover text names: an absolute path as it is, a relative one inside
+    // coverFolder (as it is when no folder is given).
+    static QString coverPath(const QString& coverText, const QString& coverFolder);
 
     // Writes the card followed by CR LF; false with *error when the file cannot be written.
     static bool write(const QString& path, const QString& card, QString* error = nullptr);

@@ -22,9 +22,10 @@ std::optional<ScriptFileStore::Content> EditorSession::load() {
     if (!c) {
         path_.clear();
         stamp_ = {};
+        convertsLineEnds_ = false;
         return c;
     }
-    lineEnd_ = c->lineEnd;
+    convertsLineEnds_ = c->otherLineEnds;
     encoding_ = c->encoding;
     stamp_ = ScriptFileStore::stamp(path_);
     return c;
@@ -32,9 +33,10 @@ std::optional<ScriptFileStore::Content> EditorSession::load() {
 
 bool EditorSession::save(const QString& text, QString* error) {
     if (path_.isEmpty()) return true;
-    if (!ScriptFileStore::save(path_, ScriptFileStore::toBytes(text, lineEnd_, encoding_), error))
+    if (!ScriptFileStore::save(path_, ScriptFileStore::toBytes(text, encoding_), error))
         return false;
     stamp_ = ScriptFileStore::stamp(path_);
+    convertsLineEnds_ = false;
     return true;
 }
 

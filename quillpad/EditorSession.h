@@ -1,6 +1,7 @@
 #pragma once
 // The editor's hold on its script file: which path it edits (ScriptPathFull), how the file
-// was read (line ends, encoding) so a save writes it back the same way, and the file's stamp
+// was read (its encoding, which a save keeps; whether its line ends are other than CR LF, which
+// a save converts), and the file's stamp
 // at the last load or save, so that coming back to the window reloads the file only when it
 // changed on disk and the editor holds no unsaved change.
 
@@ -32,13 +33,15 @@ public:
     std::optional<ScriptFileStore::Content> load();
     // Saves the editor's text to path(); nothing happens for an empty path (true).
     bool save(const QString& text, QString* error = nullptr);
+    // True when the loaded file has line ends other than CR LF that the next save converts.
+    bool convertsLineEnds() const { return convertsLineEnds_; }
     // True when the file changed on disk since the last load or save and `unsavedEdits` is
     // false: the editor may show the file again without losing anything.
     bool shouldReload(bool unsavedEdits) const;
 
 private:
     QString path_;
-    QString lineEnd_ = QStringLiteral("\r\n");
+    bool convertsLineEnds_ = false;
     ScriptFileStore::Encoding encoding_ = ScriptFileStore::Encoding::Utf8;
     ScriptFileStore::Stamp stamp_;
 };

@@ -56,14 +56,17 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmImportEngine"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(11640 / 15, 10035 / 15);
+    // Wide enough that every text shows at the default size: the candidates' titles after
+    // their addresses, the status texts, a few lines of the multi-line fields.
+    resize(kDefaultWidth, kDefaultHeight);
 
     auto addBox = [this](const QString& name, bool multi, QWidget* parent) -> QWidget* {
         QWidget* w;
         if (multi) {
             auto* p = new QPlainTextEdit(parent);
             p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            p->setFixedHeight(42);
+            // Three lines of text and the frame.
+            p->setFixedHeight(p->fontMetrics().lineSpacing() * 3 + 2 * p->frameWidth() + 8);
             w = p;
         } else {
             w = new QLineEdit(parent);
@@ -97,7 +100,7 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
 
     // Left: the movie, the status, the candidate list, the line shown and the picture.
     auto* leftPanel = new QWidget(this);
-    leftPanel->setFixedWidth(280);
+    leftPanel->setFixedWidth(kLeftColumnWidth);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(leftPanel, 0);
@@ -146,6 +149,9 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     auto* listRow = new QHBoxLayout;
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LstMovieList"));
+    // A candidate is an address and then its title: a line too long for the list loses the
+    // address's start, never the title at its end.
+    list_->setTextElideMode(Qt::ElideLeft);
     listRow->addWidget(list_, 1);
     auto* command5 = new QPushButton(this);
     command5->setObjectName(QStringLiteral("Command5"));
@@ -156,10 +162,13 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     left->addLayout(listRow, 1);
 
     auto* pictureRow = new QHBoxLayout;
-    auto* showVar = static_cast<QPlainTextEdit*>(addBox(QStringLiteral("TxtShowVar"), true, this));
-    showVar->setFixedHeight(120);
-    showVar->setReadOnly(true);
-    pictureRow->addWidget(showVar, 1);
+    showVar_ = static_cast<QPlainTextEdit*>(addBox(QStringLiteral("TxtShowVar"), true, this));
+    showVar_->setFixedHeight(120);
+    showVar_->setReadOnly(true);
+    // A page line of markup has few blanks: breaking it anywhere costs a fraction of looking
+    // for word ends through tens of kilobytes.
+    showVar_->setWordWrapMode(QTextOption::WrapAnywhere);
+    pictureRow->addWidget(showVar_, 1);
     cover_ = new QLabel(this);
     cover_->setObjectName(QStringLiteral("ImgCover"));
     cover_->setFixedSize(86, 120);
@@ -289,7 +298,13 @@ void FrmImportEngine::untick(int index) {
     }
 }
 
-void FrmImportEngine::addCandidate(const QString& line) { list_->addItem(line); }
+void FrmImportEngine::addCandidate(const QString& line) {
+    auto* item = new QListWidgetItem(line, list_);
+    item->setToolTip(line);
+    // As wide as the list, not as the text: a longer line is then elided, and scrolling
+    // sideways is never needed to read a title.
+    item->setSizeHint(QSize(1, list_->fontMetrics().height() + 4));
+}
 void FrmImportEngine::clearCandidates() { list_->clear(); }
 
 QStringList FrmImportEngine::candidates() const {
@@ -298,7 +313,13 @@ QStringList FrmImportEngine::candidates() const {
     return out;
 }
 
-void FrmImportEngine::showVariable(const QString& text) { setFieldText(QStringLiteral("TxtShowVar"), text); }
+void FrmImportEngine::showVariable(const QString& text) {
+    // A bounded head, and only when it changed: the page line stays the same for many script
+    // lines, and laying out a long line again for each of them is what a run would wait for.
+    const QString head = text.left(kShownVariableChars);
+    if (head == showVar_->toPlainText()) return;
+    showVar_->setPlainText(head);
+}
 QString FrmImportEngine::movieTitle() const { return movieTitle_->text(); }
 
 void FrmImportEngine::setCover(const QImage& picture) {

@@ -24,6 +24,12 @@ class FrmImportEngine : public QWidget {
 public:
     static constexpr const char* kCaption = "ScriptEngine - Importing Movie";
     static constexpr const char* kSearching = "Searching Information...";
+    static constexpr int kDefaultWidth = 1180;
+    static constexpr int kDefaultHeight = 780;
+    static constexpr int kLeftColumnWidth = 380;
+    // TxtShowVar shows a page line's head of at most this many characters: far more than the
+    // box shows at once, and laid out in a few milliseconds (64 KiB took 20-30).
+    static constexpr int kShownVariableChars = 8 * 1024;
     static constexpr const char* kProcessing = "Processing Information...";
 
     explicit FrmImportEngine(QWidget* parent = nullptr);
@@ -97,6 +103,7 @@ private:
     QListWidget* list_ = nullptr;
     QLabel* label5_ = nullptr;
     QLabel* cover_ = nullptr;
+    QPlainTextEdit* showVar_ = nullptr;
     QTimer* timer1_ = nullptr;
     QString blinkCaption_;
     QPushButton* command1_ = nullptr;

@@ -46,6 +46,14 @@ public:
     static constexpr const char* kNoMovieName = "Specify a Movie Name to Import!";
     static constexpr const char* kCantAnalyze = "Executing Script, Can't Analyze";
     static constexpr const char* kCantBreak = "Executing Script, Can't set a BreakPoint";
+    // Shown when a script is opened whose lines do not all end with CR LF.
+    static constexpr const char* kLineEndsConverted =
+        "Line ends other than CR LF: the script is converted to CR LF ends when it is next saved";
+    // Said when a run or the analysis starts on a script longer than the lines a run reaches,
+    // and when a breakpoint is asked for past them; %1 is the script's line count.
+    static constexpr const char* kLinesNotRun =
+        "This script has %1 lines: a run reaches only the first 5000, the lines after them are "
+        "never run and a breakpoint there never stops.";
     static constexpr const char* kScriptLanguageHome = "https://sonavelle.example/quillscript/";
 
     // `commandLinePath` is the script path the program was started with (may be empty).
@@ -56,7 +64,8 @@ public:
     // --- commands ---
     void LOAD_SCRIPT();
     void DisplayTheFile();
-    void save();
+    // False (after saying why) when the script could not be written.
+    bool save();
     void open();
     void saveAs();
     void checkScript();
@@ -137,6 +146,8 @@ private:
     void restoreEditor();
     void selectRunLine(int slot);
     void writeSettings();
+    // Tells the user when the script holds lines a run never reaches.
+    void warnUnreachedLines();
     // Unsaved edits: asks to save them; false when the user cancels.
     bool confirmUnsavedEdits();
     void displayText(const QString& text);
@@ -146,6 +157,9 @@ private:
     QString appFolder_;
     std::unique_ptr<QuillpadHost> host_;
     std::unique_ptr<QuillpadRunDriver> driver_;
+    int lineCount_ = 0;  // of the script as last loaded
+    QString runListText_;       // its lines, for the run list
+    bool runListStale_ = false;  // the run list does not hold them yet
     bool analysing_ = false;
     bool closing_ = false;
     bool initialised_ = false;

@@ -18,13 +18,6 @@ int ScriptFileStore::countLines(const QString& text) {
 
 ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     Content c;
-    const qsizetype lf = bytes.indexOf('\n');
-    if (lf > 0 && bytes.at(lf - 1) == '\r')
-        c.lineEnd = QStringLiteral("\r\n");
-    else if (lf >= 0)
-        c.lineEnd = QStringLiteral("\n");
-    else if (bytes.contains('\r'))
-        c.lineEnd = QStringLiteral("\r");
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     c.encoding = Encoding::Utf8;
@@ -39,7 +32,10 @@ ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     int breaks = 0;
     for (qsizetype r = 0; r < n; ++r) {
         if (d[r] == QLatin1Char('\r') || d[r] == QLatin1Char('\n')) {
-            if (d[r] == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n')) ++r;
+            if (d[r] == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n'))
+                ++r;
+            else
+                c.otherLineEnds = true;
             d[w++] = QLatin1Char('\n');
             ++breaks;
         } else {
@@ -60,10 +56,9 @@ std::optional<ScriptFileStore::Content> ScriptFileStore::load(const QString& pat
     return fromBytes(f.readAll());
 }
 
-QByteArray ScriptFileStore::toBytes(const QString& text, const QString& lineEnd,
-                                    Encoding encoding) {
+QByteArray ScriptFileStore::toBytes(const QString& text, Encoding encoding) {
     QString out = text;
-    if (lineEnd != QLatin1String("\n")) out.replace(QLatin1Char('\n'), lineEnd);
+    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     if (encoding == Encoding::Cp1252) {
         const QByteArray utf8 = out.toUtf8();
         const std::string cp = TextCodec::toCp1252(std::string_view(utf8.constData(), utf8.size()));

@@ -1,8 +1,10 @@
 #pragma once
 // Reading and writing a script file for the editor. Script files are bytes, one line per
-// instruction; the editor shows them decoded (UTF-8 when valid, Windows-1252 otherwise) with
-// "\n" between lines, and a save writes them back with the file's own line ends and
-// encoding, so loading and saving an unchanged script leaves its bytes as they were. A save
+// instruction, each line ended by CR LF; the editor shows them decoded (UTF-8 when valid,
+// Windows-1252 otherwise) with "\n" between lines. A save writes the editor's lines with CR LF
+// ends, which is how a run and the analysis read them, in the file's own encoding, so loading
+// and saving an unchanged CR LF script leaves its bytes as they were; a file whose lines end
+// otherwise (LF, a lone CR, or a mix) is converted to CR LF ends and nothing else. A save
 // goes to a temporary file in the same folder that is renamed over the script, so a failed
 // write never leaves half a script.
 
@@ -20,7 +22,7 @@ public:
     struct Content {
         QString text;                    // lines joined by "\n"
         int lineCount = 0;               // lines as a line-by-line read counts them
-        QString lineEnd = QStringLiteral("\r\n");
+        bool otherLineEnds = false;      // some line ends are not CR LF: a save converts them
         Encoding encoding = Encoding::Utf8;
     };
 
@@ -34,9 +36,9 @@ public:
 
     static std::optional<Content> load(const QString& path);
     static Content fromBytes(const QByteArray& bytes);
-    // The editor's text as the bytes a save writes: "\n" becomes `lineEnd`; Windows-1252
-    // when the file was read so and every character fits, UTF-8 otherwise.
-    static QByteArray toBytes(const QString& text, const QString& lineEnd, Encoding encoding);
+    // The editor's text as the bytes a save writes: "\n" becomes CR LF; Windows-1252 when the
+    // file was read so and every character fits, UTF-8 otherwise.
+    static QByteArray toBytes(const QString& text, Encoding encoding);
     // Writes through a temporary file in the same folder. False (with `error` set) when the
     // file could not be written; the old file is then untouched.
     static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);

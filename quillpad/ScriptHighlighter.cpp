@@ -66,9 +66,14 @@ int ScriptHighlighter::colourLine(const QTextBlock& block, int state, bool apply
     const int handedOn = ScriptColouring::colourLine(block.text(), state, spans_);
     if (!apply) return handedOn;
     ranges_.clear();
-    // Colour 0 is the editor's own black: only the other spans need a format.
-    for (const ScriptColouring::Span& s : spans_)
-        if (s.colour != 0) ranges_.append({int(s.start), int(s.length), formats_[std::size_t(s.colour)]});
+    // Colour 0 is the editor's own black: only the other spans need a format. A long line is
+    // coloured in its head only (its state is still worked out to its end).
+    for (const ScriptColouring::Span& s : spans_) {
+        if (s.start >= kColouredChars) break;
+        if (s.colour != 0)
+            ranges_.append({int(s.start), int(std::min<qsizetype>(s.length, kColouredChars - s.start)),
+                            formats_[std::size_t(s.colour)]});
+    }
     // A line never coloured has no colours to take away.
     if (!ranges_.isEmpty() || block.userState() != -1) block.layout()->setFormats(ranges_);
     return handedOn;

@@ -28,6 +28,11 @@ class ScriptHighlighter : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMargin = 50;  // lines coloured beyond the screen
+    // A line is coloured up to this many characters. The text widget lays a line out whole
+    // after every keystroke, and a minified page pasted as one line of a megabyte with tens of
+    // thousands of spans takes it several times as long as the plain text; a script line is
+    // a few dozen characters.
+    static constexpr int kColouredChars = 8192;
 
     // Colours every line of the document.
     explicit ScriptHighlighter(QTextDocument* document);

@@ -45,16 +45,6 @@ QPointer<FrmBuffer>& theInstance() {
     return instance;
 }
 
-// The leading number of an entry key ("12z" gives 12).
-std::optional<qint64> keyNumber(const QString& key) {
-    qsizetype n = 0;
-    if (n < key.size() && key.at(n) == QLatin1Char('-')) ++n;
-    while (n < key.size() && key.at(n).isDigit()) ++n;
-    bool ok = false;
-    const qint64 id = key.left(n).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
 QString saveError(const Error& e) {
     return QString::number(e.number()) + QLatin1Char(' ') + QString::fromStdString(e.description());
 }
@@ -129,7 +119,7 @@ void FrmBuffer::setIdText(const QString& text) { LateBound::set(control(QStringL
 void FrmBuffer::setDataText(const QString& text) { LateBound::set(control(QStringLiteral("Text1")), QStringLiteral("Text"), text); }
 
 void FrmBuffer::LOAD_DB_BUFFER() {
-    const std::optional<qint64> selected = selectedId();
+    const std::optional<qint64> selected = selectedKey();
     ListView1->clear();
     std::vector<LookupList::Entry> entries;
     try {
@@ -140,16 +130,15 @@ void FrmBuffer::LOAD_DB_BUFFER() {
     }
     for (const LookupList::Entry& e : entries) {
         auto* item = new QTreeWidgetItem(ListView1, QStringList{e.data});
-        item->setData(0, Qt::UserRole, QString::number(e.id) + QLatin1Char('z'));
+        item->setData(0, Qt::UserRole, e.key);
     }
     if (selected) selectEntry(*selected);
 }
 
-bool FrmBuffer::selectEntry(qint64 id) {
-    const QString key = QString::number(id) + QLatin1Char('z');
+bool FrmBuffer::selectEntry(qint64 key) {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toString() == key) {
+        if (item->data(0, Qt::UserRole).toLongLong() == key) {
             ListView1->setCurrentItem(item);
             return true;
         }
@@ -157,21 +146,20 @@ bool FrmBuffer::selectEntry(qint64 id) {
     return false;
 }
 
-std::optional<qint64> FrmBuffer::selectedId() const {
+std::optional<qint64> FrmBuffer::selectedKey() const {
     const QTreeWidgetItem* item = ListView1->currentItem();
     if (!item || !item->isSelected()) return std::nullopt;
-    return keyNumber(item->data(0, Qt::UserRole).toString());
+    return item->data(0, Qt::UserRole).toLongLong();
 }
 
 void FrmBuffer::listClick() {
-    const std::optional<qint64> id = selectedId();
-    if (!id) return;
+    const std::optional<qint64> key = selectedKey();
+    if (!key) return;
     // Choosing an entry ends adding: Save then changes that entry.
     adding_ = false;
-    currentId_ = *id;
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
-        if (const auto entry = list.find(*id)) {
+        if (const auto entry = list.entry(*key)) {
             setIdText(QString::number(entry->id));
             setDataText(entry->data);
         }
@@ -187,7 +175,6 @@ void FrmBuffer::NEW_BUFFER_ENTRY() {
     } catch (const Error&) {
         next = 0;
     }
-    currentId_ = next;
     proposedId_ = QString::number(next);
     setIdText(proposedId_);
     setDataText(QString());
@@ -209,29 +196,28 @@ void FrmBuffer::SAVE_BUFFER_ENTRY() {
                 wanted = typed.toLongLong(&ok);
                 if (!ok) throw Error(13, "Type mismatch", errorSource("FrmBuffer"));
             }
-            saved = list.add(data, wanted);
+            const LookupList::Entry added = list.add(data, wanted);
+            saved = added.key;
             adding_ = false;
-            setIdText(QString::number(*saved));
+            setIdText(QString::number(added.id));
         } else {
-            const std::optional<qint64> id = selectedId();
-            if (!id) return;  // nothing chosen: nothing to change
-            if (list.change(*id, idText(), data)) saved = idText().trimmed().toLongLong();
+            const std::optional<qint64> key = selectedKey();
+            if (!key) return;  // nothing chosen: nothing to change
+            if (list.change(*key, idText(), data)) saved = *key;
         }
     } catch (const Error& e) {
         services().message(saveError(e));
     }
-    if (saved) currentId_ = *saved;
     LOAD_DB_BUFFER();
     if (saved) selectEntry(*saved);
 }
 
 void FrmBuffer::DELETE_BUFFER_ENTRY() {
-    const std::optional<qint64> id = selectedId();
-    if (!id) return;
-    currentId_ = *id;
+    const std::optional<qint64> key = selectedKey();
+    if (!key) return;
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
-        list.remove(*id);
+        list.remove(*key);
     } catch (const Error& e) {
         services().message(saveError(e));
     }

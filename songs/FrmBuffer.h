@@ -46,8 +46,9 @@ public:
     void setIdText(const QString& text);
     void setDataText(const QString& text);
     bool adding() const { return adding_; }
-    // Selects the entry with that ID in the list, as a click does; false when it is not listed.
-    bool selectEntry(qint64 id);
+    // Selects the entry with that key (LookupList::Entry::key) in the list, as a click does;
+    // false when it is not listed.
+    bool selectEntry(qint64 key);
 
     // The buttons and the list click.
     void NEW_BUFFER_ENTRY();
@@ -60,14 +61,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::optional<qint64> selectedId() const;
+    // The key of the entry chosen in the list: each list item is bound to its row, so two
+    // entries that share an ID are never taken for one another.
+    std::optional<qint64> selectedKey() const;
 
     std::unique_ptr<ControlRegistry> registry_;
     std::unique_ptr<FormHost> host_;
     QLabel* Label7 = nullptr;
     QTreeWidget* ListView1 = nullptr;
     bool adding_ = false;
-    qint64 currentId_ = 0;
     QString proposedId_;  // the ID text New proposed
 };
 

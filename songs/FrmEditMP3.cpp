@@ -369,7 +369,8 @@ void FrmEditMP3::editSong(std::int32_t id) {
         services().message(errorText(e));
     }
     w->loadSong(id);
-    WindowPlacement::showCentred(w);
+    // Above the window it is opened from, so that a click there does not bury unsaved edits.
+    WindowPlacement::showCentred(w, WindowPlacement::keepAbove(w));
 }
 
 void FrmEditMP3::editSelectedSong() { editSong(globale().selectedSongID); }
@@ -410,6 +411,7 @@ void FrmEditMP3::setCheckValue(const QString& name, int value) {
 }
 
 void FrmEditMP3::CLEAR_FIELDS() {
+    filled_.clear();
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString name = QString::fromLatin1(f.control);
         // The file box and the ID stay as they are until the next load fills them.
@@ -426,8 +428,13 @@ void FrmEditMP3::CLEAR_FIELDS() {
 
 void FrmEditMP3::LOAD_MP3_EDIT() { loadSong(globale().selectedSongID); }
 
+void FrmEditMP3::remember(const QString& field, const QString& control, const QString& value, bool stored) {
+    filled_.insert(field, Filled{fieldText(control), value, stored});
+}
+
 void FrmEditMP3::loadSong(std::int32_t id) {
     loadedId_ = 0;
+    filled_.clear();
     SongRowStore store(libraryDatabase().rsSongs);
     const SongRowStore::Loaded loaded = store.load(id);
     for (const QString& p : loaded.problems) services().message(p);
@@ -447,8 +454,10 @@ void FrmEditMP3::loadSong(std::int32_t id) {
             setFieldText(name, loaded.values.file);
         } else if (field == QLatin1String("ID")) {
             setFieldText(name, QString::number(id));
-        } else if (loaded.values.text.contains(field)) {
-            setFieldText(name, loaded.values.value(field));
+        } else {
+            // A Null field leaves its box as the clearing before the load left it.
+            if (loaded.values.text.contains(field)) setFieldText(name, loaded.values.value(field));
+            remember(field, name, loaded.values.value(field), true);
         }
     }
 }
@@ -463,8 +472,16 @@ SongValues FrmEditMP3::collect() const {
             v.marked = checkValue(name) == 1;
         else if (field == QLatin1String("Wanted"))
             v.wanted = checkValue(name) == 1;
-        else if (field != QLatin1String("File") && field != QLatin1String("ID"))
-            v.text.insert(field, fieldText(name));
+        else if (field != QLatin1String("File") && field != QLatin1String("ID")) {
+            const QString shown = fieldText(name);
+            const auto filled = filled_.constFind(field);
+            if (filled == filled_.constEnd() || filled->shown != shown) {
+                v.text.insert(field, shown);
+                continue;
+            }
+            if (!filled->value.isNull()) v.text.insert(field, filled->value);
+            if (filled->stored) v.unchanged.insert(field);
+        }
     }
     return v;
 }
@@ -509,7 +526,17 @@ void FrmEditMP3::CARICA_COMBOBOX() {
 
 bool FrmEditMP3::SAVE_MP3_EDIT() {
     SongRowStore store(libraryDatabase().rsSongs);
-    const SongRowStore::Saved saved = store.save(loadedId_, collect(), checkValue(QStringLiteral("ChkSaveTAG")) == 1);
+    const SongValues values = collect();
+    const SongRowStore::Saved saved = store.save(loadedId_, values, checkValue(QStringLiteral("ChkSaveTAG")) == 1);
+    // What the boxes show is now what the row holds: a later Apply leaves it alone until the
+    // user changes it again, back to the first text included.
+    if (saved.rowSaved) {
+        for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
+            const QString field = QString::fromLatin1(f.field);
+            if (values.text.contains(field) || values.unchanged.contains(field))
+                remember(field, QString::fromLatin1(f.control), values.value(field), true);
+        }
+    }
     for (const QString& p : saved.problems) services().message(p);
     for (const QString& n : saved.notes) services().message(n, MsgButtons::Ok, MsgIcon::Information);
     return saved.rowSaved;
@@ -565,6 +592,8 @@ void FrmEditMP3::LyricsClick() {
     // Nothing found keeps the lyrics the song has.
     if (lyrics.trimmed().isEmpty()) return;
     setFieldText(QStringLiteral("TxtLyrics"), lyrics);
+    // Saved as the fetcher gave it (CR LF line breaks), as the mass lyrics import stores it.
+    remember(QStringLiteral("Lyrics"), QStringLiteral("TxtLyrics"), lyrics, false);
 }
 
 void FrmEditMP3::lookupClick(const QString& button) {

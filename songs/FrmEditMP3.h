@@ -89,7 +89,19 @@ private:
     void fillCombo(const QString& name, const QStringList& items, const std::vector<int>& data);
     void refreshLibrary();
 
+    // What a field's box showed when the window filled it, and the value behind that: the
+    // stored value after a load (stored = true), the fetcher's text after the lyrics button.
+    // A box that still shows it saves that value exactly (a multi-line box gives its text back
+    // with its own line ends), and a stored value the user left alone is not written at all.
+    struct Filled {
+        QString shown;
+        QString value;  // null for a Null field
+        bool stored = true;
+    };
+    void remember(const QString& field, const QString& control, const QString& value, bool stored);
+
     std::unique_ptr<ControlRegistry> registry_;
+    QHash<QString, Filled> filled_;  // by field name
     std::vector<std::unique_ptr<FormHost>> hosts_;
     QHash<QString, QWidget*> named_;  // lower-case name
     QTabWidget* SSTab1 = nullptr;

@@ -49,6 +49,17 @@ void ImportStore::prepare() {
         finalize();
         throw e;
     }
+    // Binding Null to a field the row lacks is the same as leaving it out only when the table
+    // gives that field no default (as the library's own schema does not).
+    sqlite3_stmt* defaults = nullptr;
+    allFields_ = sqlite3_prepare_v2(db, "select name from pragma_table_info('MP3') where dflt_value is not null", -1,
+                                    &defaults, nullptr) == SQLITE_OK;
+    while (allFields_ && sqlite3_step(defaults) == SQLITE_ROW) {
+        const char* column = reinterpret_cast<const char*>(sqlite3_column_text(defaults, 0));
+        for (int f = 0; f < SongRow::kFieldCount; ++f)
+            if (column && sqlite3_stricmp(column, SongRow::name(SongRow::Field(f))) == 0) allFields_ = false;
+    }
+    sqlite3_finalize(defaults);
     const char* maxSql = "select max(ID) from MP3";
     if (sqlite3_prepare_v3(db, maxSql, -1, SQLITE_PREPARE_PERSISTENT, &maxId_, nullptr) != SQLITE_OK) {
         const Error e = engineError(db, QStringLiteral("New ID"));
@@ -132,38 +143,18 @@ void ImportStore::beginBatchIfNeeded() {
     batchClock_.start();
 }
 
-namespace {
-
-bool isIdField(const QString& field) { return field.compare(QLatin1StringView("ID"), Qt::CaseInsensitive) == 0; }
-
-// True when the row's fields, ID left out, are these (in this order).
-bool sameFields(const SongRow& row, const QStringList& fields) {
-    qsizetype i = 0;
-    for (const auto& entry : row.fields()) {
-        if (isIdField(entry.first)) continue;
-        if (i >= fields.size() || fields.at(i) != entry.first) return false;
-        ++i;
-    }
-    return i == fields.size();
-}
-
-}  // namespace
-
 sqlite3_stmt* ImportStore::insertFor(const SongRow& row) {
+    const SongRow::Fields fields = allFields_ ? SongRow::Fields().set() : row.fields();
     for (const Insert& insert : inserts_)
-        if (sameFields(row, insert.fields)) return insert.statement;
-    QStringList fields;
-    QStringList names{QStringLiteral("[ID]")};
-    for (const auto& entry : row.fields()) {
-        if (isIdField(entry.first)) continue;
-        fields << entry.first;
-        names << QLatin1Char('[') + entry.first + QLatin1Char(']');
+        if (insert.fields == fields) return insert.statement;
+    QByteArray names = "[ID]";
+    QByteArray marks = "?";
+    for (int f = 0; f < SongRow::kFieldCount; ++f) {
+        if (!fields.test(std::size_t(f))) continue;
+        names += QByteArray(",[") + SongRow::name(SongRow::Field(f)) + ']';
+        marks += ",?";
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    const QByteArray sql = QStringLiteral("insert into MP3 (%1) values (%2)")
-                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                               .toUtf8();
+    const QByteArray sql = "insert into MP3 (" + names + ") values (" + marks + ")";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v3(connection_->handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
         SQLITE_OK) {
@@ -180,20 +171,16 @@ qint64 ImportStore::append(const SongRow& row) {
     beginBatchIfNeeded();
     const qint64 id = nextId();
     sqlite3_stmt* st = insertFor(row);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     sqlite3_bind_int64(st, 1, id);
     int index = 2;
-    // The texts stay alive until the step, so the engine need not copy them.
-    bound_.clear();
-    bound_.reserve(row.fields().size());
-    for (const auto& [field, value] : row.fields()) {
-        if (isIdField(field)) continue;
-        if (value.isNull()) {
+    // The row's UTF-8 goes to the engine as it is; it lives until the step, so it is not copied.
+    for (int f = 0; f < SongRow::kFieldCount; ++f) {
+        const auto field = SongRow::Field(f);
+        if (row.has(field)) {
+            const std::string& text = row.utf8(field);
+            sqlite3_bind_text(st, index++, text.data(), int(text.size()), SQLITE_STATIC);
+        } else if (allFields_) {
             sqlite3_bind_null(st, index++);
-        } else {
-            const QByteArray& text = bound_.emplace_back(value.toString().toUtf8());
-            sqlite3_bind_text(st, index++, text.constData(), int(text.size()), SQLITE_STATIC);
         }
     }
     const int rc = sqlite3_step(st);
@@ -203,24 +190,28 @@ qint64 ImportStore::append(const SongRow& row) {
         const Error e = engineError(connection_->handle(), QStringLiteral("Update"));
         if (!connection_->inTransaction()) {
             // The engine gave the whole transaction up: the batch's rows are gone.
-            lost_ += batchPaths_;
-            batchPaths_.clear();
+            loseBatch(batchPaths_);
             inBatch_ = false;
             nextId_ = 0;
         }
         throw e;
     }
     nextId_ = id + 1;
-    batchPaths_ << row.text(QStringLiteral("File"));
-    if (batchPaths_.size() >= batchRows_ || batchClock_.elapsed() >= batchMillis_) commit();
+    batchPaths_.push_back(row.utf8(SongRow::File));
+    if (int(batchPaths_.size()) >= batchRows_ || batchClock_.elapsed() >= batchMillis_) commit();
     return id;
+}
+
+void ImportStore::loseBatch(std::vector<std::string>& paths) {
+    for (const std::string& path : paths) lost_ << QString::fromStdString(path);
+    paths.clear();
 }
 
 void ImportStore::commit() {
     if (!inBatch_) return;
     inBatch_ = false;
     nextId_ = 0;
-    QStringList paths = std::move(batchPaths_);
+    std::vector<std::string> paths = std::move(batchPaths_);
     batchPaths_.clear();
     try {
         connection_->commitTrans();
@@ -231,7 +222,7 @@ void ImportStore::commit() {
             } catch (...) {
             }
         }
-        lost_ += paths;
+        loseBatch(paths);
         throw;
     }
 }

@@ -55,6 +55,7 @@ public:
 
 private:
     void prepare();
+    void loseBatch(std::vector<std::string>& paths);
     void finalize();
     void beginBatchIfNeeded();
     qint64 nextId();
@@ -63,17 +64,18 @@ private:
     std::shared_ptr<db::Connection> connection_;
     sqlite3_stmt* findFile_ = nullptr;
     sqlite3_stmt* folderFiles_ = nullptr;
-    // One insert per field list met; the import's rows come in a handful of forms.
+    // One insert per set of fields met; when no field the import writes has a default in the
+    // table, a field not set is bound as Null and one insert of every field serves all rows.
     struct Insert {
-        QStringList fields;  // the row's fields in order, ID left out
+        SongRow::Fields fields;
         sqlite3_stmt* statement = nullptr;
     };
     std::vector<Insert> inserts_;
-    std::vector<QByteArray> bound_;  // the texts bound to the insert being stepped
+    bool allFields_ = false;
     sqlite3_stmt* maxId_ = nullptr;
     bool inBatch_ = false;
     qint64 nextId_ = 0;  // 0: ask the table at the next append
-    QStringList batchPaths_;
+    std::vector<std::string> batchPaths_;
     QStringList lost_;
     QElapsedTimer batchClock_;
     int batchRows_ = 2000;

@@ -72,11 +72,7 @@ std::vector<LookupList::Entry> LookupList::entries() {
     rs.open(selectByData("[Data] asc, [ID] asc"));
     std::vector<Entry> out;
     for (; !rs.eof(); rs.moveNext()) {
-        Entry e;
-        e.id = rs.value(QStringLiteral("ID")).toLongLong();
-        const QVariant d = rs.value(QStringLiteral("Data"));
-        e.data = d.isNull() ? QString() : d.toString();
-        out.push_back(e);
+        out.push_back(current());
     }
     return out;
 }
@@ -94,20 +90,41 @@ QStringList LookupList::values() {
     return out;
 }
 
-void LookupList::openAt(qint64 id) {
+void LookupList::openWhere(const QString& condition) {
     db::Recordset& rs = *rs_;
     if (rs.isOpen()) rs.close();
-    rs.open(selectByData("[Data] desc"));
-    if (!rs.eof()) rs.find(QStringLiteral("[ID] = ") + QString::number(id));
+    // Only numbers this class made reach the condition.
+    rs.open(QStringLiteral("Select * from ") + table_ + QStringLiteral(" Where ") + condition +
+            QStringLiteral(" Order By _rowid_"));
+}
+
+LookupList::Entry LookupList::current() const {
+    const db::Recordset& rs = *rs_;
+    const QVariant d = rs.value(QStringLiteral("Data"));
+    return Entry{rs.value(QStringLiteral("ID")).toLongLong(), d.isNull() ? QString() : d.toString(), rs.rowid()};
+}
+
+std::optional<LookupList::Entry> LookupList::entry(qint64 key) {
+    Closing closing{*rs_};
+    openWhere(QStringLiteral("_rowid_ = ") + QString::number(key));
+    if (rs_->eof()) return std::nullopt;
+    return current();
 }
 
 std::optional<LookupList::Entry> LookupList::find(qint64 id) {
-    db::Recordset& rs = *rs_;
-    Closing closing{rs};
-    openAt(id);
-    if (rs.eof()) return std::nullopt;
-    const QVariant d = rs.value(QStringLiteral("Data"));
-    return Entry{rs.value(QStringLiteral("ID")).toLongLong(), d.isNull() ? QString() : d.toString()};
+    Closing closing{*rs_};
+    openWhere(QStringLiteral("[ID] = ") + QString::number(id));
+    if (rs_->eof()) return std::nullopt;
+    return current();
+}
+
+void LookupList::refuseTaken(qint64 id, qint64 exceptKey) {
+    Closing closing{*rs_};
+    openWhere(QStringLiteral("[ID] = %1 And _rowid_ <> %2").arg(id).arg(exceptKey));
+    if (rs_->eof()) return;
+    throw Error(kIdInUse,
+                QStringLiteral("The ID %1 is already used by \"%2\": choose another ID.").arg(id).arg(current().data).toStdString(),
+                errorSource("FrmBuffer"));
 }
 
 qint64 LookupList::nextId() {
@@ -122,13 +139,14 @@ qint64 LookupList::nextId() {
     return 0;
 }
 
-qint64 LookupList::add(const QString& data, std::optional<qint64> id) {
+LookupList::Entry LookupList::add(const QString& data, std::optional<qint64> id) {
     const std::shared_ptr<db::Connection>& conn = rs_->activeConnection();
     if (!conn || !conn->isOpen()) throw db::dbError(db::kErrConnectionInvalid, "FrmBuffer");
     // The write lock is taken before the largest ID is read, so no other writer can take the
     // same number in between.
     conn->beginTrans();
     try {
+        if (id) refuseTaken(*id, 0);
         const qint64 newId = id ? *id : nextId();
         db::Recordset& rs = *rs_;
         Closing closing{rs};
@@ -137,9 +155,10 @@ qint64 LookupList::add(const QString& data, std::optional<qint64> id) {
         rs.setValue(QStringLiteral("ID"), newId);
         rs.setValue(QStringLiteral("Data"), data);
         rs.update();
+        const Entry added = current();
         rs.close();
         conn->commitTrans();
-        return newId;
+        return added;
     } catch (...) {
         if (conn->inTransaction()) {
             try {
@@ -151,21 +170,29 @@ qint64 LookupList::add(const QString& data, std::optional<qint64> id) {
     }
 }
 
-bool LookupList::change(qint64 id, const QString& idText, const QString& data) {
+bool LookupList::change(qint64 key, const QString& idText, const QString& data) {
     db::Recordset& rs = *rs_;
     Closing closing{rs};
-    openAt(id);
+    const QString atKey = QStringLiteral("_rowid_ = ") + QString::number(key);
+    openWhere(atKey);
     if (rs.eof()) return false;
+    // The typed text as the field stores it (13 for a text that is no number).
     rs.setValue(QStringLiteral("ID"), idText);
+    const QVariant newId = rs.value(QStringLiteral("ID"));
+    rs.cancelUpdate();
+    if (!newId.isNull()) refuseTaken(newId.toLongLong(), key);
+    openWhere(atKey);
+    if (rs.eof()) return false;
+    rs.setValue(QStringLiteral("ID"), newId);
     rs.setValue(QStringLiteral("Data"), data);
     rs.update();
     return true;
 }
 
-bool LookupList::remove(qint64 id) {
+bool LookupList::remove(qint64 key) {
     db::Recordset& rs = *rs_;
     Closing closing{rs};
-    openAt(id);
+    openWhere(QStringLiteral("_rowid_ = ") + QString::number(key));
     if (rs.eof()) return false;
     rs.deleteCurrent();
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // One lookup list of the library (tables Genre, Mood, Occasion, PersonalRating, Rating and
 // Tempo, each with ID and Data) without a window: the entries in Data order, the next ID, and
-// adding, changing and deleting an entry. The table is one of the six known names, never text
+// adding, changing and deleting an entry. An entry is addressed by its key, the row's own
+// number in the table, never by its ID, which the user types and which a library may hold
+// twice; an ID already used by another entry is refused. The table is one of the six known names, never text
 // from elsewhere; values are bound by the recordset layer. Each operation opens and closes the
 // recordset it was given.
 
@@ -21,7 +23,11 @@ public:
     struct Entry {
         qint64 id = 0;
         QString data;
+        qint64 key = 0;  // the row's own number: unique in the table
     };
+
+    // Raised by add and change for an ID another entry has.
+    static constexpr std::int64_t kIdInUse = 3022;
 
     // The six tables, and the heading each one's editor shows ("Genres...", ...).
     static const QStringList& tables();
@@ -39,23 +45,30 @@ public:
     std::vector<Entry> entries();
     // The Data of every row in ascending order, for a combo box's list (Null rows left out).
     QStringList values();
+    // The entry with that key.
+    std::optional<Entry> entry(qint64 key);
+    // The first entry (in key order) with that ID.
     std::optional<Entry> find(qint64 id);
     // The largest ID + 1, or 0 for an empty table.
     qint64 nextId();
 
     // Adds an entry. Without an id it takes the largest ID + 1 (0 in an empty table), read in
-    // the same write transaction as the insert, so two additions never share an ID. Returns
-    // the ID stored.
-    qint64 add(const QString& data, std::optional<qint64> id = std::nullopt);
-    // Sets the entry's ID (idText as the user typed it) and Data; false when there is no
-    // entry with that id. A text that is no number raises 13.
-    bool change(qint64 id, const QString& idText, const QString& data);
-    // False when there is no entry with that id.
-    bool remove(qint64 id);
+    // the same write transaction as the insert, so two additions never share an ID; an id
+    // another entry has raises kIdInUse. Returns the entry added.
+    Entry add(const QString& data, std::optional<qint64> id = std::nullopt);
+    // Sets the ID (idText as the user typed it) and Data of the entry with that key; false
+    // when there is none. A text that is no number raises 13, an ID another entry has
+    // kIdInUse; either changes nothing.
+    bool change(qint64 key, const QString& idText, const QString& data);
+    // False when there is no entry with that key.
+    bool remove(qint64 key);
 
 private:
     QString selectByData(const char* order) const;
-    void openAt(qint64 id);
+    void openWhere(const QString& condition);
+    Entry current() const;
+    // Raises kIdInUse when an entry other than the one with key exceptKey has the ID id.
+    void refuseTaken(qint64 id, qint64 exceptKey);
 
     std::shared_ptr<db::Recordset> rs_;
     QString table_;

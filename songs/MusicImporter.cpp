@@ -2,6 +2,7 @@
 
 #include "core/database/DbError.h"
 #include "songs/FolderLister.h"
+#include "songs/ReadAhead.h"
 #include "songs/SongFileReader.h"
 #include "tags/cMP3ID3v2.h"
 
@@ -16,7 +17,8 @@
 
 namespace sv {
 
-MusicImporter::MusicImporter(std::shared_ptr<db::Connection> connection) : store_(std::move(connection)) {}
+MusicImporter::MusicImporter(std::shared_ptr<db::Connection> connection)
+    : store_(std::move(connection)), reader_(std::make_unique<ReadAhead>([this] { return stop_.load(); })) {}
 
 MusicImporter::~MusicImporter() = default;
 
@@ -91,29 +93,47 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     } catch (const Error&) {
         // Each file then asks for itself (and reports what fails).
     }
-    // New songs are looked up beside the folder, opened once, rather than each by its full path.
-    struct Folder {
-        int fd = -1;
-        ~Folder() {
-            if (fd >= 0) ::close(fd);
+    // New songs are read beside the folder, opened once, on the reading thread, while the
+    // rows of the files before them are stored here.
+    std::vector<char> ahead(std::size_t(listing.songs.size()), 0);
+    if (known) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            const auto open = std::make_shared<const ReadAhead::Folder>(fd);
+            const std::string folderText = folder.toStdString();
+            const std::string coverText = cover.toStdString();
+            for (qsizetype i = 0; i < listing.songs.size(); ++i) {
+                if (known->contains(listing.songs.at(i))) continue;
+                reader_->submit({open, folderText, listing.songs.at(i).toStdString(), coverText});
+                ahead[std::size_t(i)] = 1;
+            }
         }
-    } dir;
-    for (const QString& name : listing.songs) {
+    }
+    SongFileRead read;  // each file's result in turn; the one before goes back to the reader
+    for (qsizetype i = 0; i < listing.songs.size(); ++i) {
         if (stop_) break;
+        const QString& name = listing.songs.at(i);
         const QString path = folder + name;
         if (fileStarted_) fileStarted_(path);
-        if (!known) {
+        if (ahead[std::size_t(i)]) {
+            awaitRead(read);
+            store(path, read);
+        } else if (!known) {
             importFile(path, cover);
         } else if (known->contains(name)) {
             ++duplicates_;
         } else {
-            if (dir.fd < 0) dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            struct stat st {};
-            const bool found = dir.fd >= 0 && ::fstatat(dir.fd, QFile::encodeName(name).constData(), &st, 0) == 0;
-            importNew(path, cover, found ? &st : nullptr);  // a failed look-up is redone and reported there
+            importNew(path, cover);  // the folder could not be opened: by path, which reports why
         }
         pumpIfDue();
     }
+    reader_->drop();  // what a stop left unread
+}
+
+void MusicImporter::awaitRead(SongFileRead& read) {
+    // A very long tag takes a while: window messages keep coming and Cancel is heard.
+    constexpr int kWaitMillis = 50;
+    while (!reader_->next(read, kWaitMillis)) pumpIfDue();
 }
 
 void MusicImporter::pumpIfDue() {
@@ -137,18 +157,22 @@ MusicImporter::Outcome MusicImporter::importFile(const QString& path, const QStr
     return importNew(path, cover);
 }
 
-MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover, const struct ::stat* known) {
+MusicImporter::Outcome MusicImporter::importNew(const QString& path, const QString& cover) {
     SongFileRead read;
     try {
         // A very long tag takes a while: window messages keep coming and Cancel is heard.
-        read = SongFileReader::read(path, cover, known, [this] {
+        read = SongFileReader::read(path, cover, [this] {
             pumpIfDue();
-            return stop_;
+            return stop_.load();
         });
     } catch (const std::exception& e) {
         fail(path, 0, QString::fromLocal8Bit(e.what()));
         return Outcome::Failed;
     }
+    return store(path, read);
+}
+
+MusicImporter::Outcome MusicImporter::store(const QString& path, SongFileRead& read) {
     for (const Error& e : read.errors) {
         if (stop_ && e.number() == cMP3ID3v2::kInterrupted) return Outcome::Failed;  // cancelled
         fail(path, e);

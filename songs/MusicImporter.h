@@ -2,7 +2,8 @@
 // The folder import without its window: walks folders recursively (subfolders before the
 // files of a folder, names in listing order), skips files already in the library (exact
 // path), reads each new file's tags and MPEG header into a row with the next ID, and appends
-// the rows in batches. Failures of single files or folders are collected, not shown; the
+// the rows in batches. The files are read on a thread of their own, ahead of the rows being
+// stored; everything else (callbacks, library) stays on the caller's thread. Failures of single files or folders are collected, not shown; the
 // rows already imported are kept. The walk can be stopped between two files.
 
 #include "core/Error.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,9 +23,10 @@
 
 #include <sys/types.h>
 
-struct stat;
-
 namespace sv {
+
+class ReadAhead;
+struct SongFileRead;
 
 struct ImportFailure {
     QString path;         // the file or folder
@@ -60,7 +63,7 @@ public:
 
     // Asks the walk to stop; the file being imported is finished, nothing further starts.
     void requestStop() { stop_ = true; }
-    bool stopRequested() const { return stop_; }
+    bool stopRequested() const { return stop_.load(); }
 
     // Walks every folder in list order, then commits the last batch. Clears the stop request
     // first. Never throws for a file or folder: those failures are collected.
@@ -84,12 +87,18 @@ private:
     void fail(const QString& path, const Error& e);
     void fail(const QString& path, qint64 number, const QString& description);
     void collectLostRows(const QString& reason, const QString& current = {});
-    Outcome importNew(const QString& path, const QString& cover, const struct ::stat* known = nullptr);
+    Outcome importNew(const QString& path, const QString& cover);
+    // Stores what was read of one file (its failures, or its new row).
+    Outcome store(const QString& path, SongFileRead& read);
+    // The next file handed to the reader, letting window messages through while it is read.
+    void awaitRead(SongFileRead& read);
     void pumpIfDue();
 
     ImportStore store_;
     bool searchPictures_ = false;
-    bool stop_ = false;
+    // Also asked on the reading thread, while a long tag is read.
+    std::atomic<bool> stop_{false};
+    std::unique_ptr<ReadAhead> reader_;
     std::function<void(const QString&)> fileStarted_;
     std::function<void()> pump_;
     int pumpMillis_ = 0;

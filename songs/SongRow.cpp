@@ -1,38 +1,23 @@
 #include "songs/SongRow.h"
 
+#include <QUtf8StringView>
+
 namespace sv {
 
-namespace {
-
-bool sameName(const QString& a, const QString& b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+const char* SongRow::name(Field field) {
+    static constexpr std::array<const char*, kFieldCount> kNames = {
+        "Cover",    "Title",     "Artist",    "Album",    "Year",     "Comment", "Track",   "Genre",
+        "Composer", "Copyright", "EncodedBy", "Lyrics",   "SubGenre", "AlbumArtist", "Name", "File",
+        "Path",     "FileDate",  "FileSize",  "Time",     "Codec",    "BitRate", "Sample",  "Channels"};
+    return kNames[field];
 }
 
-}  // namespace
-
-void SongRow::set(const QString& field, const QVariant& value) {
-    if (fields_.empty()) fields_.reserve(kTypicalFields);
-    for (auto& [name, v] : fields_) {
-        if (sameName(name, field)) {
-            v = value;
-            return;
-        }
-    }
-    fields_.emplace_back(field, value);
-}
-
-bool SongRow::has(const QString& field) const {
-    for (const auto& entry : fields_) {
-        if (sameName(entry.first, field)) return true;
-    }
-    return false;
-}
-
-QVariant SongRow::value(const QString& field) const {
-    for (const auto& [name, v] : fields_) {
-        if (sameName(name, field)) return v;
-    }
-    return {};
+void SongRow::set(Field field, std::string utf8) {
+    // The tag readers give valid UTF-8; anything else is stored as the text a QString makes of it
+    // (each bad byte U+FFFD), never as bytes no text column can hold.
+    if (!QUtf8StringView(utf8).isValidUtf8()) utf8 = QString::fromStdString(utf8).toStdString();
+    values_[field] = std::move(utf8);
+    set_.set(field);
 }
 
 }  // namespace sv

@@ -1,29 +1,61 @@
 #pragma once
-// The values of one new row of table MP3, in the order they are written, each field at most
-// once (a field written again keeps its place and takes the later value). A field that was
-// never set is not written and keeps the table's default.
+// The values of one new row of table MP3 as the folder import makes it: a fixed set of the
+// table's fields, each held as the UTF-8 text that is bound into the insert as it is (no
+// conversion on the way from the tag reader to the library). A field that was never set is
+// not written and keeps the table's default; a field set again takes the later value.
 
 #include <QString>
-#include <QVariant>
 
-#include <utility>
-#include <vector>
+#include <array>
+#include <bitset>
+#include <string>
 
 namespace sv {
 
 class SongRow {
 public:
-    void set(const QString& field, const QVariant& value);
-    bool has(const QString& field) const;
-    // The value of a field, a null QVariant when it was not set. Names without regard to case.
-    QVariant value(const QString& field) const;
-    QString text(const QString& field) const { return value(field).toString(); }
-    const std::vector<std::pair<QString, QVariant>>& fields() const { return fields_; }
+    enum Field {
+        Cover,
+        Title,
+        Artist,
+        Album,
+        Year,
+        Comment,
+        Track,
+        Genre,
+        Composer,
+        Copyright,
+        EncodedBy,
+        Lyrics,
+        SubGenre,
+        AlbumArtist,
+        Name,
+        File,
+        Path,
+        FileDate,
+        FileSize,
+        Time,
+        Codec,
+        BitRate,
+        Sample,
+        Channels,
+        kFieldCount
+    };
+    using Fields = std::bitset<kFieldCount>;
+
+    // The table's name of a field.
+    static const char* name(Field field);
+
+    // utf8 must be valid UTF-8 (set() checks it and replaces what is not).
+    void set(Field field, std::string utf8);
+    bool has(Field field) const { return set_.test(field); }
+    const std::string& utf8(Field field) const { return values_[field]; }
+    QString text(Field field) const { return QString::fromStdString(values_[field]); }
+    const Fields& fields() const { return set_; }
 
 private:
-    // Room made at the first field: a song's row has about this many, set one by one.
-    static constexpr std::size_t kTypicalFields = 32;
-    std::vector<std::pair<QString, QVariant>> fields_;
+    std::array<std::string, kFieldCount> values_;
+    Fields set_;
 };
 
 }  // namespace sv

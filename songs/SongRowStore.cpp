@@ -2,7 +2,10 @@
 
 #include "core/Error.h"
 #include "core/database/DbError.h"
+#include "songs/SongFileReader.h"
+#include "tags/TextCodec.h"
 #include "tags/cMP3ID3v1.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,28 @@ std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 void closeQuietly(db::Recordset& rs) {
     if (rs.isOpen()) rs.close();
+}
+
+// The tag fields the write-back gives both tags, with the ID3v2 frame of each.
+struct TagField {
+    const char* field;
+    const char* frame;
+    const char* label;
+    const std::string& (cMP3ID3v2::*get)() const;
+    void (cMP3ID3v2::*set)(const std::string&);
+};
+constexpr TagField kTagFields[] = {
+    {"Title", "TIT2", "title", &cMP3ID3v2::Title, &cMP3ID3v2::setTitle},
+    {"Artist", "TPE1", "artist", &cMP3ID3v2::Artist, &cMP3ID3v2::setArtist},
+    {"Album", "TALB", "album", &cMP3ID3v2::Album, &cMP3ID3v2::setAlbum},
+    {"Year", "TYER", "year", &cMP3ID3v2::Year, &cMP3ID3v2::setYear},
+    {"Comment", "COMM", "comment", &cMP3ID3v2::Comment, &cMP3ID3v2::setComment},
+};
+
+// Whether Windows-1252, the ID3v1 record's code page, holds every character of the text.
+bool fitsCp1252(const std::string& text) {
+    const std::string bytes = TextCodec::toCp1252(text);
+    return TextCodec::fromCp1252(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) == text;
 }
 
 QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
@@ -132,21 +157,28 @@ SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, boo
         out.problems << problem(e);
     }
 
+    // Single-line fields are kept to the folder import's cap, in the row and in the tags.
+    SongValues capped = v;
+    for (auto it = capped.text.begin(); it != capped.text.end(); ++it)
+        if (!capped.unchanged.contains(it.key())) it.value() = SongFileReader::capForColumn(it.key(), it.value());
+
     for (const QString& field : saveOrder()) {
         try {
             if (field == QLatin1String("ID")) {
                 // The row keeps its ID: the save never moves a song to another number.
                 rs.setValue(field, qlonglong(id));
             } else if (field == QLatin1String("Marked")) {
-                rs.setValue(field, v.marked);
+                rs.setValue(field, capped.marked);
             } else if (field == QLatin1String("Wanted")) {
-                rs.setValue(field, v.wanted);
-            } else if (field == QLatin1String("FileDate") && v.value(field).trimmed().isEmpty()) {
+                rs.setValue(field, capped.wanted);
+            } else if (capped.unchanged.contains(field)) {
+                // Not changed by the user: the row keeps it exactly as it is.
+            } else if (field == QLatin1String("FileDate") && capped.value(field).trimmed().isEmpty()) {
                 // A song without a file date keeps none, instead of an error at every save.
                 rs.setValue(field, QVariant());
             } else {
                 // An empty control stores an empty text, not Null.
-                rs.setValue(field, v.value(field).isNull() ? QString(QLatin1String("")) : v.value(field));
+                rs.setValue(field, capped.value(field).isNull() ? QString(QLatin1String("")) : capped.value(field));
             }
         } catch (const Error& e) {
             out.problems << problem(e);
@@ -161,7 +193,7 @@ SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, boo
     closeQuietly(rs);
 
     // The row is saved before the tag, so a tag that cannot be written leaves the row saved.
-    if (writeTag) this->writeTag(storedFile, v, out);
+    if (writeTag) this->writeTag(storedFile, capped, out);
     return out;
 }
 
@@ -177,14 +209,11 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     bool known = false;
     const QString genreText = v.value(QStringLiteral("Genre"));
     out.tagGenre = genreNumber(genreText, &known);
-    if (!known && !genreText.trimmed().isEmpty()) {
-        out.notes << QStringLiteral("The genre \"%1\" is not an ID3v1 genre: the MP3 tag's genre was set to none; "
-                                    "the song's row keeps \"%1\".")
-                         .arg(genreText);
-    }
+    const std::string path = QFile::encodeName(file).toStdString();
+    writeV2Tag(path, v, out);
     try {
         cMP3ID3v1 tag;
-        tag.setMP3File(QFile::encodeName(file).toStdString());  // reads the record, so the track number survives
+        tag.setMP3File(path);  // reads the record, so the track number survives
         tag.setArtist(utf8(v.value(QStringLiteral("Artist"))));
         tag.setTitle(utf8(v.value(QStringLiteral("Title"))));
         tag.setAlbum(utf8(v.value(QStringLiteral("Album"))));
@@ -193,6 +222,63 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         tag.setGenre(out.tagGenre);
         tag.Update();
         out.tagWritten = true;
+    } catch (const Error& e) {
+        out.problems << problem(e);
+    }
+    if (!known && !genreText.trimmed().isEmpty()) {
+        out.notes << (out.tagV2Written ? QStringLiteral("The genre \"%1\" is not an ID3v1 genre: the song's ID3v2 tag "
+                                                        "holds it, its ID3v1 tag's genre was set to none.")
+                                       : QStringLiteral("The genre \"%1\" is not an ID3v1 genre: the MP3 tag's genre "
+                                                        "was set to none; the song's row keeps \"%1\"."))
+                         .arg(genreText);
+    }
+    // The ID3v1 record holds Windows-1252 only: the user is told which fields it shows with
+    // "?" instead of some characters, rather than finding out in a player.
+    QStringList approximate;
+    for (const TagField& f : kTagFields)
+        if (!fitsCp1252(utf8(v.value(QString::fromLatin1(f.field))))) approximate << QString::fromLatin1(f.label);
+    if (out.tagWritten && !approximate.isEmpty()) {
+        const QString fields = approximate.join(QStringLiteral(", "));
+        out.notes << (out.tagV2Written
+                          ? QStringLiteral("The song's ID3v2 tag holds the %1 whole; its ID3v1 tag cannot hold some "
+                                           "of their characters and shows \"?\" in their place.")
+                                .arg(fields)
+                          : QStringLiteral("The MP3 tag (ID3v1) cannot hold some characters of the %1 and shows "
+                                           "\"?\" in their place; the song's row keeps them whole.")
+                                .arg(fields));
+    }
+}
+
+void SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Saved& out) {
+    try {
+        cMP3ID3v2 tag;
+        tag.setMP3File(path);
+        if (!tag.HasID3v2Tag()) return;  // a song without one gets the ID3v1 record only
+        // Only a frame whose value differs is replaced; every other frame keeps its bytes.
+        for (const TagField& f : kTagFields) {
+            const std::string value = utf8(v.value(QString::fromLatin1(f.field)));
+            if (value == (tag.*f.get)()) continue;
+            if (!value.empty()) (tag.*f.set)(value);
+            else if (tag.TagsInFrame(f.frame) > 0) tag.RemoveFrame(f.frame);
+        }
+        // The genre: an ID3v1 genre by its number, any other name whole.
+        const QString genre = v.value(QStringLiteral("Genre")).trimmed();
+        const bool sameGenre = tag.TagsInFrame("TCON") > 0
+                                   ? QString::fromStdString(tag.OtherGenreName()).compare(genre, Qt::CaseInsensitive) == 0
+                                   : genre.isEmpty();
+        if (!sameGenre) {
+            if (genre.isEmpty()) {
+                tag.RemoveFrame("TCON");
+            } else if (out.tagGenre != kNoGenre) {
+                tag.setOtherGenreName(std::string());
+                tag.setGenre(out.tagGenre);
+            } else {
+                tag.setGenre(kNoGenre);
+                tag.setOtherGenreName(utf8(genre));
+            }
+        }
+        tag.Update();
+        out.tagV2Written = true;
     } catch (const Error& e) {
         out.problems << problem(e);
     }

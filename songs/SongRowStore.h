@@ -12,6 +12,7 @@
 #include "core/database/Recordset.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ struct SongValues {
     QHash<QString, QString> text;  // every other field but Marked and Wanted, as text
     bool marked = false;
     bool wanted = false;
+    // Fields the user left as they were loaded: the save leaves them in the row exactly as
+    // they are (bytes, line ends, Null); text still holds their values for the tag.
+    QSet<QString> unchanged;
 
     QString value(const QString& field) const { return text.value(field); }
 };
@@ -58,12 +62,15 @@ public:
     struct Saved {
         bool rowFound = false;
         bool rowSaved = false;    // the row update went through
-        bool tagWritten = false;
+        bool tagWritten = false;    // the ID3v1 record
+        bool tagV2Written = false;  // the song's ID3v2 tag (only a song that has one)
         std::uint8_t tagGenre = kNoGenre;  // the genre number the tag was given
         QStringList problems;     // failures, one line each
         QStringList notes;        // things the user should know that are no failure
     };
-    // Writes v into the row of id; with writeTag also the ID3v1 tag of the row's stored file.
+    // Writes v into the row of id; with writeTag also the tags of the row's stored file: the
+    // ID3v1 record, and the ID3v2 tag when the file has one (its other frames kept). Single-line
+    // fields are cut to the folder import's cap; lyrics and comments are stored whole.
     Saved save(std::int32_t id, const SongValues& v, bool writeTag);
 
     // The ID3v1 genre number of a genre name, compared without regard to case; kNoGenre for an
@@ -75,6 +82,7 @@ private:
     // no such row.
     bool openRow(std::int32_t id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
+    static void writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
 
     std::shared_ptr<db::Recordset> songs_;
 };

@@ -38,6 +38,15 @@ BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSour
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         raise(errno);
+    takeStatus();
+}
+
+BinaryFile::BinaryFile(int fd, const std::string& path, std::string errorSource)
+    : fd_(fd), path_(path), source_(std::move(errorSource)) {
+    takeStatus();
+}
+
+void BinaryFile::takeStatus() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;
@@ -51,6 +60,24 @@ BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSour
         raise(EISDIR);
     }
     length_ = static_cast<std::int64_t>(st.st_size);
+    identity_ = FileIdentity::of(st);
+}
+
+FileIdentity FileIdentity::of(const struct ::stat& st) {
+    FileIdentity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::int64_t>(st.st_size);
+    id.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    id.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
+FileIdentity BinaryFile::currentIdentity() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        raise(errno);
+    return FileIdentity::of(st);
 }
 
 BinaryFile::~BinaryFile() {

@@ -8,9 +8,21 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace sv {
 
 class Error;
+
+// What tells one file from another at a path: the file a name leads to, its length and the
+// time of its last change. A file replaced or rewritten under the name gets another identity.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    static FileIdentity of(const struct ::stat& st);
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class BinaryFile {
 public:
@@ -19,13 +31,23 @@ public:
     // Opens the file; a failure raises sv::Error with a file-system number and description
     // ("File not found", "Permission denied", ...) and the given error source.
     BinaryFile(const std::string& path, Mode mode, std::string errorSource);
+    // Takes over a descriptor the caller opened for reading (a walk opens beside the folder it
+    // holds open); it is closed with this object, also when the constructor raises. path names
+    // the file in failures.
+    BinaryFile(int fd, const std::string& path, std::string errorSource);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
     std::int64_t length() const { return length_; }
+    // The file's last change (seconds since the epoch), as the open descriptor's status gave it.
+    std::int64_t modifiedSeconds() const { return identity_.mtimeSec; }
     int descriptor() const { return fd_; }
     const std::string& path() const { return path_; }
+    // The file as it was opened.
+    const FileIdentity& identity() const { return identity_; }
+    // The file as it is now (after writes through this object).
+    FileIdentity currentIdentity() const;
 
     // The failure for an errno value on a file, in the numbers and texts the rest of the
     // program knows ("Permission denied: <path>", ...).
@@ -45,9 +67,11 @@ public:
 
 private:
     [[noreturn]] void raise(int err) const;
+    void takeStatus();  // length and time from the open descriptor; closes it and raises on failure
 
     int fd_ = -1;
     std::int64_t length_ = 0;
+    FileIdentity identity_;
     std::string path_;
     std::string source_;
     std::vector<std::uint8_t> head_;

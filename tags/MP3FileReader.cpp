@@ -9,6 +9,11 @@ namespace sv {
 MP3FileData MP3FileReader::read(const std::string& path, std::function<bool()> stop) {
     static const std::string source = errorSource("MP3FileReader");
     BinaryFile file(path, BinaryFile::Mode::Read, source);
+    return read(file, std::move(stop));
+}
+
+MP3FileData MP3FileReader::read(BinaryFile& file, std::function<bool()> stop) {
+    const std::string& path = file.path();
     MP3FileData data;
     ID3v2ReadOptions options;
     options.keepAllBodies = false;

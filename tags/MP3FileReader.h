@@ -13,6 +13,8 @@
 
 namespace sv {
 
+class BinaryFile;
+
 struct MP3FileData {
     cMP3ID3v1 id3v1;
     cMP3ID3v2 id3v2;
@@ -28,6 +30,8 @@ public:
     // when given, is asked now and then while a long tag is read; a true answer ends the read
     // with cMP3ID3v2::kInterrupted.
     static MP3FileData read(const std::string& path, std::function<bool()> stop = {});
+    // The same reads on a file the caller has open already.
+    static MP3FileData read(BinaryFile& file, std::function<bool()> stop = {});
 };
 
 }  // namespace sv

@@ -1,14 +1,17 @@
 #pragma once
 // A new version of a file, built beside it and put in its place in one step: written to a
-// temporary file in the same folder, flushed to disk, given the original's permissions and
-// owner, then renamed over the original. Until commit() has succeeded
-// the original is untouched; a replacement that is dropped or fails removes its temporary
-// file. A crash at any moment leaves either the old file or the new one under the name.
+// temporary file in the same folder, flushed to disk, given the original's permissions, owner
+// and extended attributes, then renamed over the original. Until commit() has succeeded the
+// original is untouched; a replacement that is dropped or fails removes its temporary file.
+// A crash at any moment leaves either the old file or the new one under the name, and at most
+// a temporary file that the next replacement of the same file removes.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "tags/BinaryFile.h"
 
 namespace sv {
 
@@ -26,14 +29,26 @@ public:
     void copyFrom(int fd, std::int64_t offset);
     // Flushes the new file to disk, then renames it over the original.
     void commit();
+    // The new file as commit left it.
+    const FileIdentity& committed() const { return committedIdentity_; }
 
-    // For tests: called with "copy" while the copy is under way and with "rename" just before
-    // the rename; a hook that throws makes that step fail.
-    static void setStepHook(std::function<void(const char* step)> hook);
+    // Removes the temporary file that a replacement of path left behind when its process died
+    // (".<name>.sv-000000" beside the file, the name a replacement takes first) unless a live
+    // replacement holds it. A new replacement removes every stale one, under any name (and
+    // beside the file that a symbolic link leads to).
+    static void removeStale(const std::string& path);
+
+    // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
+    // before those calls. A hook that returns an errno value makes that step fail with it as
+    // the system call would; a hook may also throw.
+    static void setStepHook(std::function<int(const char* step)> hook);
 
 private:
     [[noreturn]] void raise(int err) const;
-    void step(const char* name);
+    int step(const char* name);
+    // Removes the temporary files of the song named prefix + six characters in the folder
+    // that no live replacement holds.
+    static void removeAllStale(int dirFd, const std::string& prefix);
 
     std::string path_;    // the name given, for messages
     std::string target_;  // the file the name leads to
@@ -41,6 +56,7 @@ private:
     std::string source_;
     int fd_ = -1;
     bool committed_ = false;
+    FileIdentity committedIdentity_;
 };
 
 }  // namespace sv

@@ -5,7 +5,9 @@
 #include "tags/GenreTable.h"
 #include "tags/TextCodec.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace sv {
 
@@ -33,6 +35,7 @@ void putText(std::uint8_t* p, const std::string& value, std::size_t width) {
 
 void cMP3ID3v1::reset() {
     hasTag_ = false;
+    readIdentity_ = {};
     title_.clear();
     artist_.clear();
     album_.clear();
@@ -56,6 +59,7 @@ void cMP3ID3v1::readFrom(BinaryFile& file, const std::string& path) {
 }
 
 void cMP3ID3v1::ReadV1Tag(BinaryFile& file) {
+    readIdentity_ = file.identity();
     if (file.length() <= kRecordSize)
         return;
     std::uint8_t rec[kRecordSize];
@@ -81,12 +85,18 @@ void cMP3ID3v1::WriteV1Tag() {
     if (length == 0)
         throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
     if (length <= kRecordSize)
-        return;
+        throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file: " + std::to_string(length) +
+                                      " bytes are too few for a song and its ID3v1 tag; nothing was written.",
+                    source());
+    if (file.identity() != readIdentity_)
+        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
+                                      " changed after its tag was read; nothing was written", source());
 
     std::uint8_t rec[kRecordSize] = {'T', 'A', 'G'};
-    std::uint8_t marker[3] = {};
-    file.readAt(length - kRecordSize, marker, 3);
-    const bool inPlace = std::memcmp(marker, "TAG", 3) == 0;
+    std::uint8_t old[kRecordSize] = {};
+    if (file.readAt(length - kRecordSize, old, kRecordSize) != kRecordSize)
+        throw BinaryFile::failure(EIO, mp3File_, source());
+    const bool inPlace = std::memcmp(old, "TAG", 3) == 0;
 
     putText(rec + 3, title_, 30);
     putText(rec + 33, artist_, 30);
@@ -98,11 +108,21 @@ void cMP3ID3v1::WriteV1Tag() {
     rec[127] = genre_;
 
     // In place the marker is left as it stands; appended, the whole record goes after the
-    // file's last byte.
-    if (inPlace)
-        file.writeAt(length - kRecordSize + 3, rec + 3, kRecordSize - 3);
-    else
-        file.writeAt(length, rec, kRecordSize);
+    // file's last byte. A write that fails part way is undone: an appended part is cut off
+    // again, an overwritten one gets its old bytes back.
+    try {
+        if (inPlace)
+            file.writeAt(length - kRecordSize + 3, rec + 3, kRecordSize - 3);
+        else
+            file.writeAt(length, rec, kRecordSize);
+    } catch (const Error&) {
+        if (inPlace)
+            (void)::pwrite(file.descriptor(), old + 3, kRecordSize - 3, length - kRecordSize + 3);
+        else
+            (void)::ftruncate(file.descriptor(), length);
+        throw;
+    }
+    readIdentity_ = file.currentIdentity();
 }
 
 const std::string& cMP3ID3v1::GenreName(std::uint8_t genre) { return GenreTable::name(genre); }

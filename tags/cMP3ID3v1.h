@@ -3,18 +3,20 @@
 // album, year, comment, a zero byte, the track byte and the genre byte. Text in the record is
 // Windows-1252; the properties hold UTF-8.
 
+#include "tags/BinaryFile.h"
+
 #include <cstdint>
 #include <string>
 
 namespace sv {
-
-class BinaryFile;
 
 class cMP3ID3v1 {
 public:
     // Raised by Update on an empty file: "<path> is not a valid MP3 file."
     static constexpr std::int64_t kNotValidMp3 = 0x80041001;
     static constexpr std::int64_t kRecordSize = 128;
+    // Raised by Update when the file is no longer the one read (replaced or changed since).
+    static constexpr std::int64_t kFileChanged = 75;
 
     // Stores the path and reads the file's record at once. A file that cannot be opened
     // raises its failure with the source "Sonavelle.cMP3ID3v1"; the path stays stored and
@@ -26,7 +28,9 @@ public:
     void readFrom(BinaryFile& file, const std::string& path);
 
     // Writes the record into the file: in place when the file ends with one, appended
-    // otherwise. Files of 1 to 128 bytes are left alone; an empty file raises kNotValidMp3.
+    // otherwise. An empty file, and a file of 128 bytes or less (too short to hold a record
+    // after any audio), raise kNotValidMp3 and are left alone. A failed write (a full disk,
+    // say) leaves the file as it was, length and bytes.
     void Update();
 
     bool HasID3v1Tag() const { return hasTag_; }
@@ -56,6 +60,7 @@ private:
 
     std::string mp3File_;
     bool hasTag_ = false;
+    FileIdentity readIdentity_;  // the file the record was read from (or last written to)
     std::string title_, artist_, album_, year_, comment_;
     std::uint8_t genre_ = 0;
     std::uint8_t track_ = 0;

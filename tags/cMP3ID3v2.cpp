@@ -3,8 +3,7 @@
 #include "core/Error.h"
 #include "tags/BinaryFile.h"
 #include "tags/GenreTable.h"
-#include "tags/ReplacementFile.h"
-#include "tags/TextCodec.h"
+#include "tags/ID3v2Frames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,144 +11,9 @@
 
 namespace sv {
 
+using namespace id3v2;
+
 namespace {
-
-const std::string& source() {
-    static const std::string s = errorSource("cMP3ID3v2");
-    return s;
-}
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Unsynchronisation put a zero byte after every 0xFF that could be read as a sync; take it out.
-void removeUnsync(Bytes& b) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        b[out++] = b[i];
-        if (b[i] == 0xFF && i + 1 < b.size() && b[i + 1] == 0x00)
-            ++i;
-    }
-    b.resize(out);
-}
-
-std::uint32_t syncsafe(const std::uint8_t* p) {
-    return (std::uint32_t(p[0] & 0x7F) << 21) | (std::uint32_t(p[1] & 0x7F) << 14) |
-           (std::uint32_t(p[2] & 0x7F) << 7) | std::uint32_t(p[3] & 0x7F);
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
-}
-
-bool isWide(std::uint8_t enc) { return enc == 1 || enc == 2; }
-
-// Length of the string at p up to (not including) its terminator, and the length including it.
-std::pair<std::size_t, std::size_t> terminated(std::uint8_t enc, const std::uint8_t* p,
-                                               std::size_t n) {
-    if (isWide(enc)) {
-        for (std::size_t i = 0; i + 1 < n; i += 2)
-            if (p[i] == 0 && p[i + 1] == 0)
-                return {i, i + 2};
-        return {n, n};
-    }
-    const void* z = std::memchr(p, 0, n);
-    if (!z)
-        return {n, n};
-    const auto i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - p);
-    return {i, i + 1};
-}
-
-// One string in the frame's encoding to UTF-8. A UTF-16 string carries its own byte-order
-// mark; one without follows the order of the string before it (little-endian at first).
-std::string decodeOne(std::uint8_t enc, const std::uint8_t* p, std::size_t n, bool& bigEndian) {
-    switch (enc) {
-    case 1:
-    case 2:
-        if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-            bigEndian = false;
-            p += 2;
-            n -= 2;
-        } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-            bigEndian = true;
-            p += 2;
-            n -= 2;
-        }
-        return TextCodec::fromUtf16(p, n, bigEndian);
-    case 3:
-        if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-            p += 3;
-            n -= 3;
-        }
-        return TextCodec::fromUtf8(p, n);
-    default:
-        return TextCodec::fromCp1252(p, n);
-    }
-}
-
-// All strings of a text field, each trimmed; empty ones (a closing terminator) are dropped and
-// the rest joined with " / ".
-std::string decodeList(std::uint8_t enc, const std::uint8_t* p, std::size_t n) {
-    bool bigEndian = enc == 2;
-    std::string joined;
-    while (n > 0) {
-        const auto [len, used] = terminated(enc, p, n);
-        std::string one = TextCodec::stripNulls(decodeOne(enc, p, len, bigEndian));
-        if (!one.empty()) {
-            if (!joined.empty())
-                joined += " / ";
-            joined += one;
-        }
-        p += used;
-        n -= used;
-    }
-    return joined;
-}
-
-// Skips a terminated description and decodes what follows as one text.
-std::string textAfterDescription(std::uint8_t enc, const std::uint8_t* p, std::size_t n) {
-    const std::size_t used = terminated(enc, p, n).second;
-    bool bigEndian = enc == 2;
-    return TextCodec::stripNulls(decodeOne(enc, p + used, n - used, bigEndian));
-}
-
-// The value a frame body stands for in the store.
-std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n) {
-    if (id.empty())
-        return {};
-    if (id == "COMM" || id == "USLT") {
-        // encoding, language (3 bytes), description, text
-        if (n < 4)
-            return {};
-        return textAfterDescription(p[0], p + 4, n - 4);
-    }
-    if (id == "TXXX" || id == "WXXX") {
-        if (n < 1)
-            return {};
-        if (id == "WXXX") {
-            const std::size_t used = terminated(p[0], p + 1, n - 1).second;
-            const std::string url = TextCodec::fromCp1252(p + 1 + used, n - 1 - used);
-            return TextCodec::stripNulls(url);
-        }
-        return textAfterDescription(p[0], p + 1, n - 1);
-    }
-    if (id[0] == 'T') {
-        if (n < 1)
-            return {};
-        return decodeList(p[0], p + 1, n - 1);
-    }
-    if (id[0] == 'W')
-        return TextCodec::stripNulls(TextCodec::fromCp1252(p, n));
-    if (id == "PCNT") {
-        // A big-endian counter of at least four bytes; its low eight bytes in decimal.
-        std::uint64_t count = 0;
-        for (std::size_t i = n > 8 ? n - 8 : 0; i < n; ++i)
-            count = (count << 8) | p[i];
-        return std::to_string(count);
-    }
-    // Pictures and other binary frames keep their body unchanged.
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
 
 // A genre number between "(" and ")": digits only, after trimming spaces.
 bool parseGenreNumber(const std::string& text, int& number) {
@@ -177,211 +41,6 @@ bool parseGenreNumber(const std::string& text, int& number) {
     return true;
 }
 
-// ---- frame kinds and version-2.3 bodies ------------------------------------------------
-
-enum class Kind { Text, UserText, Comment, UserUrl, Url, Counter, Binary };
-
-Kind kindOf(const std::string& id) {
-    if (id == "COMM" || id == "USLT")
-        return Kind::Comment;
-    if (id == "TXXX")
-        return Kind::UserText;
-    if (id == "WXXX")
-        return Kind::UserUrl;
-    if (id == "PCNT")
-        return Kind::Counter;
-    if (!id.empty() && id[0] == 'T')
-        return Kind::Text;
-    if (!id.empty() && id[0] == 'W')
-        return Kind::Url;
-    return Kind::Binary;
-}
-
-// The frames whose values reach a property (the import reads nothing else).
-bool usedByProperties(const std::string& id) {
-    static const char* const kUsed[] = {"TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON",
-                                        "TRCK", "PCNT", "TENC", "WXXX", "TOPE", "TCOM", "TCOP",
-                                        "WOAF", "WCOM", "WOAR", "USLT"};
-    for (const char* used : kUsed)
-        if (id == used)
-            return true;
-    return false;
-}
-
-// Version-2 frame IDs and the version-3 IDs they became. The picture frame changes its layout
-// on the way (see picToApic); the two frames whose layout has no version-3 form (LNK, CRM)
-// are not listed and so not read.
-const char* v22ToV23(const std::uint8_t* id) {
-    static const char* const kMap[][2] = {
-        {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
-        {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
-        {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
-        {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
-        {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
-        {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
-        {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
-        {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
-        {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
-        {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
-        {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
-        {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
-        {"WXX", "WXXX"}};
-    for (const auto& row : kMap)
-        if (std::memcmp(id, row[0], 3) == 0)
-            return row[1];
-    return "";
-}
-
-// A version-2 picture body (encoding, 3-letter image format, type, description, data) as a
-// version-3 one: the format becomes a MIME type, everything else stays byte for byte.
-std::string picToApic(const std::uint8_t* p, std::size_t n) {
-    if (n < 5)
-        return std::string(reinterpret_cast<const char*>(p), n);
-    std::string format(reinterpret_cast<const char*>(p + 1), 3);
-    for (char& c : format)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string mime = format == "jpg" ? "image/jpeg" : "image/" + format;
-    std::string out(1, static_cast<char>(p[0]));
-    out += mime;
-    out.push_back('\0');
-    out.append(reinterpret_cast<const char*>(p + 4), n - 4);
-    return out;
-}
-
-// Strings in one encoding for a version-2.3 body: ISO-8859-1 when every string fits it,
-// otherwise UTF-16 with a byte-order mark (version 2.3 knows no UTF-8).
-struct EncodedStrings {
-    std::uint8_t encoding = 0;
-    std::vector<std::string> bytes;
-    std::string terminator;
-};
-
-EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
-    EncodedStrings e;
-    bool latin = true;
-    for (std::string_view t : texts) {
-        std::string out;
-        if (!TextCodec::toLatin1(t, out)) {
-            latin = false;
-            break;
-        }
-        e.bytes.push_back(std::move(out));
-    }
-    if (latin) {
-        e.terminator.assign(1, '\0');
-        return e;
-    }
-    e.encoding = 1;
-    e.bytes.clear();
-    for (std::string_view t : texts) {
-        std::string out;
-        if (!t.empty()) {
-            out = "\xFF\xFE";
-            TextCodec::appendUtf16LE(out, t);
-        }
-        e.bytes.push_back(std::move(out));
-    }
-    e.terminator.assign(2, '\0');
-    return e;
-}
-
-// A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
-std::string urlBytes(const std::string& url) {
-    std::string out;
-    if (TextCodec::toLatin1(url, out))
-        return out;
-    out.clear();
-    static const char* const kHex = "0123456789ABCDEF";
-    for (unsigned char c : url) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}
-
-// A version-2.4 body in UTF-8 (encoding 3) rewritten in an encoding version 2.3 has, keeping
-// its layout; any other body comes back unchanged.
-std::string withoutUtf8(const std::string& id, std::string body) {
-    if (body.empty() || body[0] != 3)
-        return body;
-    const Kind kind = kindOf(id);
-    std::size_t prefix = 1;  // the encoding byte
-    bool tailIsBinary = false;  // after the description: bytes that are no text
-    if (kind == Kind::Comment) {
-        prefix = 4;
-    } else if (kind == Kind::UserUrl) {
-        tailIsBinary = true;
-    } else if (id == "APIC") {
-        const auto mimeEnd = body.find('\0', 1);
-        if (mimeEnd == std::string::npos || mimeEnd + 2 > body.size())
-            return body;
-        prefix = mimeEnd + 2;  // MIME type, its terminator and the picture type
-        tailIsBinary = true;
-    } else if (kind != Kind::Text && kind != Kind::UserText) {
-        return body;
-    }
-    if (prefix > body.size())
-        return body;
-
-    // The texts: every NUL-separated string, or only the description before a binary tail.
-    std::vector<std::string_view> texts;
-    std::string_view rest(body);
-    rest.remove_prefix(prefix);
-    std::string_view tail;
-    if (tailIsBinary) {
-        const auto end = rest.find('\0');
-        if (end == std::string_view::npos)
-            return body;
-        texts.push_back(rest.substr(0, end));
-        tail = rest.substr(end + 1);
-    } else {
-        std::size_t from = 0;
-        while (true) {
-            const auto end = rest.find('\0', from);
-            texts.push_back(rest.substr(from, end == std::string_view::npos ? std::string_view::npos
-                                                                            : end - from));
-            if (end == std::string_view::npos)
-                break;
-            from = end + 1;
-        }
-    }
-    const EncodedStrings e = encodeStrings(texts);
-    std::string out(1, static_cast<char>(e.encoding));
-    out.append(body, 1, prefix - 1);
-    for (std::size_t i = 0; i < e.bytes.size(); ++i) {
-        if (i > 0)
-            out += e.terminator;
-        out += e.bytes[i];
-    }
-    if (tailIsBinary) {
-        out += e.terminator;
-        out.append(tail);
-    }
-    return out;
-}
-
-void putBE32(std::string& out, std::uint32_t v) {
-    out.push_back(static_cast<char>(v >> 24));
-    out.push_back(static_cast<char>(v >> 16));
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-}
-
-void putSyncsafe(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>((v >> 21) & 0x7F);
-    p[1] = static_cast<std::uint8_t>((v >> 14) & 0x7F);
-    p[2] = static_cast<std::uint8_t>((v >> 7) & 0x7F);
-    p[3] = static_cast<std::uint8_t>(v & 0x7F);
-}
-
-// The largest tag size the header's syncsafe field holds.
-constexpr std::uint32_t kMaxTagSize = 0x0FFFFFFF;
-
 // Asks the caller's stop question at most ten times a second.
 class StopCheck {
 public:
@@ -406,6 +65,75 @@ private:
 };
 
 
+// The bytes of a tag body as the frame walk asks for them: through a window that moves along
+// the tag, or all at once where unsynchronisation over the whole tag must be undone first.
+class TagBytes {
+public:
+    TagBytes(BinaryFile& file, std::int64_t base, std::size_t size, StopCheck& stop)
+        : file_(file), base_(base), size_(size), stop_(stop) {}
+
+    std::size_t size() const { return size_; }
+
+    // Reads the whole body into memory and hands it to undo (which may shorten it).
+    void loadAll(void (*undo)(Bytes&)) {
+        window_.clear();
+        window_.reserve(size_);
+        read(window_, 0, size_);
+        undo(window_);
+        windowStart_ = 0;
+        size_ = window_.size();
+        all_ = true;
+    }
+
+    // n bytes at pos (pos + n <= size()), valid until the next call. A span larger than the
+    // window is read into *big when given.
+    const std::uint8_t* at(std::size_t pos, std::size_t n, std::string* big) {
+        if (all_ || (pos >= windowStart_ && pos + n <= windowStart_ + window_.size()))
+            return window_.data() + (pos - windowStart_);
+        if (n > kWindow && big) {
+            big->clear();
+            read(*big, pos, n);
+            return reinterpret_cast<const std::uint8_t*>(big->data());
+        }
+        windowStart_ = pos;
+        window_.clear();
+        read(window_, pos, std::min(size_ - pos, std::max(n, kWindow)));
+        return window_.data();
+    }
+
+private:
+    static constexpr std::size_t kWindow = 4 << 20;
+
+    // Appends n bytes from pos to out in slices, asking the stop question between them.
+    template <typename Buffer>
+    void read(Buffer& out, std::size_t pos, std::size_t n) {
+        out.reserve(n);
+        std::size_t done = 0;
+        while (done < n) {
+            const std::size_t want = std::min(kWindow, n - done);
+            const std::size_t at = out.size();
+            out.resize(at + want);
+            const std::size_t got = file_.readAt(base_ + static_cast<std::int64_t>(pos + done),
+                                                 out.data() + at, want);
+            done += got;
+            if (got < want) {  // the file got shorter: zeros stand for what is missing
+                out.resize(at + got);
+                out.resize(at + got + (n - done));
+                break;
+            }
+            stop_();
+        }
+    }
+
+    BinaryFile& file_;
+    std::int64_t base_;
+    std::size_t size_;
+    StopCheck& stop_;
+    Bytes window_;
+    std::size_t windowStart_ = 0;
+    bool all_ = false;
+};
+
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------------------
@@ -417,6 +145,7 @@ void cMP3ID3v2::reset() {
     bodiesLeftOut_ = false;
     headerPosition_ = 0;
     version_ = 0;
+    readIdentity_ = {};
     for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_,
                            &encodedBy_, &otherGenreName_, &linkTo_, &originalArtist_, &composer_,
                            &copyright_, &audioUrl_, &buyUrl_, &artistUrl_, &lyrics_})
@@ -438,6 +167,7 @@ void cMP3ID3v2::readFrom(BinaryFile& file, const std::string& path, const ReadOp
 }
 
 void cMP3ID3v2::ReadV2Tag(BinaryFile& file, const ReadOptions& options) {
+    readIdentity_ = file.identity();
     const std::int64_t position = FindTagHeader(file);
     if (position > 0) {
         headerPosition_ = position;
@@ -520,37 +250,23 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
         bodiesLeftOut_ = true;
 
     // The tag's bytes, as many of them as the file really holds, read in slices so that a
-    // stop request is seen while a very long tag comes in.
-    // The buffer grows slice by slice, so that even the cost of its first use is spread
-    // between the questions.
+    // stop request is seen while a very long tag comes in. Without unsynchronisation over the
+    // whole tag the frames are read through a window, and a frame larger than the window
+    // straight into the string that keeps it, so that a read holds one copy of a large tag.
     const std::int64_t available = std::max<std::int64_t>(0, file.length() - start - 10);
     const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(tagSize, available));
-    Bytes tag;
-    tag.reserve(wanted);
-    constexpr std::size_t kSlice = 4 << 20;
-    while (tag.size() < wanted) {
-        const std::size_t done = tag.size();
-        const std::size_t want = std::min(kSlice, wanted - done);
-        tag.resize(done + want);
-        const std::size_t got = file.readAt(start + 10 + static_cast<std::int64_t>(done),
-                                            tag.data() + done, want);
-        if (got < want) {
-            tag.resize(done + got);
-            break;
-        }
-        checkStop();
-    }
-
     const bool tagUnsync = flags & 0x80;
+    TagBytes tag(file, start + 10, wanted, checkStop);
     if (tagUnsync && version_ < 4)
-        removeUnsync(tag);
+        tag.loadAll(removeUnsync);
 
     std::size_t pos = 0;
     if (version_ >= 3 && (flags & 0x40)) {  // extended header
         if (tag.size() < 4)
             return;
+        const std::uint8_t* p = tag.at(0, 4, nullptr);
         const std::uint64_t extended =
-            version_ == 3 ? std::uint64_t(bigEndian32(tag.data())) + 4 : syncsafe(tag.data());
+            version_ == 3 ? std::uint64_t(bigEndian32(p)) + 4 : syncsafe(p);
         if (extended > tag.size())
             return;
         pos = static_cast<std::size_t>(extended);
@@ -559,10 +275,12 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
     const std::size_t headerLength = version_ == 2 ? 6 : 10;
     std::size_t walked = 0;
     Bytes plain;
+    std::string big;  // a frame larger than the window, read for itself
     while (pos + headerLength <= tag.size()) {
         if ((++walked & 0xFFF) == 0)
             checkStop();
-        const std::uint8_t* h = tag.data() + pos;
+        std::uint8_t h[10];
+        std::memcpy(h, tag.at(pos, headerLength, nullptr), headerLength);
         if (std::all_of(h, h + (version_ == 2 ? 3 : 4), [](std::uint8_t b) { return b == 0; }))
             break;  // padding
         std::uint32_t size;
@@ -577,14 +295,20 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
         pos += headerLength;
         if (size > tag.size() - pos)
             break;  // runs past the tag (or past the file's end)
-        const std::uint8_t* raw = tag.data() + pos;
         const std::size_t rawSize = size;
+        const std::size_t rawPos = pos;
         pos += size;
         // Version-2 frames without a version-3 form are passed over.
         if (id.empty())
             continue;
-
         const bool used = keepAll || usedByProperties(id);
+        if (!used && version_ == 4) {
+            // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
+            StoreFrame(id, Value{}, false);
+            continue;
+        }
+        const std::uint8_t* raw = tag.at(rawPos, rawSize, &big);
+
         Value v;
         // What the frame holds once its extra bytes are taken off, and the version-2.3 frame
         // (flags and body) that writes it back.
@@ -613,11 +337,6 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
             }
         } else {
             const std::uint8_t status = h[8], format = h[9];
-            if (!used) {
-                // Counted, but nothing of it is taken: not even its unsynchronisation is undone.
-                StoreFrame(id, Value{}, false);
-                continue;
-            }
             if ((format & 0x02) || tagUnsync) {
                 plain.assign(raw, raw + rawSize);
                 removeUnsync(plain);
@@ -668,7 +387,11 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
             StoreFrame(id, std::move(v), false);
             continue;
         }
-        v.value = frameValue(id, data, dataSize);
+        // A large binary frame read for itself is kept as it came, without a copy.
+        const bool ownBytes = keepAll && kindOf(id) == Kind::Binary && v23BodyIsData && !big.empty() &&
+                              data == reinterpret_cast<const std::uint8_t*>(big.data()) && dataSize == big.size();
+        v.value = ownBytes ? std::move(big) : frameValue(id, data, dataSize);
+        big.clear();
         if (keepAll) {
             if (kindOf(id) == Kind::Binary && v23BodyIsData) {
                 v.kept = Value::Kept::ValueIsBody;
@@ -677,7 +400,7 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
                     v23Body.assign(reinterpret_cast<const char*>(data), dataSize);
                 else if (version_ == 3)
                     v23Body.assign(reinterpret_cast<const char*>(raw), rawSize);
-                v.body = version_ == 4 ? withoutUtf8(id, std::move(v23Body)) : std::move(v23Body);
+                v.body = version_ == 4 ? withoutV24Encoding(id, std::move(v23Body)) : std::move(v23Body);
                 v.kept = Value::Kept::Body;
             }
         }
@@ -699,6 +422,8 @@ void cMP3ID3v2::append(const std::string& frameId, Value value) {
 }
 
 void cMP3ID3v2::StoreFrame(const std::string& frameId, Value stored, bool setProperty) {
+    // Only a property's frame needs its value twice (a picture is not copied for nothing).
+    setProperty = setProperty && usedByProperties(frameId);
     std::string value = setProperty ? stored.value : std::string();
     append(frameId, std::move(stored));
     if (!setProperty || frameId.size() != 4)
@@ -851,7 +576,16 @@ void cMP3ID3v2::setEncodedBy(const std::string& v) { encodedBy_ = v; assign("TEN
 void cMP3ID3v2::setTitle(const std::string& v) { title_ = v; assign("TIT2", v); }
 void cMP3ID3v2::setArtist(const std::string& v) { artist_ = v; assign("TPE1", v); }
 void cMP3ID3v2::setAlbum(const std::string& v) { album_ = v; assign("TALB", v); }
-void cMP3ID3v2::setYear(const std::string& v) { year_ = v; assign("TYER", v); }
+void cMP3ID3v2::setYear(const std::string& v) {
+    // A new year replaces the whole date: no frame may keep the old one. The same year keeps
+    // the day and the time that came with it.
+    if (v != year_ && storeCreated_)
+        for (const char* date : {"TDRC", "TDAT", "TIME"})
+            if (find(date))
+                RemoveFrame(date);
+    year_ = v;
+    assign("TYER", v);
+}
 void cMP3ID3v2::setComment(const std::string& v) { comment_ = v; assign("COMM", v); }
 void cMP3ID3v2::setLyrics(const std::string& v) { lyrics_ = v; assign("USLT", v); }
 void cMP3ID3v2::setTrack(const std::string& v) { track_ = v; assign("TRCK", v); }
@@ -866,151 +600,6 @@ void cMP3ID3v2::setPlayCounter(const std::string& v) {
     // Checked here, so that the store never holds a counter that Update could not write.
     (void)EncodeBody("PCNT", v);
     assign("PCNT", v);
-}
-
-// ---- writing ---------------------------------------------------------------------------
-
-std::string cMP3ID3v2::EncodeBody(const std::string& frameId, const std::string& value) {
-    std::string body;
-    switch (kindOf(frameId)) {
-    case Kind::Text: {
-        const EncodedStrings e = encodeStrings({value});
-        body.assign(1, static_cast<char>(e.encoding));
-        body += e.bytes[0];
-        break;
-    }
-    case Kind::UserText:
-    case Kind::Comment: {
-        // An empty description before the text; comments and lyrics say their language first.
-        const EncodedStrings e = encodeStrings({value});
-        body.assign(1, static_cast<char>(e.encoding));
-        if (kindOf(frameId) == Kind::Comment)
-            body += "eng";
-        body += e.terminator;
-        body += e.bytes[0];
-        break;
-    }
-    case Kind::UserUrl:
-        body.assign(2, '\0');  // encoding ISO-8859-1, an empty description
-        body += urlBytes(value);
-        break;
-    case Kind::Url:
-        body = urlBytes(value);
-        break;
-    case Kind::Counter: {
-        std::uint64_t count = 0;
-        bool digits = !value.empty() && value.size() <= 19;
-        for (char c : value) {
-            if (c < '0' || c > '9')
-                digits = false;
-            else
-                count = count * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        if (!digits)
-            throw Error(kInvalidValue, "Type mismatch: the play counter \"" + value +
-                                           "\" is not a whole number", source());
-        // At least four bytes, more only when the count needs them.
-        int bytesNeeded = 4;
-        while (bytesNeeded < 8 && (count >> (8 * bytesNeeded)) != 0)
-            ++bytesNeeded;
-        for (int i = bytesNeeded - 1; i >= 0; --i)
-            body.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
-        break;
-    }
-    case Kind::Binary:
-        body = value;
-        break;
-    }
-    return body;
-}
-
-std::string cMP3ID3v2::buildTag() const {
-    std::string out("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
-    for (const FrameValues& entry : store_) {
-        if (entry.id.find("ID3") != std::string::npos)
-            continue;
-        const bool valid = entry.id.size() >= 4 &&
-                           std::all_of(entry.id.begin(), entry.id.begin() + 4, [](char c) {
-                               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-                           });
-        if (!valid) {
-            // A damaged frame read from the file has no valid place in a tag and is left out;
-            // a value given by the caller under such an ID is refused.
-            if (std::all_of(entry.values.begin(), entry.values.end(),
-                            [](const Value& v) { return v.kept != Value::Kept::None; }))
-                continue;
-            throw Error(kInvalidValue, "The frame ID \"" + entry.id + "\" of " + mp3File_ +
-                                           " is not four capital letters or digits", source());
-        }
-        for (const Value& v : entry.values) {
-            std::string encoded;
-            const std::string* body = &encoded;
-            if (v.kept == Value::Kept::Body)
-                body = &v.body;
-            else if (v.kept == Value::Kept::ValueIsBody)
-                body = &v.value;
-            else
-                encoded = EncodeBody(entry.id, v.value);
-            if (out.size() + 10 + body->size() + 4 - 10 > kMaxTagSize)
-                throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
-                                              " would be larger than 256 MB", source());
-            out.append(entry.id, 0, 4);
-            putBE32(out, static_cast<std::uint32_t>(body->size()));
-            out.push_back(static_cast<char>(v.flags >> 8));
-            out.push_back(static_cast<char>(v.flags & 0xFF));
-            out += *body;
-        }
-    }
-    out.append(4, '\0');  // end marker
-    return out;
-}
-
-void cMP3ID3v2::Update() {
-    requireStore();
-    WriteV2Tag();
-}
-
-void cMP3ID3v2::WriteV2Tag() {
-    if (bodiesLeftOut_)
-        throw Error(kNotWritable, "Can't perform requested operation: the tag of " + mp3File_ +
-                                      " was read without all its frames", source());
-    std::string tag = buildTag();
-    const auto length = static_cast<std::int64_t>(tag.size());
-
-    BinaryFile file(mp3File_, BinaryFile::Mode::ReadWrite, source());
-    if (file.length() == 0)
-        throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
-
-    // Only a whole, readable tag header at the first byte is a tag to replace; anything else
-    // there, "ID3" included, is the song's own data and stays behind the new tag.
-    std::int64_t region = 0;
-    const std::vector<std::uint8_t>& head = file.head();
-    if (IsTagHeader(head.data(), head.size()) && head[3] >= 2 && head[3] <= 4) {
-        const bool footer = head[3] == 4 && (head[5] & 0x10);
-        region = 10 + static_cast<std::int64_t>(TagSize(head.data())) + (footer ? 10 : 0);
-        region = std::min(region, file.length());
-    }
-
-    if (length < region && region - 10 <= kMaxTagSize) {
-        // In place: the old extent is kept and everything after the frames is zero padding.
-        tag.resize(static_cast<std::size_t>(region), '\0');
-        putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
-                    static_cast<std::uint32_t>(region - 10));
-        file.writeAt(0, tag.data(), tag.size());
-        return;
-    }
-
-    const std::int64_t total = (length / 2048 + 1) * 2048;
-    if (total - 10 > kMaxTagSize)
-        throw Error(kTagTooLarge, "Overflow: the tag of " + mp3File_ +
-                                      " would be larger than 256 MB", source());
-    tag.resize(static_cast<std::size_t>(total), '\0');
-    putSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
-                static_cast<std::uint32_t>(total - 10));
-    ReplacementFile rebuilt(mp3File_, source());
-    rebuilt.write(tag.data(), tag.size());
-    rebuilt.copyFrom(file.descriptor(), region);
-    rebuilt.commit();
 }
 
 }  // namespace sv

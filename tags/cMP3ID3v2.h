@@ -5,6 +5,8 @@
 // version-2.3 tag at the file's start; every frame read keeps its bytes for that write, so
 // pictures and frames this class does not know come back unchanged.
 
+#include "tags/BinaryFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 namespace sv {
 
 class BinaryFile;
+class TagImage;
 
 // How a read runs. The folder import leaves out the bodies of frames that no property
 // uses (pictures and other binary frames, text frames of other IDs): their IDs and counts
@@ -37,6 +40,7 @@ public:
     static constexpr std::int64_t kInterrupted = 18;      // the read was asked to stop
     static constexpr std::int64_t kTagTooLarge = 6;       // the tag's size does not fit its field
     static constexpr std::int64_t kNotValidMp3 = 0x80041001;  // Update of an empty file
+    static constexpr std::int64_t kFileChanged = 75;      // Update of a file not the one read
 
     using ReadOptions = ID3v2ReadOptions;
 
@@ -108,7 +112,11 @@ public:
     // fits that tag's space (the rest zero-filled), otherwise in a region grown to the next
     // multiple of 2048 bytes, the file rebuilt beside the original and renamed over it. Only a
     // valid tag header at the file's first byte is replaced; everything after it is copied
-    // unchanged. Any failure raises with the class source and leaves the file as it was.
+    // unchanged. An in-place write whose changed bytes span more than one 4096-byte block is
+    // rebuilt the same way, so that a kill never leaves half a tag. Version-2.4 dates become
+    // their version-2.3 frames. A file that is no longer the one read (another file under the
+    // name, or changed since) raises kFileChanged and is left alone. Any failure raises with
+    // the class source and leaves the file as it was.
     void Update();
 
     static const std::string& GenreName(std::uint8_t genre);
@@ -150,7 +158,9 @@ private:
     void applyGenre(const std::string& value);
     void assign(const char* frameId, const std::string& value);
     std::string genreValue() const;
-    std::string buildTag() const;
+    TagImage buildImage() const;
+    void appendFrame(TagImage& image, const std::string& id, const Value& v) const;
+    bool appendV24Date(TagImage& image, const FrameValues& entry) const;
     void WriteV2Tag();
     FrameValues* find(const std::string& frameId);
     const FrameValues* find(const std::string& frameId) const;
@@ -161,6 +171,7 @@ private:
     std::uint8_t version_ = 0;
     bool storeCreated_ = false;
     bool bodiesLeftOut_ = false;
+    FileIdentity readIdentity_;  // the file the tag was read from (or last written to)
     std::vector<FrameValues> store_;                       // in the order first stored
     std::unordered_map<std::string, std::size_t> index_;  // ID to its place in store_
 

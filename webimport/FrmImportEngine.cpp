@@ -28,26 +28,26 @@ namespace {
 
 // The stored design of the window's Velumkit controls (twips).
 const char* const kFormData = R"json({"controls": [
-  {"name": "xpFrame1", "class": "Velumkit.xpFrame", "left": 120, "top": 480, "width": 6600, "height": 1620,
+  {"name": "xpFrame1", "class": "Velumkit.xpFrame", "left": 120, "top": 480, "width": 5400, "height": 2160,
    "properties": {"Caption": "Music and Script Informations..."}},
-  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 6840, "top": 480, "width": 4440, "height": 1620,
+  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 5640, "top": 480, "width": 5640, "height": 2160,
    "properties": {"Caption": "Process Informations..."}},
-  {"name": "TxtSongTitle", "class": "Velumkit.xpTextBox", "left": 960, "top": 780, "width": 5640, "height": 330},
-  {"name": "TxtArtist", "class": "Velumkit.xpTextBox", "left": 960, "top": 1170, "width": 5640, "height": 330},
-  {"name": "TxtScriptName", "class": "Velumkit.xpTextBox", "left": 960, "top": 1560, "width": 5640, "height": 330,
+  {"name": "TxtSongTitle", "class": "Velumkit.xpTextBox", "left": 960, "top": 900, "width": 4440, "height": 330},
+  {"name": "TxtArtist", "class": "Velumkit.xpTextBox", "left": 960, "top": 1440, "width": 4440, "height": 330},
+  {"name": "TxtScriptName", "class": "Velumkit.xpTextBox", "left": 960, "top": 1980, "width": 4440, "height": 330,
    "properties": {"Locked": true}},
-  {"name": "Command1", "class": "Velumkit.xpCommandButton", "left": 120, "top": 2220, "width": 1800, "height": 420,
+  {"name": "Command1", "class": "Velumkit.xpCommandButton", "left": 120, "top": 2760, "width": 1800, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Save", "focusr": true}},
-  {"name": "Command6", "class": "Velumkit.xpCommandButton", "left": 2040, "top": 2220, "width": 1800, "height": 420,
+  {"name": "Command6", "class": "Velumkit.xpCommandButton", "left": 2040, "top": 2760, "width": 1800, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Save && &Execute", "focusr": true}},
-  {"name": "Command3", "class": "Velumkit.xpCommandButton", "left": 3960, "top": 2220, "width": 1260, "height": 420,
+  {"name": "Command3", "class": "Velumkit.xpCommandButton", "left": 3960, "top": 2760, "width": 1560, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "&Skip", "focusr": true}},
-  {"name": "Command2", "class": "Velumkit.xpCommandButton", "left": 5340, "top": 2220, "width": 1260, "height": 420,
+  {"name": "Command2", "class": "Velumkit.xpCommandButton", "left": 5640, "top": 2760, "width": 1080, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "S&TOP", "focusr": true}},
-  {"name": "Command4", "class": "Velumkit.xpCommandButton", "left": 6840, "top": 2220, "width": 4440, "height": 420,
+  {"name": "Command4", "class": "Velumkit.xpCommandButton", "left": 6840, "top": 2760, "width": 4440, "height": 420,
    "properties": {"btype": 3, "coltype": 1, "tx": "Search Again (modify the Title to enable me)", "enab": false,
    "focusr": true}},
-  {"name": "xpFrame3", "class": "Velumkit.xpFrame", "left": 120, "top": 3330, "width": 11160, "height": 5400,
+  {"name": "xpFrame3", "class": "Velumkit.xpFrame", "left": 120, "top": 3870, "width": 11160, "height": 5400,
    "properties": {"Caption": "Please DOUBLE Click to select a movie to import..."}},
   {"name": "Command5", "class": "Velumkit.xpCommandButton", "container": "xpFrame3", "left": 120, "top": 4860,
    "width": 4200, "height": 420,
@@ -69,7 +69,7 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& where, const ch
 FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmImportEngine"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(px(0, 0, 11400, 8880).size());
+    setFixedSize(px(0, 0, 11400, 9420).size());
 
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);
@@ -78,25 +78,27 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
     QFont heading = font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.2);
-    label(this, QStringLiteral("Quillscript Import Engine"), px(120, 60, 4800, 330))->setFont(heading);
-    label(this, QStringLiteral("Quillscript Technology [2.0]"), px(5040, 90, 3000, 300));
-    label(this, QStringLiteral("Title :"), px(240, 810, 700, 300));
-    label(this, QStringLiteral("Artist :"), px(240, 1200, 700, 300));
-    label(this, QStringLiteral("Script :"), px(240, 1590, 700, 300));
+    label(this, QStringLiteral("Quillscript Import Engine"), px(120, 60, 3840, 330))->setFont(heading);
+    label(this, QStringLiteral("Quillscript Technology [2.0]"), px(4080, 90, 3360, 300));
+    label(this, QString::fromLatin1(kPleaseWait), px(7560, 90, 3720, 300), "LblPleaseWait");
+    label(this, QStringLiteral("Title :"), px(240, 930, 700, 300));
+    label(this, QStringLiteral("Artist :"), px(240, 1470, 700, 300));
+    label(this, QStringLiteral("Script :"), px(240, 2010, 700, 300));
 
-    // The status frame: import mode, script generation, engine status.
+    // The status frame: import mode, script generation, engine status, each caption above its
+    // box, so the longest texts the batch start and the engine write show whole.
     const char* statusNames[] = {"TxtChooseMade", "TxtScriptGeneration", "TxtRightPage"};
     const char* statusCaptions[] = {"Script Import Mode:", "Script Generation:", "Script Engine Status:"};
     for (int i = 0; i < 3; ++i) {
-        label(this, QString::fromLatin1(statusCaptions[i]), px(6960, 750 + i * 450, 1920, 300));
+        label(this, QString::fromLatin1(statusCaptions[i]), px(5760, 750 + i * 600, 5400, 270));
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(statusNames[i]));
         box->setReadOnly(true);
-        box->setGeometry(px(8940, 720 + i * 450, 2220, 330));
+        box->setGeometry(px(5760, 1020 + i * 600, 5400, 330));
         boxes_.insert(box->objectName().toLower(), box);
     }
 
-    Label5 = label(this, QString::fromLatin1(ImportRunner::kSearching), px(120, 2700, 6600, 330), "Label5");
+    Label5 = label(this, QString::fromLatin1(ImportRunner::kSearching), px(120, 3240, 6600, 330), "Label5");
     QFont bold = font();
     bold.setBold(true);
     Label5->setFont(bold);
@@ -104,10 +106,10 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
     Label5->hide();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(px(6840, 2730, 4440, 270));
+    ProgressBar1->setGeometry(px(6840, 3270, 4440, 270));
     ProgressBar1->setTextVisible(false);
     label(this, QStringLiteral("Remeber to go in the officail web page for download new scripts!"),
-          px(120, 3030, 11160, 270));
+          px(120, 3570, 11160, 270));
 
     for (const char* name : {"TxtSongTitle", "TxtArtist", "TxtScriptName"})
         boxes_.insert(QString::fromLatin1(name).toLower(), host_->control(QString::fromLatin1(name)));
@@ -169,7 +171,7 @@ FrmImportEngine::~FrmImportEngine() {
 void FrmImportEngine::buildResultFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Imported Informations..."), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(px(120, 3330, 11160, 5400));
+    frame->setGeometry(px(120, 3870, 11160, 5400));
     Frame1 = frame;
 
     // Left column: the one-line fields; right column: comments, lyrics, cover, progress.

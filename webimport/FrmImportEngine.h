@@ -2,7 +2,7 @@
 // The import runner window: the song being imported, the script, the status texts, the
 // buttons, and either the result fields with their markers or the candidate list. The song
 // loop, the save and the buttons' work are ImportRunner's; this window shows what it and the
-// engine write. One instance, created hidden on first use; closing it hides it.
+// engine write. Created hidden for a batch; each batch start unloads the last one's window.
 
 #include "windows/FrmShowMonitor.h"
 #include "webimport/RunnerWindow.h"
@@ -31,6 +31,8 @@ class FrmImportEngine : public QWidget, public RunnerWindow {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "ScriptEngine - Importing Music Informations";
+    // A fixed band of the window; no code changes it.
+    static constexpr const char* kPleaseWait = "Please Wait... Importing Information...";
 
     FrmImportEngine(BatchWindow& batch, QWidget* parent = nullptr);
     ~FrmImportEngine() override;

@@ -80,7 +80,7 @@ QString FrmImportLyrics::ImportLyrics(const QString& artist, const QString& titl
         window.Label2->setText(title);
         QApplication::processEvents();
 
-        const HttpClient client(HttpLimits::fromSettings());
+        const HttpClient client = HttpClient::fromSettings();
         LyricsFetcher fetcher(LyricsFetcher::httpSource(client, [] { QApplication::processEvents(); }),
                               LyricsFetcher::firstRootFromSettings(), LyricsFetcher::secondRootFromSettings());
         fetcher.onSecondSite = [&window] {

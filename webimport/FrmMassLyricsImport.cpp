@@ -29,7 +29,10 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace sv {
 
@@ -61,6 +64,20 @@ std::function<QString(const QString&, const QString&)>& fetcher() {
     static std::function<QString(const QString&, const QString&)> f;
     return f;
 }
+
+// The lyrics column holds each song's lyrics as its value but shows only their picture: a few
+// letters of the lyrics cut off at the column's edge would say nothing.
+class PictureOnly : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+    }
+};
 
 QIcon picture(int index) {
     const QList<QIcon> pictures = LibraryIcons::treePictures();
@@ -118,6 +135,18 @@ FrmMassLyricsImport& FrmMassLyricsImport::instance() {
 
 bool FrmMassLyricsImport::hasInstance() { return !theInstance().isNull(); }
 
+FrmMassLyricsImport& FrmMassLyricsImport::opened() {
+    if (!hasInstance()) return instance();
+    FrmMassLyricsImport& w = *theInstance();
+    // A list kept from an earlier opening would fetch, and overwrite, songs the user no
+    // longer chose, and miss those added since.
+    if (w.running_)
+        w.listAfterRun_ = true;
+    else
+        w.LOAD_LYRICS_SONGS();
+    return w;
+}
+
 void FrmMassLyricsImport::setFetcher(std::function<QString(const QString&, const QString&)> fetch) {
     fetcher() = std::move(fetch);
 }
@@ -134,9 +163,17 @@ void FrmMassLyricsImport::SETUP_LYRICS_GRID() {
          QStringLiteral("Lyrics")});
     // The ID travels with the row unseen in a column one pixel wide.
     vbalGrid1->horizontalHeader()->setMinimumSectionSize(1);
-    // The lyrics column is as narrow as its picture: the picture is what the user sees.
-    const int widths[kColumns] = {1, 192, 192, 192, 22};
+    // The lyrics column shows its picture and no text, but its header is read whole.
+    QHeaderView* header = vbalGrid1->horizontalHeader();
+    const int lyricsWidth = std::max(22, header->fontMetrics().horizontalAdvance(QStringLiteral("Lyrics")) + 20);
+    // Artist, title and album share the rest of the visible width (192 pixels each at most),
+    // so the lyrics column stays in view beside a vertical scroll bar.
+    const int visible = vbalGrid1->width() - 2 * vbalGrid1->frameWidth() -
+                        vbalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vbalGrid1);
+    const int text = std::min(192, (visible - 1 - lyricsWidth) / 3);
+    const int widths[kColumns] = {1, text, text, text, lyricsWidth};
     for (int c = 0; c < kColumns; ++c) vbalGrid1->setColumnWidth(c, widths[c]);
+    vbalGrid1->setItemDelegateForColumn(kColumns - 1, new PictureOnly(vbalGrid1));
     vbalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vbalGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     vbalGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -227,7 +264,12 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
             self->showRow(index);
             QApplication::processEvents();
         });
-    if (self) running_ = false;
+    if (!self) return;
+    running_ = false;
+    if (listAfterRun_) {
+        listAfterRun_ = false;
+        LOAD_LYRICS_SONGS();
+    }
 }
 
 void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }

@@ -31,6 +31,9 @@ public:
     // The single instance, created (and listed) on first use.
     static FrmMassLyricsImport& instance();
     static bool hasInstance();
+    // The instance as the main window's command opens it: every opening lists the songs of the
+    // library node chosen last. A run in hand keeps its list; the new one follows its end.
+    static FrmMassLyricsImport& opened();
 
     // What asks a song's lyrics; without one, FrmImportLyrics::ImportLyrics with messages off.
     static void setFetcher(std::function<QString(const QString& artist, const QString& title)> fetch);
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<std::vector<LyricsSong>> songs_ = std::make_shared<std::vector<LyricsSong>>();
     int LoadedSongCount = 0;
     bool running_ = false;
+    bool listAfterRun_ = false;
 };
 
 }  // namespace sv

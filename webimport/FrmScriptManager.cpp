@@ -118,6 +118,9 @@ bool FrmScriptManager::fill(QListWidget* list, QLabel* count, const QString& fol
         list->insertItem(0, item);
     }
     count->setText(QString::number(rows.size()));
+    // The first row is drawn as the current one; make it the selected one too, so that Edit
+    // acts on the row that looks chosen.
+    if (list->count() > 0) list->setCurrentRow(0);
     return true;
 }
 

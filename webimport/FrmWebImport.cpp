@@ -5,6 +5,7 @@
 #include "controls/host/FormData.h"
 #include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
+#include "core/Artwork.h"
 #include "core/WindowPlacement.h"
 #include "core/Error.h"
 #include "windows/FrmConfiguration.h"
@@ -51,27 +52,27 @@ namespace {
 // The stored design of the window's Velumkit controls (twips; the frames of the tabs are
 // moved onto their tab pages after loading).
 const char* const kFormData = R"json({"controls": [
-  {"name": "Frame1", "class": "Velumkit.xpFrame", "left": 120, "top": 1080, "width": 7080, "height": 5640,
+  {"name": "Frame1", "class": "Velumkit.xpFrame", "left": 120, "top": 1080, "width": 7980, "height": 5640,
    "properties": {"Caption": "Import Information with ONE Script"}},
-  {"name": "Frame5", "class": "Velumkit.xpFrame", "container": "Frame1", "left": 120, "top": 3660, "width": 6840,
+  {"name": "Frame5", "class": "Velumkit.xpFrame", "container": "Frame1", "left": 120, "top": 3660, "width": 7740,
    "height": 1860, "properties": {"Caption": "Default Script"}},
   {"name": "CmdNormal1", "class": "Velumkit.xpCommandButton", "container": "Frame5", "left": 120, "top": 780,
-   "width": 3240, "height": 480,
+   "width": 3690, "height": 480,
    "properties": {"btype": 3, "coltype": 1, "tx": "Import Songs with Selected Script", "focusr": true}},
-  {"name": "Command1", "class": "Velumkit.xpCommandButton", "container": "Frame5", "left": 3480, "top": 780,
-   "width": 3240, "height": 480,
+  {"name": "Command1", "class": "Velumkit.xpCommandButton", "container": "Frame5", "left": 3930, "top": 780,
+   "width": 3690, "height": 480,
    "properties": {"btype": 3, "coltype": 1, "tx": "Import Songs with Default Script", "focusr": true}},
-  {"name": "Frame7", "class": "Velumkit.xpFrame", "left": 120, "top": 120, "width": 7080, "height": 6600,
+  {"name": "Frame7", "class": "Velumkit.xpFrame", "left": 120, "top": 120, "width": 7980, "height": 6600,
    "properties": {"Caption": ""}},
   {"name": "Command8", "class": "Velumkit.xpCommandButton", "container": "Frame7", "left": 120, "top": 5880,
    "width": 2160, "height": 480, "properties": {"btype": 3, "coltype": 1, "tx": "Apply Changes", "focusr": true}},
   {"name": "Command7", "class": "Velumkit.xpCommandButton", "container": "Frame7", "left": 2400, "top": 5880,
    "width": 2160, "height": 480, "properties": {"btype": 3, "coltype": 1, "tx": "Cancel", "focusr": true}},
-  {"name": "Command9", "class": "Velumkit.xpCommandButton", "container": "Frame7", "left": 6360, "top": 5880,
+  {"name": "Command9", "class": "Velumkit.xpCommandButton", "container": "Frame7", "left": 7260, "top": 5880,
    "width": 540, "height": 480, "toolTip": "Help", "properties": {"btype": 3, "coltype": 1, "tx": "?", "focusr": true}},
-  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 120, "top": 120, "width": 7080, "height": 6600,
+  {"name": "xpFrame2", "class": "Velumkit.xpFrame", "left": 120, "top": 120, "width": 7980, "height": 6600,
    "properties": {"Caption": "Import Result"}},
-  {"name": "TxtTotalActors", "class": "Velumkit.xpTextBox", "container": "xpFrame2", "left": 6000, "top": 6120,
+  {"name": "TxtTotalActors", "class": "Velumkit.xpTextBox", "container": "xpFrame2", "left": 6900, "top": 6120,
    "width": 900, "height": 330, "properties": {"Locked": true}},
   {"name": "ChkTooltip", "class": "Velumkit.xpCheckBox", "left": 120, "top": 7860, "width": 2880, "height": 300,
    "properties": {"Caption": "Show Tooltip Help"}}
@@ -122,7 +123,7 @@ void hideWait() {
 FrmWebImport::FrmWebImport(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmWebImport"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(px(0, 0, 12000, 8400).size());
+    setFixedSize(px(0, 0, 12900, 8400).size());
     buildWidgets();
 
     // Loading: the lists fill behind the wait window.
@@ -206,7 +207,7 @@ void FrmWebImport::buildWidgets() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(px(4440, 120, 7440, 7620));
+    SSTab1->setGeometry(px(4440, 120, 8340, 7620));
     auto* normal = new QWidget();
     auto* options = new QWidget();
     auto* result = new QWidget();
@@ -226,21 +227,22 @@ void FrmWebImport::buildWidgets() {
 }
 
 void FrmWebImport::buildNormalTab(QWidget* page) {
-    label(page, QStringLiteral("Step 1 : Select all movies you want import from Internet"), px(120, 60, 7080, 270),
+    label(page, QStringLiteral("Step 1 : Select all movies you want import from Internet"), px(120, 60, 7980, 270),
           "Label7");
-    label(page, QStringLiteral("Step 2 : Select a Script (website) in the Tree"), px(120, 360, 7080, 270), "Label8");
-    label(page, QStringLiteral("Step 3 : Press the button \"Import\" at the Bottom"), px(120, 660, 7080, 270),
+    label(page, QStringLiteral("Step 2 : Select a Script (website) in the Tree"), px(120, 360, 7980, 270), "Label8");
+    label(page, QStringLiteral("Step 3 : Press the button \"Import\" at the Bottom"), px(120, 660, 7980, 270),
           "Label11");
     QWidget* frame1 = host_->control(QStringLiteral("Frame1"));
     frame1->setParent(page);
-    frame1->setGeometry(px(120, 1020, 7080, 5640));
+    frame1->setGeometry(px(120, 1020, 7980, 5640));
     frame1->show();
 
     Toolbar1 = new QToolBar(frame1);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setGeometry(px(120, 270, 6840, 690));
+    Toolbar1->setGeometry(px(120, 270, 7740, 810));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(16, 16));
+    // Pictures at the main window's toolbar size.
+    Toolbar1->setIconSize(QSize(Artwork::kToolbarPictureSize, Artwork::kToolbarPictureSize));
     const char* buttons[][2] = {{"Edit", "edit"},       {"Check", "check"},     {"Info", "info"},
                                 {"Refresh", "refresh"}, {"Manager", "manager"}, {"Default", "default"},
                                 {"Help", "help"}};
@@ -258,20 +260,20 @@ void FrmWebImport::buildNormalTab(QWidget* page) {
     TreeScripts1->setObjectName(QStringLiteral("TreeScripts1"));
     TreeScripts1->setColumnCount(1);
     TreeScripts1->header()->hide();
-    TreeScripts1->setGeometry(px(120, 1020, 6840, 2520));
+    TreeScripts1->setGeometry(px(120, 1140, 7740, 2400));
     connect(TreeScripts1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { scriptNodeClicked(item); });
 
     QWidget* frame5 = host_->control(QStringLiteral("Frame5"));
     label(frame5, QStringLiteral("Default Script :"), px(120, 330, 1620, 300), "Label1");
     TxtDefaultNormal = new QLineEdit(frame5);
     TxtDefaultNormal->setObjectName(QStringLiteral("TxtDefaultNormal"));
-    TxtDefaultNormal->setGeometry(px(1800, 300, 4920, 330));
+    TxtDefaultNormal->setGeometry(px(1800, 300, 5820, 330));
     auto* link = label(frame5, QStringLiteral("<a href=\"#\">Click here to get Scripts for other websites</a>"),
-                       px(120, 1380, 6600, 300), "Label6");
+                       px(120, 1380, 7500, 300), "Label6");
     connect(link, &QLabel::linkActivated, this, [this] { openScriptsSite(); });
 
     label(page, QStringLiteral("Quillscript Import Engine"), px(120, 6780, 3600, 270), "Label9");
-    label(page, QStringLiteral("Advanced Release [1.0]"), px(4680, 6780, 2520, 270), "Label10");
+    label(page, QStringLiteral("Advanced Release [1.0]"), px(5580, 6780, 2520, 270), "Label10");
 
     const auto onClick = [this](const char* name, std::function<void()> handler) {
         LateBound::connect(host_->control(QString::fromLatin1(name)), QStringLiteral("Click"), this,
@@ -284,11 +286,11 @@ void FrmWebImport::buildNormalTab(QWidget* page) {
 void FrmWebImport::buildOptionsTab(QWidget* page) {
     QWidget* frame7 = host_->control(QStringLiteral("Frame7"));
     frame7->setParent(page);
-    frame7->setGeometry(px(120, 120, 7080, 6600));
+    frame7->setGeometry(px(120, 120, 7980, 6600));
     frame7->show();
     auto* frame10 = new QGroupBox(QStringLiteral("Engine Configuration"), frame7);
     frame10->setObjectName(QStringLiteral("Frame10"));
-    frame10->setGeometry(px(120, 240, 6840, 5400));
+    frame10->setGeometry(px(120, 240, 7740, 5400));
     const char* boxes[][2] = {
         {"Check9", "When Import a Song, open an EXPLORER Window"},
         {"Check13", "When Import Plot ,User Comments Etc... Add it without delete the first text"},
@@ -302,7 +304,7 @@ void FrmWebImport::buildOptionsTab(QWidget* page) {
     for (int i = 0; i < EngineOptions::kCount; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(boxes[i][1]), frame10);
         box->setObjectName(QString::fromLatin1(boxes[i][0]));
-        box->setGeometry(px(240, 360 + i * 600, 6480, 420));
+        box->setGeometry(px(240, 360 + i * 600, 7380, 420));
         options_[i] = box;
     }
     const auto onClick = [this](const char* name, std::function<void()> handler) {
@@ -317,19 +319,19 @@ void FrmWebImport::buildOptionsTab(QWidget* page) {
 void FrmWebImport::buildResultTab(QWidget* page) {
     QWidget* frame = host_->control(QStringLiteral("xpFrame2"));
     frame->setParent(page);
-    frame->setGeometry(px(120, 120, 7080, 6600));
+    frame->setGeometry(px(120, 120, 7980, 6600));
     frame->show();
     ProgressBar1 = new QProgressBar(frame);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(px(120, 360, 6840, 300));
+    ProgressBar1->setGeometry(px(120, 360, 7740, 300));
     ProgressBar1->setTextVisible(false);
-    label(frame, QStringLiteral("Songs Imported"), px(120, 780, 3300, 270), "Label3");
-    LstImported = listView(frame, "LstImported", px(120, 1080, 3300, 2700));
-    label(frame, QStringLiteral("Songs Not Imported"), px(3600, 780, 3300, 270), "Label3");
-    LstNotImported = listView(frame, "LstNotImported", px(3600, 1080, 3360, 2700));
+    label(frame, QStringLiteral("Songs Imported"), px(120, 780, 3750, 270), "Label3");
+    LstImported = listView(frame, "LstImported", px(120, 1080, 3750, 2700));
+    label(frame, QStringLiteral("Songs Not Imported"), px(4050, 780, 3750, 270), "Label3");
+    LstNotImported = listView(frame, "LstNotImported", px(4050, 1080, 3810, 2700));
     label(frame, QStringLiteral("New Artist Found"), px(120, 3900, 3300, 270), "Label3");
-    LstNewActors = listView(frame, "LstNewActors", px(120, 4200, 6840, 1800));
-    label(frame, QStringLiteral("Total :"), px(5160, 6150, 780, 270), "Label5");
+    LstNewActors = listView(frame, "LstNewActors", px(120, 4200, 7740, 1800));
+    label(frame, QStringLiteral("Total :"), px(6060, 6150, 780, 270), "Label5");
 }
 
 QWidget* FrmWebImport::control(const QString& name) const {
@@ -504,9 +506,15 @@ void FrmWebImport::IMPORT_NORMAL_SCRIPT() {
         services().message(QString::fromLatin1(kSelectScript));
         return;
     }
-    FrmImportEngine& engine = runnerWindow();
     // A batch already running is not started twice.
-    if (engine.runner().batchRunning() || engine.runner().engineRunning()) return;
+    if (runner_ && (runner_->runner().batchRunning() || runner_->runner().engineRunning())) return;
+    // Each batch starts from the runner's load state: the window of the last one is unloaded
+    // (once its own calls have returned) and a new one loads.
+    if (runner_) {
+        runner_->deleteLater();
+        runner_ = nullptr;
+    }
+    FrmImportEngine& engine = runnerWindow();
     LateBound::set(host_->control(QStringLiteral("TxtTotalActors")), QStringLiteral("Text"), QStringLiteral("0"));
     const int count = checkedSongCount();
     if (count == 0) {

@@ -79,7 +79,8 @@ public:
     void openHelp(const QString& page);
     void openScriptsSite();
 
-    // The runner window of this batch window (created hidden on first use).
+    // The runner window of this batch window (created hidden on first use; each batch start
+    // unloads the last batch's window and loads a new one).
     FrmImportEngine& runnerWindow();
     bool hasRunnerWindow() const { return !runner_.isNull(); }
 

@@ -9,6 +9,7 @@
 #include "engine/ScriptText.h"
 #include "engine/run/CandidateLine.h"
 #include "webimport/BatchWindow.h"
+#include "webimport/PartFileSweep.h"
 #include "webimport/ResultFields.h"
 #include "webimport/RunnerWindow.h"
 #include "webimport/ScriptFolder.h"
@@ -69,6 +70,9 @@ void ImportRunner::startBatch() {
     counters_ = {};
     batchRunning_ = true;
     syncRunState();
+    // What a killed import left half downloaded goes before this batch downloads anything.
+    PartFileSweep::removeStale(settings_.tempDir(),
+                               PartFileSweep::longestDownload(web_.client().limits().totalTimeoutSeconds));
     IMPORT_LOOP_NORMAL();
 }
 
@@ -199,7 +203,8 @@ void ImportRunner::save() {
 }
 
 void ImportRunner::SALVA_FILM() {
-    if (saving_) return;
+    // After STOP nothing more is written: the song in hand keeps its row as it was.
+    if (saving_ || stopRequested_) return;
     saving_ = true;
     const std::vector<SongValue> values = ResultFields::toSave(
         [this](const QString& box) { return window_.fieldText(box); },

@@ -40,7 +40,8 @@ public:
     static constexpr const char* kSearching = "Searching Information...";
     static constexpr const char* kProcessing = "Processing Information...";
 
-    ImportRunner(RunnerWindow& window, BatchWindow& batch, HttpClient client = HttpClient());
+    // Without a client of its own it downloads with the settings store's limits.
+    ImportRunner(RunnerWindow& window, BatchWindow& batch, HttpClient client = HttpClient::fromSettings());
     ~ImportRunner() override;
 
     // A batch starts (after the batch window set the run state): the download total and its

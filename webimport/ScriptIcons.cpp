@@ -1,5 +1,7 @@
 #include "webimport/ScriptIcons.h"
 
+#include "core/Artwork.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,13 +69,6 @@ QIcon ScriptIcons::icon(const QString& key) {
     return *it;
 }
 
-QIcon ScriptIcons::toolbarIcon(const QString& key) {
-    static QHash<QString, QIcon> cache;
-    auto it = cache.find(key);
-    if (it != cache.end()) return *it;
-    const QString letter = key.isEmpty() ? QString() : key.left(1).toUpper();
-    const QColor fill = key == QLatin1String("help") ? QColor(0x2A, 0x7A, 0xC0) : QColor(0x70, 0x70, 0x78);
-    return *cache.insert(key, QIcon(paint({fill, fill.darker(150), letter, false}, 16)));
-}
+QIcon ScriptIcons::toolbarIcon(const QString& key) { return Artwork::icon(QStringLiteral("script_") + key); }
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/database/Recordset.h"
+#include "songs/SongFileReader.h"
 
 namespace sv {
 
@@ -36,7 +37,9 @@ SongSaver::Result SongSaver::SALVA_FILM(db::Recordset& rs, std::int32_t songId, 
                 const QVariant stored = rs.value(v.column);
                 if (!stored.isNull() && !stored.toString().isEmpty()) continue;
             }
-            rs.setValue(v.column, v.text);
+            // A page can hand a script megabytes for a title: single-line columns keep the
+            // folder import's cap, lyrics and comments are stored whole.
+            rs.setValue(v.column, SongFileReader::capForColumn(v.column, v.text));
             ++result.written;
         }
         if (result.written > 0) rs.update();

@@ -2,7 +2,8 @@
 // Writes what the import runner found for one song into that song's row of table MP3, found
 // by its ID: every value into its column, or, in the only-empty mode, only into columns whose
 // stored value is Null or empty. The values are bound by the recordset layer; a save never
-// blanks a column and touches no column it was not given.
+// blanks a column and touches no column it was not given. Single-line columns keep the folder
+// import's cap (SongFileReader::capForColumn); lyrics and comments are stored whole.
 
 #include "webimport/ResultFields.h"
 

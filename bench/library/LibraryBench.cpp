@@ -5,6 +5,8 @@
 //   Reload/Window    the whole reload: six connections, tree skeleton, count, nine categories
 //                    of distinct values and the folder tree
 //   Reload/Raw       the same eleven queries stepped through with the engine alone
+//   Reload/Alternating  rounds of (window reload, raw queries), medians and their ratio
+//                    (reload_x); $SV_RELOAD_ROUNDS rounds (9)
 //   Fill20k/Window   a node click whose query fills 20,000 grid rows (the genre "Rock")
 //   Fill20k/Raw      the same query, every field of every row read as the engine gives it
 // Run: build/bench/library_bench [--benchmark_repetitions=N]
@@ -23,10 +25,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -213,18 +218,51 @@ void BM_Reload_Window(benchmark::State& state) {
     state.counters["nodes"] = lib.window->treeModel().nodeCount();
 }
 
-void BM_Reload_Raw(benchmark::State& state) {
+// The reload's queries with the engine alone, on a connection of their own.
+void rawReload() {
     const QByteArray path = library().dir.filePath("big.mdb").toUtf8();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    size_t bytes = rawQuery(db, "Select count(*) from MP3");
+    for (const auto& c : sv::LibraryKey::categories())
+        bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery(QString::fromLatin1(c.field)));
+    bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery("Path"));
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_close(db);
+}
+
+void BM_Reload_Raw(benchmark::State& state) {
+    for (auto _ : state) rawReload();
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_Reload_Alternating(benchmark::State& state) {
+    auto& lib = library();
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("SV_RELOAD_ROUNDS") ?: 9);
+    std::vector<double> window, raw;
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        check(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-        size_t bytes = rawQuery(db, "Select count(*) from MP3");
-        for (const auto& c : sv::LibraryKey::categories())
-            bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery(QString::fromLatin1(c.field)));
-        bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery("Path"));
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_close(db);
+        for (int r = 0; r < rounds; ++r) {
+            auto start = std::chrono::steady_clock::now();
+            lib.window->LOADING_THE_WHOLE_DB();
+            window.push_back(msSince(start));
+            start = std::chrono::steady_clock::now();
+            rawReload();
+            raw.push_back(msSince(start));
+        }
+        state.SetIterationTime(median(window) / 1000.0);
     }
+    state.counters["rounds"] = double(window.size());
+    state.counters["window_ms"] = median(window);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["reload_x"] = median(window) / median(raw);
 }
 
 void BM_Fill20k_Window(benchmark::State& state) {
@@ -245,6 +283,7 @@ void BM_Fill20k_Raw(benchmark::State& state) {
 
 BENCHMARK(BM_Reload_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Reload_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Reload_Alternating)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Fill20k_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Fill20k_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -257,6 +296,9 @@ int main(int argc, char** argv) {
     library();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The window goes before the application object does; as a function's static it would
+    // outlive it and die at exit.
+    library().window.reset();
     sv::libraryDatabase().release();
     return 0;
 }

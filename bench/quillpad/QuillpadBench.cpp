@@ -1,10 +1,16 @@
-// Quillpad's speed goals on a script of 5,001 lines:
-// - loading and colouring it (file read, line-break pass, caption, the editor's text document
-//   with the script highlighter: the lines on screen coloured, every line's state worked out)
-//   against loading the same file into the same editor's QTextDocument without colouring;
-// - the nesting analysis (no line display) against one plain split of the text into lines.
-// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and compare
-// the medians.
+// Quillpad's speed goals, each against a plain anchor doing the same work:
+// - the editor window opened on a script of 5,000 and 50,000 lines until its first coloured
+//   paint (window built, script read, coloured, shown) against a plain QPlainTextEdit window
+//   of the same size and font reading the same file until its first paint;
+// - loading and colouring a script of 5,001 lines into the editor's document against loading
+//   it into a plain document;
+// - the nesting analysis (no line display) against one plain split of the text into lines;
+// - showing a page line in the result window's watch box before a script line: a 1 MB line
+//   as the window shows it now, against a 100 KB line in a word-wrapping box as it was shown;
+// - a keystroke in a 1 MB line holding 75,000 "#" spans, in the editor with its colouring
+//   against a plain QPlainTextEdit of the same font.
+// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (the passes
+// then alternate) and compare the medians.
 
 #include "engine/ScriptFile.h"
 #include "engine/ScriptText.h"
@@ -12,16 +18,24 @@
 #include "quillpad/ScriptColouring.h"
 #include "quillpad/ScriptFileStore.h"
 #include "quillpad/ScriptHighlighter.h"
+#include "quillpad/FrmImportEngine.h"
+#include "quillpad/FrmScriptEngine.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -29,7 +43,7 @@ constexpr int kLines = 5001;
 
 // A script as people write them: header, sections, searches, cuts, conditions, loops and
 // comments, repeated to 5,001 lines.
-QByteArray makeScript() {
+QByteArray makeScript(int lines = kLines) {
     static const char* const block[] = {
         "#MOVIETITLE#",
         "#!-- the title is the page heading --#",
@@ -57,7 +71,7 @@ QByteArray makeScript() {
         ""};
     QByteArray out = "Benchmark script\r\n#WEBQUERY#=http://films.example/find?q=#MOVIE#\r\n";
     int n = 2;
-    for (int i = 0; n < kLines; ++i, ++n) out += QByteArray(block[i % std::size(block)]) + "\r\n";
+    for (int i = 0; n < lines; ++i, ++n) out += QByteArray(block[i % std::size(block)]) + "\r\n";
     return out;
 }
 
@@ -130,6 +144,172 @@ void BM_Analysis_PlainSplit(benchmark::State& state) {
     }
 }
 
+// --- the window until its first coloured paint ---
+
+// Notes the first paint of a widget.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* w) { w->installEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+void waitForPaint(const FirstPaint& paint) {
+    while (!paint.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct WindowFixture {
+    QTemporaryDir dir;
+    QString app;
+    std::map<int, QString> scripts;
+    WindowFixture() : app(dir.filePath(QStringLiteral("app"))) {
+        QDir().mkpath(app + QStringLiteral("/scripts"));
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    }
+    const QString& script(int lines) {
+        QString& path = scripts[lines];
+        if (path.isEmpty()) {
+            path = dir.filePath(QStringLiteral("script %1.txt").arg(lines));
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(makeScript(lines));
+        }
+        return path;
+    }
+};
+
+WindowFixture& windows() {
+    static WindowFixture f;
+    return f;
+}
+
+void BM_Window_Ours(benchmark::State& state) {
+    const QString& path = windows().script(int(state.range(0)));
+    for (auto _ : state) {
+        auto w = std::make_unique<sv::FrmScriptEngine>(path, windows().app);
+        FirstPaint paint(w->editor()->viewport());
+        w->show();
+        waitForPaint(paint);
+        if (w->editor()->document()->findBlockByNumber(2).layout()->formats().isEmpty())
+            state.SkipWithError("the first paint was not coloured");
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Window_PlainEditor(benchmark::State& state) {
+    const QString& path = windows().script(int(state.range(0)));
+    const QSize size = sv::FrmScriptEngine(QString(), windows().app).size();
+    for (auto _ : state) {
+        auto w = std::make_unique<QPlainTextEdit>();
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(10);
+        w->setFont(mono);
+        w->setLineWrapMode(QPlainTextEdit::NoWrap);
+        w->resize(size);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        w->setPlainText(sv::ScriptText::decode(f.readAll()));
+        FirstPaint paint(w->viewport());
+        w->show();
+        waitForPaint(paint);
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// --- a page line shown before a script line ---
+
+QString pageLine(qsizetype bytes, int variant) {
+    QString line;
+    line.reserve(bytes);
+    const QString piece = QStringLiteral("<div class=\"c%1\"><a href=\"/title/tt%1/\">x</a></div>").arg(variant);
+    while (line.size() < bytes) line += piece;
+    line.truncate(bytes);
+    return line;
+}
+
+void BM_ShowPageLine_Ours(benchmark::State& state) {
+    sv::FrmImportEngine w;
+    w.show();
+    const QString lines[2] = {pageLine(1 << 20, 1), pageLine(1 << 20, 2)};
+    int i = 0;
+    for (auto _ : state) {
+        // A new page line each time: the box must show it (the same line is not shown again).
+        w.showVariable(lines[++i % 2]);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_ShowPageLine_WholeLineWordWrap(benchmark::State& state) {
+    QPlainTextEdit box;
+    box.setFixedSize(200, 120);
+    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box.show();
+    const QString lines[2] = {pageLine(100 * 1024, 1), pageLine(100 * 1024, 2)};
+    int i = 0;
+    for (auto _ : state) {
+        box.setPlainText(lines[++i % 2]);
+        QCoreApplication::processEvents();
+    }
+}
+
+// --- a keystroke in a megabyte line of spans ---
+
+QString spanLine() {
+    QString line;
+    int spans = 0;
+    static const char* const words[] = {"#PUT#", "#05#", "#FIND#", "#!--c--#", "#01#"};
+    while (spans < 75000) {
+        line += QString::fromLatin1(words[spans % 5]) + QStringLiteral("abcdefgh");
+        ++spans;
+    }
+    return line;
+}
+
+void keystrokes(benchmark::State& state, QPlainTextEdit& edit) {
+    edit.resize(900, 700);
+    edit.setPlainText(spanLine());
+    edit.show();
+    QCoreApplication::processEvents();
+    QTextCursor c(edit.document());
+    c.setPosition(500);
+    edit.setTextCursor(c);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(edit.viewport(), Qt::Key_X);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_Keystroke_Ours(benchmark::State& state) {
+    sv::FrmScriptEngine w(QString(), windows().app);
+    w.show();
+    keystrokes(state, *w.editor());
+}
+
+void BM_Keystroke_PlainEditor(benchmark::State& state) {
+    QPlainTextEdit edit;
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(10);
+    edit.setFont(mono);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    keystrokes(state, edit);
+}
+
+BENCHMARK(BM_Window_Ours)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_PlainEditor)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPageLine_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPageLine_WholeLineWordWrap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke_Ours)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke_PlainEditor)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadColour_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadColour_PlainDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analysis_Ours)->Unit(benchmark::kMicrosecond);

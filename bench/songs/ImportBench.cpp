@@ -1,6 +1,9 @@
 // Folder import speed against TagLib, side by side and alternating: for each corpus, rounds of
 // (our first import into an empty library, TagLib's read-only pass, our second import of the
-// same tree, where every file is a duplicate). Both sides walk the folder tree inside the timed
+// same tree, where every file is a duplicate). BM_ProcessVsTagLib times each pass as a user
+// meets it, a fresh process per pass (start, walk, read, insert, commit, exit: this program
+// started again with --pass=import or --pass=taglib); BM_ImportVsTagLib times the passes inside
+// one process. Both sides walk the folder tree inside the timed
 // pass with the same folder lister; TagLib reads the same tag and audio fields our row takes
 // and writes nothing. Each figure is the median of the rounds; wall and process CPU time are
 // both given, the CPU time being the steadier one on a busy machine.
@@ -12,7 +15,7 @@
 // Corpora: $SV_IMPORT_CORPORA (folders separated by ":"), by default the two above; rounds:
 // $SV_IMPORT_ROUNDS (7). The counters rss_start_kb, rss_1k_kb and rss_end_kb are the resident
 // memory before the first import, after its 1,000th file and at its end: a flat import keeps
-// them together. BM_ImportOnly (filtered out unless asked for) runs our import alone, for a
+// them together; maxrss_kb is the import process's peak. BM_ImportOnly (filtered out unless asked for) runs our import alone, for a
 // profiler.
 
 #include "core/database/Connection.h"
@@ -38,6 +41,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -108,6 +115,8 @@ struct Library {
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         connection->open(path);
     }
+    // An existing library file (a pass process's).
+    explicit Library(const QString& path) { connection->open(path); }
 };
 
 struct ImportResult {
@@ -178,6 +187,23 @@ Pass tagLibOnce(const QString& root) {
     return {clock.wallMs(), clock.cpuMs()};
 }
 
+// The medians of the rounds and their ratios to TagLib's.
+void setFigures(benchmark::UserCounters& c, const std::vector<double>& ourWall, const std::vector<double>& ourCpu,
+                const std::vector<double>& tagWall, const std::vector<double>& tagCpu,
+                const std::vector<double>& againWall, const std::vector<double>& againCpu) {
+    c["rounds"] = double(ourWall.size());
+    c["import_ms"] = median(ourWall);
+    c["taglib_ms"] = median(tagWall);
+    c["reimport_ms"] = median(againWall);
+    c["import_x"] = median(ourWall) / median(tagWall);
+    c["reimport_x"] = median(againWall) / median(tagWall);
+    c["import_cpu_ms"] = median(ourCpu);
+    c["taglib_cpu_ms"] = median(tagCpu);
+    c["reimport_cpu_ms"] = median(againCpu);
+    c["import_cpu_x"] = median(ourCpu) / median(tagCpu);
+    c["reimport_cpu_x"] = median(againCpu) / median(tagCpu);
+}
+
 void BM_ImportVsTagLib(benchmark::State& state, const QString& root) {
     warm(root);
     std::vector<double> ourWall, ourCpu, againWall, againCpu, tagWall, tagCpu;
@@ -202,20 +228,84 @@ void BM_ImportVsTagLib(benchmark::State& state, const QString& root) {
     c["added"] = first.added;
     c["failures"] = double(first.failures);
     c["dup_2nd"] = again.duplicates;
-    c["rounds"] = double(ourWall.size());
-    c["import_ms"] = median(ourWall);
-    c["taglib_ms"] = median(tagWall);
-    c["reimport_ms"] = median(againWall);
-    c["import_x"] = median(ourWall) / median(tagWall);
-    c["reimport_x"] = median(againWall) / median(tagWall);
-    c["import_cpu_ms"] = median(ourCpu);
-    c["taglib_cpu_ms"] = median(tagCpu);
-    c["reimport_cpu_ms"] = median(againCpu);
-    c["import_cpu_x"] = median(ourCpu) / median(tagCpu);
-    c["reimport_cpu_x"] = median(againCpu) / median(tagCpu);
+    setFigures(c, ourWall, ourCpu, tagWall, tagCpu, againWall, againCpu);
     c["rss_start_kb"] = double(first.rssStart);
     c["rss_1k_kb"] = double(first.rss1k);
     c["rss_end_kb"] = double(first.rssEnd);
+}
+
+// One pass in a fresh process: this program with --pass=<kind> and its arguments. Wall time
+// from the start to the end of the child, CPU time the child's user and system time.
+struct ProcessPass {
+    Pass pass;
+    long maxRssKb = 0;
+};
+
+std::string& selfPath() {
+    static std::string path;
+    return path;
+}
+
+ProcessPass runPass(const std::vector<std::string>& args) {
+    std::vector<std::string> all{selfPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), ::environ) != 0) return {};
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ProcessPass out;
+    out.pass.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    out.pass.cpuMs = (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0);
+    out.maxRssKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "pass %s failed\n", args[0].c_str());
+    return out;
+}
+
+void BM_ProcessVsTagLib(benchmark::State& state, const QString& root) {
+    warm(root);
+    std::vector<double> ourWall, ourCpu, againWall, againCpu, tagWall, tagCpu;
+    long maxRss = 0;
+    const std::string corpus = root.toStdString();
+    for (auto _ : state) {
+        for (int r = 0; r < rounds(); ++r) {
+            Library lib;  // a fresh copy of the empty library; the passes open it themselves
+            const std::string path = lib.connection->path().toStdString();
+            lib.connection->close();
+            const ProcessPass first = runPass({"--pass=import", path, corpus});
+            const ProcessPass tag = runPass({"--pass=taglib", corpus});
+            const ProcessPass again = runPass({"--pass=import", path, corpus});
+            ourWall.push_back(first.pass.wallMs);
+            ourCpu.push_back(first.pass.cpuMs);
+            tagWall.push_back(tag.pass.wallMs);
+            tagCpu.push_back(tag.pass.cpuMs);
+            againWall.push_back(again.pass.wallMs);
+            againCpu.push_back(again.pass.cpuMs);
+            maxRss = std::max(maxRss, first.maxRssKb);
+        }
+        state.SetIterationTime(median(ourWall) / 1000.0);
+    }
+    auto& c = state.counters;
+    setFigures(c, ourWall, ourCpu, tagWall, tagCpu, againWall, againCpu);
+    c["maxrss_kb"] = double(maxRss);
+}
+
+// The child side of BM_ProcessVsTagLib: one import of root into the library file (as the
+// window runs it), or TagLib's reading of the same walk. Returns the exit status.
+int passMain(const std::string& kind, int argc, char** argv) {
+    if (kind == "taglib" && argc >= 3) {
+        benchmark::DoNotOptimize(tagLibFolder(QString::fromLocal8Bit(argv[2])));
+        return 0;
+    }
+    if (kind != "import" || argc < 4) return 2;
+    Library lib(QString::fromLocal8Bit(argv[2]));
+    const ImportResult r = importOnce(lib, QString::fromLocal8Bit(argv[3]));
+    return r.added + r.duplicates > 0 ? 0 : 1;
 }
 
 void BM_ImportOnly(benchmark::State& state, const QString& root) {
@@ -229,6 +319,11 @@ void BM_ImportOnly(benchmark::State& state, const QString& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]).rfind("--pass=", 0) == 0) {
+        QCoreApplication app(argc, argv);
+        return passMain(std::string(argv[1]).substr(7), argc, argv);
+    }
+    selfPath() = std::filesystem::canonical("/proc/self/exe").string();
     QCoreApplication app(argc, argv);
     const QStringList roots = corpora();
     if (roots.isEmpty()) {
@@ -239,6 +334,10 @@ int main(int argc, char** argv) {
     }
     for (const QString& root : roots) {
         const std::string name = QDir(root).dirName().toStdString();
+        benchmark::RegisterBenchmark(("BM_ProcessVsTagLib/" + name).c_str(), BM_ProcessVsTagLib, root)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
         benchmark::RegisterBenchmark(("BM_ImportVsTagLib/" + name).c_str(), BM_ImportVsTagLib, root)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
@@ -251,7 +350,7 @@ int main(int argc, char** argv) {
     // The profiling pass runs only when asked for by name.
     bool filtered = false;
     for (int i = 1; i < argc; ++i) filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
-    std::string defaultFilter = "--benchmark_filter=BM_ImportVsTagLib";
+    std::string defaultFilter = "--benchmark_filter=VsTagLib";
     std::vector<char*> args(argv, argv + argc);
     if (!filtered) args.push_back(defaultFilter.data());
     int n = int(args.size());

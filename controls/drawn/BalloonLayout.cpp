@@ -3,6 +3,8 @@
 #include "controls/drawn/BalloonButtons.h"
 #include "controls/host/Twips.h"
 
+#include <algorithm>
+
 namespace sv {
 
 namespace {
@@ -23,7 +25,23 @@ int BalloonLayout::messageWidth() {
 }
 
 BalloonLayout BalloonLayout::compute(Mode mode, int messageHeight, bool hasIcon, bool hasCheck,
-                                     const QList<double>& buttonLefts) {
+                                     const QList<double>& buttonLefts, int maxWindowHeight) {
+    BalloonLayout l = layOut(mode, messageHeight, hasIcon, hasCheck, buttonLefts);
+    l.fullMessageHeight = messageHeight;
+    // Shorten the message by what the window is too tall (twips rounding may leave a pixel
+    // over, hence the loop), down to one line's worth of room at least.
+    int shown = messageHeight;
+    while (l.windowHeight > maxWindowHeight && shown > kMinShownMessage) {
+        shown = std::max(kMinShownMessage, shown - (l.windowHeight - maxWindowHeight));
+        l = layOut(mode, shown, hasIcon, hasCheck, buttonLefts);
+        l.fullMessageHeight = messageHeight;
+        l.messageScrolls = true;
+    }
+    return l;
+}
+
+BalloonLayout BalloonLayout::layOut(Mode mode, int messageHeight, bool hasIcon, bool hasCheck,
+                                    const QList<double>& buttonLefts) {
     BalloonLayout l;
     l.mode = mode;
     const double tp = Twips::kPerPixel;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QRect>
+#include <climits>
 
 namespace sv {
 
@@ -22,8 +23,13 @@ public:
     static int messageWidth();
     // Lays the mode's frame out for a message messageHeight pixels high. buttonLefts are the
     // message box buttons' left edges in twips, by position (BalloonButtons::lefts).
+    // The window is never taller than maxWindowHeight (the screen's height): a longer message
+    // gets a shorter box and scrolls (messageScrolls; fullMessageHeight keeps its own height).
     static BalloonLayout compute(Mode mode, int messageHeight, bool hasIcon, bool hasCheck,
-                                 const QList<double>& buttonLefts = {});
+                                 const QList<double>& buttonLefts = {}, int maxWindowHeight = INT_MAX);
+
+    // The least of a message a shortened box still shows (a few lines).
+    static constexpr int kMinShownMessage = 40;
 
     Mode mode = Message;
     // The frame in window pixels; every other rectangle in frame pixels.
@@ -36,6 +42,12 @@ public:
     QList<QRect> buttons;      // message box: by position; input box: Cancel, OK
     QRect close;               // auto-closing message
     int windowHeight = kDesignHeight;
+    bool messageScrolls = false;
+    int fullMessageHeight = 0;
+
+private:
+    static BalloonLayout layOut(Mode mode, int messageHeight, bool hasIcon, bool hasCheck,
+                                const QList<double>& buttonLefts);
 };
 
 }  // namespace sv

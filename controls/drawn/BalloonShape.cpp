@@ -1,9 +1,11 @@
 #include "controls/drawn/BalloonShape.h"
 
+#include "controls/host/GdiCanvas.h"
 #include "controls/host/SystemColors.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace sv {
 
@@ -12,6 +14,14 @@ void fillRegion(QPainter& p, const QRegion& region, const QColor& color) {
     for (const QRect& r : region) p.fillRect(r, color);
 }
 }  // namespace
+
+std::optional<QPoint> BalloonShape::givenTarget(double x, double y, const QRect& area) {
+    if (x == 0 || y == 0 || std::isnan(x) || std::isnan(y) || area.isEmpty()) return std::nullopt;
+    // Clamped before rounding: no coordinate outside the screen reaches integer arithmetic.
+    const double cx = std::clamp(x, double(area.left()), double(area.right()));
+    const double cy = std::clamp(y, double(area.top()), double(area.bottom()));
+    return QPoint(int(std::lround(cx)), int(std::lround(cy)));
+}
 
 int BalloonShape::pointerStyle(QPoint target, const QRect& screen) {
     const bool right = (target.x() - screen.left()) * 2 > screen.width();
@@ -33,15 +43,7 @@ QPoint BalloonShape::centred(const QRect& screen, QSize window) {
 }
 
 QRegion BalloonShape::roundRect(int left, int top, int right, int bottom, int cornerW, int cornerH) {
-    const int w = right - left, h = bottom - top;
-    if (w <= 0 || h <= 0) return {};
-    cornerW = std::min(cornerW, w);
-    cornerH = std::min(cornerH, h);
-    QRegion r(left + cornerW / 2, top, w - 2 * (cornerW / 2), h);
-    r += QRegion(left, top + cornerH / 2, w, h - 2 * (cornerH / 2));
-    for (int cx : {left, right - cornerW})
-        for (int cy : {top, bottom - cornerH}) r += QRegion(cx, cy, cornerW, cornerH, QRegion::Ellipse);
-    return r;
+    return GdiCanvas::roundRectRegion(left, top, right, bottom, cornerW, cornerH);
 }
 
 QRegion BalloonShape::bodyRegion(QSize s) {

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 
 namespace sv {
 
@@ -24,6 +25,10 @@ public:
     static constexpr int kMinShadowOffset = -20;
     static constexpr int kMaxShadowOffset = 75;
 
+    // The screen point a caller's coordinates name, clamped into area (so a far or infinite
+    // coordinate lands on the screen's edge); none when either coordinate is 0 or not a
+    // number, and the pointer then aims at the cursor.
+    static std::optional<QPoint> givenTarget(double x, double y, const QRect& area);
     // A point on the middle line counts as the left or upper half.
     static int pointerStyle(QPoint target, const QRect& screen);
     // The window's top-left corner on the screen for the style.

@@ -5,6 +5,7 @@
 #include "controls/drawn/ucProgressBar.h"
 #include "controls/drawn/ucThreeDLine.h"
 #include "controls/host/FormData.h"
+#include "controls/host/FormHost.h"
 #include "controls/host/SimpleSite.h"
 #include "controls/host/Twips.h"
 #include "core/Error.h"
@@ -34,6 +35,8 @@ Control* DrawnControls::place(const ControlDeclaration& d, QWidget* parent) {
     const QRect px(Twips::toPixels(d.twips.x()), Twips::toPixels(d.twips.y()),
                    Twips::toPixels(d.twips.width()), Twips::toPixels(d.twips.height()));
     site->setPosition(px.x(), px.y());
+    site->setParentWindow(FormHost::scaleModeOf(parent), FormHost::isMdiWindow(parent));
+    if (parent) site->setAmbientFont(parent->font());
     c->setSite(site);
     c->setGeometry(px);
     if (d.hasBag)

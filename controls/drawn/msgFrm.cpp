@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,6 +29,7 @@ struct msgFrm::Controls {
     QWidget* frames[3] = {};
     QLabel* titles[3] = {};
     QLabel* messages[3] = {};
+    QScrollArea* messageAreas[3] = {};  // the message's window: it scrolls when the box is cut to the screen
     ImageBox* icons[3] = {};
     QCheckBox* checks[2] = {};  // Check1 (message box), Check2 (input box)
     QPushButton* cmd[3] = {};   // CMD1(0..2)
@@ -99,9 +102,17 @@ void msgFrm::buildWindow(BalloonLayout::Mode mode) {
         c_->frames[i] = f;
         c_->titles[i] = new QLabel(f);
         c_->titles[i]->setFont(boxFont(true));
-        c_->messages[i] = new QLabel(f);
+        auto* area = new QScrollArea(f);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        c_->messageAreas[i] = area;
+        c_->messages[i] = new QLabel;
         c_->messages[i]->setWordWrap(true);
         c_->messages[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        area->setWidget(c_->messages[i]);
+        c_->messages[i]->setAutoFillBackground(false);  // the balloon's colour shows through
         c_->icons[i] = new ImageBox(f);
     }
     for (int i = 0; i < 2; ++i) {
@@ -152,12 +163,27 @@ int msgFrm::measureMessage(BalloonLayout::Mode mode) const {
     return std::max(label->heightForWidth(BalloonLayout::messageWidth()), 1);
 }
 
+int msgFrm::screenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : BalloonLayout::kDesignHeight * 4;
+}
+
 void msgFrm::place(const BalloonLayout& l) {
     layout_ = l;
     const int m = l.mode;
     c_->frames[m]->setGeometry(l.frame);
     c_->titles[m]->setGeometry(l.title);
-    c_->messages[m]->setGeometry(l.message);
+    QScrollArea* area = c_->messageAreas[m];
+    area->setGeometry(l.message);
+    if (l.messageScrolls) {
+        // The text keeps its own height beside the scroll bar; the box shows a part of it.
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int width = std::max(1, l.message.width() - area->verticalScrollBar()->sizeHint().width());
+        c_->messages[m]->resize(width, c_->messages[m]->heightForWidth(width));
+    } else {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        c_->messages[m]->resize(l.message.size());
+    }
     c_->icons[m]->setGeometry(l.icon);
     if (m < 2 && !l.check.isNull()) {
         paintIn(c_->checks[m], BalloonColor);
@@ -183,7 +209,8 @@ void msgFrm::openMsgBox(const QString& prompt, int buttons, const QString& title
     c_->checks[0]->setText(checkCaption);
     const BalloonLayout l = BalloonLayout::compute(
         BalloonLayout::Message, measureMessage(BalloonLayout::Message), BalloonButtons::iconCell(buttons) != 0,
-        hasCheck, BalloonButtons::lefts(BalloonButtons::layoutCount(set_), BalloonLayout::frameWidthTwips()));
+        hasCheck, BalloonButtons::lefts(BalloonButtons::layoutCount(set_), BalloonLayout::frameWidthTwips()),
+        screenHeight());
     place(l);
     DrawBalloon(center, x, y, shadowOffset);
     SetupButtons(buttons, caption1, caption2, caption3);
@@ -231,7 +258,7 @@ void msgFrm::openInputBox(const QString& prompt, int buttons, const QString& tit
     opening(BalloonLayout::Input, prompt, title, backColor, shadowOffset);
     c_->checks[1]->setText(checkCaption);
     place(BalloonLayout::compute(BalloonLayout::Input, measureMessage(BalloonLayout::Input),
-                                 BalloonButtons::iconCell(buttons) != 0, !checkCaption.isEmpty()));
+                                 BalloonButtons::iconCell(buttons) != 0, !checkCaption.isEmpty(), {}, screenHeight()));
     c_->iTxt->setText(defaultText);
     DrawBalloon(center, x, y, shadowOffset);
     SetDisplayIcon(buttons, 1);
@@ -275,7 +302,7 @@ int msgFrm::MsgAuto_box(const QString& prompt, int buttons, const QString& title
     }
     opening(BalloonLayout::AutoClose, prompt, title, backColor, shadowOffset);
     place(BalloonLayout::compute(BalloonLayout::AutoClose, measureMessage(BalloonLayout::AutoClose),
-                                 BalloonButtons::iconCell(buttons) != 0, false));
+                                 BalloonButtons::iconCell(buttons) != 0, false, {}, screenHeight()));
     DrawBalloon(center, x, y, shadowOffset);
     SetDisplayIcon(buttons, 2);
     setCloseLook(IconStrip::CloseNormal);
@@ -303,16 +330,21 @@ void msgFrm::answer(int result) {
 }
 
 void msgFrm::DrawBalloon(bool center, double x, double y, int shadowOffset) {
-    const QPoint target = (x == 0 || y == 0) ? QCursor::pos() : QPoint(qRound(x), qRound(y));
-    QScreen* screen = center ? QGuiApplication::primaryScreen() : QGuiApplication::screenAt(target);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // A point given far off (or infinite) is first brought onto the whole desktop, then onto
+    // the screen that holds it.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary ? primary->virtualGeometry() : QRect(0, 0, 1024, 768);
+    const QPoint target = BalloonShape::givenTarget(x, y, desktop).value_or(QCursor::pos());
+    QScreen* screen = center ? primary : QGuiApplication::screenAt(target);
+    if (!screen) screen = primary;
+    const QRect area = screen ? screen->geometry() : desktop;
+    const QPoint onScreen = BalloonShape::givenTarget(target.x(), target.y(), area).value_or(target);
     if (center) {
         pointerStyle_ = BalloonShape::None;
         move(BalloonShape::centred(area, size()));
     } else {
-        pointerStyle_ = BalloonShape::pointerStyle(target, area);
-        move(BalloonShape::windowPosition(pointerStyle_, target, size()));
+        pointerStyle_ = BalloonShape::pointerStyle(onScreen, area);
+        move(BalloonShape::windowPosition(pointerStyle_, onScreen, size()));
     }
     shadowOffset_ = shadowOffset;
     shadow_ = DesktopCompositing::active();

@@ -119,6 +119,8 @@ private:
                  std::uint32_t backColor, int shadowOffset);
     int measureMessage(BalloonLayout::Mode mode) const;
     void place(const BalloonLayout& l);
+    // The tallest the box may be: the primary screen's free height.
+    static int screenHeight();
     void answer(int result);
     void waitForAnswer();
     void focusDefault();

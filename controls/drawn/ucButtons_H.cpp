@@ -1,3 +1,6 @@
+// The drawn button's interface: its properties, the caches and redraw pipeline, and its
+// lifecycle with the property bag. Input and modes are in ucButtons_HInput.cpp.
+
 #include "controls/drawn/ucButtons_H.h"
 
 #include "controls/drawn/DrawnButtonColors.h"
@@ -5,24 +8,18 @@
 #include "controls/drawn/DrawnButtonOptionGroup.h"
 #include "controls/drawn/DrawnButtonPainter.h"
 #include "controls/drawn/DrawnButtonShape.h"
-#include "controls/host/InputCodes.h"
 #include "controls/host/Rounding.h"
 
-#include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcutEvent>
 
 namespace sv {
 
 namespace {
 constexpr int kInformation = 64;
 constexpr int kWriteOnly = 394;
-
-bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
 Qt::CursorShape cursorShape(int pointer) {
     switch (pointer) {
@@ -48,6 +45,7 @@ ucButtons_H::ucButtons_H(QWidget* parent) : Control(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);  // drags are answered only while the host listens (dragOver)
     s_.system = site().systemColors();
     s_.foreColor = kButtonText;
     container_ = parent;
@@ -525,28 +523,6 @@ void ucButtons_H::setHoverBackColor(uint v) {
     propertyChanged(QStringLiteral("cBHover"));
 }
 
-// ---- option groups -----------------------------------------------------------------------
-
-bool ucButtons_H::optionToggle(int operation) {
-    QObject* container = container_.data();
-    if (!container) return false;
-    const QList<QObject*> members = DrawnButtonOptionGroup::members(container);
-    if ((operation == 1 || !members.isEmpty()) && s_.value) {
-        for (QObject* m : members)
-            if (m != this)
-                if (auto* b = qobject_cast<ucButtons_H*>(m)) b->setValue(false);
-    }
-    switch (operation) {
-    case -1: DrawnButtonOptionGroup::leave(container, this); return false;
-    case 1: DrawnButtonOptionGroup::join(container, this); return false;
-    case 2:
-        for (QObject* m : DrawnButtonOptionGroup::members(container))
-            if (auto* b = qobject_cast<ucButtons_H*>(m); b && b->Value()) return true;
-        return false;
-    default: return false;
-    }
-}
-
 // ---- lifecycle ---------------------------------------------------------------------------
 
 void ucButtons_H::initProperties() {
@@ -556,7 +532,15 @@ void ucButtons_H::initProperties() {
     s_.showFocusRect = true;
     s_.hoverForeColor = kButtonText;
     s_.hoverBackColor = kButtonFace;
-    setFont(site().ambientFont());
+    // On an MDI window the button keeps its own design font; elsewhere it takes its parent's.
+    if (site().parentIsMdi()) {
+        QFont design(QStringLiteral("Times New Roman"));
+        design.setStyleHint(QFont::Serif);
+        design.setPointSize(9);
+        setFont(design);
+    } else {
+        setFont(site().ambientFont());
+    }
     updateFont();
     s_.ambientBackRGB = translateColor(site().ambientBackColor());
     s_.backColor = kButtonFace;
@@ -639,7 +623,12 @@ void ucButtons_H::writeProperties(PropertyBag& bag) const {
 }
 
 void ucButtons_H::ambientChanged(const QString& name) {
+    if (name.compare(QLatin1String("DisplayAsCancel"), Qt::CaseInsensitive) == 0) {
+        updateDefaultKeys();
+        return;
+    }
     if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
+        updateDefaultKeys();
         s_.set(DrawnButtonState::DefaultLook,
                site().displayAsDefault() && (s_.showFocusRect || !site().userMode()));
         if (!site().userMode() && s_.buttonShape >= 7) {
@@ -660,8 +649,10 @@ void ucButtons_H::terminate() {
     if (s_.mode == 2) optionToggle(-1);
     s_.regionInset1 = s_.regionInset2 = QRegion();
     s_.pictureCopy = QImage();
-    if (shortcutId_ != 0) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
+    for (int* id : {&shortcutId_, &returnKeyId_, &enterKeyId_, &escapeKeyId_}) {
+        if (*id != 0) releaseShortcut(*id);
+        *id = 0;
+    }
 }
 
 void ucButtons_H::showEvent(QShowEvent* e) {
@@ -682,192 +673,5 @@ void ucButtons_H::paintEvent(QPaintEvent*) {
 }
 
 void ucButtons_H::resizeEvent(QResizeEvent*) { resizeHandling(); }
-
-// ---- input -------------------------------------------------------------------------------
-
-bool ucButtons_H::underCursor(QPointF pos) const {
-    const QPoint p = pos.toPoint();
-    if (!rect().contains(p)) return false;
-    return mask().isEmpty() || mask().contains(p);
-}
-
-void ucButtons_H::startHover() {
-    s_.set(DrawnButtonState::HotLook, true);
-    bool on = true;
-    emit MouseOnButton(&on);
-    s_.hovering = true;
-    delay_ = false;
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) s_.heldDown = true;
-    redraw();
-}
-
-void ucButtons_H::checkHoverLeave() {
-    s_.set(DrawnButtonState::HotLook, false);
-    s_.hovering = false;
-    delay_ = false;
-    bool on = false;
-    emit MouseOnButton(&on);
-    s_.heldDown = false;
-    redraw();
-}
-
-void ucButtons_H::enterEvent(QEnterEvent* e) {
-    Control::enterEvent(e);
-    if (!s_.hovering && underCursor(e->position())) startHover();
-}
-
-void ucButtons_H::leaveEvent(QEvent* e) {
-    Control::leaveEvent(e);
-    if (s_.hovering) checkHoverLeave();
-}
-
-void ucButtons_H::mouseMoveEvent(QMouseEvent* e) {
-    // The pointer may leave a shaped window's region without leaving its rectangle, and
-    // while a button is held the window keeps the mouse, so both edges are checked here too.
-    const bool over = underCursor(e->position());
-    if (!s_.hovering && over) startHover();
-    else if (s_.hovering && !over) checkHoverLeave();
-    short button = InputCodes::buttonMask(e->buttons()), shift = InputCodes::shiftMask(e->modifiers());
-    float x = float(e->position().x()), y = float(e->position().y());
-    emit MouseMove(&button, &shift, &x, &y);
-}
-
-void ucButtons_H::pressHandling(short button, short shift, QPointF pos) {
-    lastButton_ = button;
-    if (button == 1) {
-        s_.set(DrawnButtonState::PressActive, true);
-        s_.heldDown = true;
-        delay_ = false;
-        redraw();
-    }
-    float x = float(pos.x()), y = float(pos.y());
-    emit MouseDown(&button, &shift, &x, &y);
-}
-
-void ucButtons_H::mousePressEvent(QMouseEvent* e) {
-    afterDoubleClick_ = false;
-    pressHandling(InputCodes::buttonMask(e->button()), InputCodes::shiftMask(e->modifiers()), e->position());
-}
-
-void ucButtons_H::mouseReleaseEvent(QMouseEvent* e) {
-    short button = InputCodes::buttonMask(e->button()), shift = InputCodes::shiftMask(e->modifiers());
-    s_.heldDown = false;
-    if (button == 1) {
-        s_.set(DrawnButtonState::PressActive, false);
-        delay_ = false;
-        if (s_.mode == 0) redraw();
-    }
-    float x = float(e->position().x()), y = float(e->position().y());
-    emit MouseUp(&button, &shift, &x, &y);
-    lastButton_ = InputCodes::buttonMask(e->button());
-    // A release over the button completes a click, except the release of a double click.
-    const bool click = button == 1 && underCursor(e->position()) && !afterDoubleClick_;
-    afterDoubleClick_ = false;
-    if (click) clickHandling();
-}
-
-void ucButtons_H::mouseDoubleClickEvent(QMouseEvent* e) {
-    afterDoubleClick_ = true;
-    short last = lastButton_;
-    emit DoubleClick(&last);
-    if (lastButton_ == 1) {
-        pressHandling(1, 0, e->position());
-        lastButton_ = -1;
-    } else {
-        short button = 1, shift = 0;
-        float x = float(e->position().x()), y = float(e->position().y());
-        emit MouseDown(&button, &shift, &x, &y);
-    }
-}
-
-void ucButtons_H::clickHandling() {
-    if (lastButton_ != 1) return;
-    switch (s_.mode) {
-    case 0: emit Click(); break;
-    case 1:
-        setValue(!s_.value);
-        emit Click();
-        break;
-    case 2:
-        if (s_.value) return;
-        setValue(true);
-        emit Click();
-        break;
-    default: break;
-    }
-}
-
-void ucButtons_H::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    if (isArrow(key)) {
-        // Arrow keys move between the container's controls; the container gets them.
-        if (container_)
-            QCoreApplication::postEvent(container_, new QKeyEvent(QEvent::KeyPress, key, e->modifiers()));
-        return;
-    }
-    if (key == Qt::Key_Space && !e->isAutoRepeat() && !s_.has(DrawnButtonState::PressActive)) {
-        s_.set(DrawnButtonState::HotLook, true);
-        s_.set(DrawnButtonState::PressActive, true);
-        s_.heldDown = true;
-        redraw();
-        if (!s_.hovering) s_.set(DrawnButtonState::HotLook, false);
-    }
-    short code = InputCodes::keyCode(key), shift = InputCodes::shiftMask(e->modifiers());
-    emit KeyDown(&code, &shift);
-    if (!e->text().isEmpty()) {
-        short ascii = short(e->text().at(0).unicode());
-        emit KeyPress(&ascii);
-    }
-}
-
-void ucButtons_H::keyReleaseEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) return;
-    const int key = e->key();
-    s_.heldDown = false;
-    short code = InputCodes::keyCode(key), shift = InputCodes::shiftMask(e->modifiers());
-    if (key == Qt::Key_Space && s_.has(DrawnButtonState::PressActive)) {
-        lastButton_ = 1;
-        s_.set(DrawnButtonState::PressActive, false);
-        if (s_.mode == 0) {
-            redraw();
-            clickHandling();
-            emit KeyUp(&code, &shift);
-        } else {
-            emit KeyUp(&code, &shift);
-            clickHandling();
-        }
-        return;
-    }
-    if (isArrow(key)) {
-        if (s_.mode == 2 && !s_.value) {
-            lastButton_ = 1;
-            clickHandling();
-        }
-        return;
-    }
-    if (key == Qt::Key_Shift) return;
-    emit KeyUp(&code, &shift);
-}
-
-void ucButtons_H::focusInEvent(QFocusEvent* e) {
-    Control::focusInEvent(e);
-    if (s_.mode == 2 && !s_.value && !optionToggle(2)) {
-        lastButton_ = 1;
-        clickHandling();
-    }
-}
-
-bool ucButtons_H::event(QEvent* e) {
-    if (e->type() == QEvent::Shortcut) {
-        auto* se = static_cast<QShortcutEvent*>(e);
-        if (se->shortcutId() == shortcutId_ && shortcutId_ != 0) {
-            if (!s_.has(DrawnButtonState::DefaultLook)) redraw();
-            lastButton_ = 1;
-            clickHandling();
-            return true;
-        }
-    }
-    return Control::event(e);
-}
 
 }  // namespace sv

@@ -12,6 +12,10 @@
 #include "controls/host/Picture.h"
 
 #include <QPointer>
+#include <functional>
+
+class QDrag;
+class QMimeData;
 
 namespace sv {
 
@@ -117,6 +121,13 @@ public:
     void setDelayDrawing(bool v);
 
     Q_INVOKABLE void Refresh();
+    // Starts a drag from the button: OLEStartDrag fills the data and the allowed effects (none
+    // cancels it), OLEGiveFeedback follows the target's answer, OLESetData is asked for a
+    // format the data lacks, and OLECompleteDrag tells the effect the drop had.
+    Q_INVOKABLE void OLEDrag();
+    // What carries the drag out (Qt's drag loop unless a test puts another in).
+    using DragRunner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)>;
+    void setDragRunner(DragRunner runner) { dragRunner_ = std::move(runner); }
 
     // What the control shows (the back buffer copied, with the outline of shaped windows).
     const QImage& surfaceImage() const { return surface_; }
@@ -136,6 +147,13 @@ signals:
     void MouseOnButton(bool* OnButton);
     void Click();
     void DoubleClick(short* Button);
+    // OLE drag and drop, the host's events passed on. Data is the drag's QMimeData.
+    void OLECompleteDrag(int* Effect);
+    void OLEDragDrop(QObject* Data, int* Effect, short* Button, short* Shift, float* X, float* Y);
+    void OLEDragOver(QObject* Data, int* Effect, short* Button, short* Shift, float* X, float* Y, short* State);
+    void OLEGiveFeedback(int* Effect, bool* DefaultCursors);
+    void OLESetData(QObject* Data, short* DataFormat);
+    void OLEStartDrag(QObject* Data, int* AllowedEffects);
 
 protected:
     bool event(QEvent* e) override;
@@ -151,6 +169,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void siteChanged() override;
 
 private:
@@ -171,6 +193,11 @@ private:
     void checkHoverLeave();
     bool underCursor(QPointF pos) const;
     void applyAccessKey();
+    // Enter while the host makes this its default button, Escape while it is the cancel button.
+    void updateDefaultKeys();
+    // Raises OLEDragOver (or OLEDragDrop) for a drag over the button and answers the drag
+    // with the effect the host left.
+    void dragOver(QDropEvent* e, short state);
 
     DrawnButtonState s_;
     DrawnButtonCanvas buffer_;
@@ -184,6 +211,11 @@ private:
     bool afterDoubleClick_ = false;
     QString accessKey_;
     int shortcutId_ = 0;
+    int returnKeyId_ = 0;
+    int enterKeyId_ = 0;
+    int escapeKeyId_ = 0;
+    QPointer<QMimeData> dragData_;  // the data of the drag over the button
+    DragRunner dragRunner_;
     QPointer<QWidget> container_;
     int drawCount_ = 0;
 };

@@ -4,12 +4,22 @@
 #include "controls/drawn/OleColors.h"
 #include "controls/host/Picture.h"
 
+#include <QList>
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace sv {
 
+namespace {
+// The live bars, so that a surface handle finds its bar.
+QList<ucProgressBar*>& liveBars() {
+    static QList<ucProgressBar*> bars;
+    return bars;
+}
+}  // namespace
+
 ucProgressBar::ucProgressBar(QWidget* parent) : Control(parent) {
+    liveBars().append(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     look_.font = QFont(QStringLiteral("MS Sans Serif"));
     look_.font.setStyleHint(QFont::SansSerif);
@@ -17,6 +27,35 @@ ucProgressBar::ucProgressBar(QWidget* parent) : Control(parent) {
     acquireSurface();
     look_.color = translateColor(kDefaultColor);
     DrawProgressBar();
+}
+
+ucProgressBar::~ucProgressBar() { liveBars().removeOne(this); }
+
+qlonglong ucProgressBar::hwnd() const { return qlonglong(sizingWindow_ ? sizingWindow_ : effectiveWinId()); }
+
+void ucProgressBar::setHwnd(qlonglong handle) {
+    sizingWindow_ = WId(handle) == effectiveWinId() ? 0 : WId(handle);
+}
+
+QRect ucProgressBar::clientRect() const {
+    const QWidget* window = sizingWindow_ ? QWidget::find(sizingWindow_) : nullptr;
+    return window ? window->rect() : rect();
+}
+
+void ucProgressBar::pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY) {
+    if (buffer_.isNull()) return;
+    ucProgressBar* target = nullptr;
+    for (ucProgressBar* bar : liveBars())
+        if (bar->hDC() == dc) target = bar;
+    if (!target || target->buffer_.isNull()) return;
+    if (width <= 0) width = buffer_.width();
+    if (height <= 0) height = buffer_.height();
+    const QImage block = buffer_.copy(sourceX, sourceY, width, height);  // a copy: the target may be this bar
+    QPainter p(&target->buffer_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(destX, destY, block);
+    p.end();
+    target->update();
 }
 
 void ucProgressBar::readProperties(const PropertyBag& bag) {
@@ -110,7 +149,8 @@ void ucProgressBar::render() {
     model_.clampForDrawing();
     if (buffer_.isNull()) return;
     ImageSurface surface(buffer_);
-    ProgressBarPainter painter(surface, look_, model_.percent(), {0, 0, width(), height()});
+    const QRect client = clientRect();
+    ProgressBarPainter painter(surface, look_, model_.percent(), {0, 0, client.width(), client.height()});
     painter.paint();
 }
 

@@ -25,12 +25,15 @@ class ucProgressBar : public Control {
     Q_PROPERTY(int Scrolling READ scrolling WRITE setScrolling)
     Q_PROPERTY(bool ShowText READ showText WRITE setShowText)
     Q_PROPERTY(qlonglong Value READ value WRITE setValue)
+    Q_PROPERTY(qlonglong hwnd READ hwnd WRITE setHwnd)
+    Q_PROPERTY(qlonglong hDC READ hDC WRITE setHDC)
 
 public:
     static constexpr const char* kProgId = "Sonavelle.ucProgressBar";
     static constexpr std::uint32_t kDefaultColor = 0x8000000D;  // system highlight
 
     explicit ucProgressBar(QWidget* parent = nullptr);
+    ~ucProgressBar() override;
 
     // The property bag: "Font", "BrushStyle", "Color", "Image", "Max", "Min", "Orientation",
     // "Scrolling", "ShowText", "Value" (the position in percent), in this order.
@@ -60,7 +63,22 @@ public:
     // The stored position in percent that the looks paint.
     int barPercent() const { return model_.percent(); }
 
+    // The window whose client rectangle sizes the bar: the control's own window (as its
+    // window handle reads) unless another window of the program was assigned; a handle no
+    // window of the program has sizes the bar by its own window again.
+    qlonglong hwnd() const;
+    void setHwnd(qlonglong handle);
+    // A stable handle of the drawing surface (the back buffer), as the drawn button's hDC:
+    // pDraw takes it as a target. Assigning any value acquires the surface anew (it grows
+    // to the control's size).
+    qlonglong hDC() const { return qlonglong(reinterpret_cast<quintptr>(&buffer_)); }
+    void setHDC(qlonglong) { acquireSurface(); }
+
     Q_INVOKABLE void DrawProgressBar();
+    // Copies a width x height block of the back buffer from (sourceX, sourceY) to (destX,
+    // destY) of the surface whose handle is dc (this bar's or another progress bar's hDC);
+    // a width or height of 0 or less stands for the back buffer's. An unknown dc draws nothing.
+    Q_INVOKABLE void pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY);
     Q_INVOKABLE void DrawLine(int x1, int y1, int x2, int y2, uint color);
     Q_INVOKABLE void DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2,
                                   bool& vertical);
@@ -77,10 +95,12 @@ protected:
 private:
     void acquireSurface();
     void render();
+    QRect clientRect() const;
 
     ProgressBarModel model_;
     ProgressBarLook look_;
     QImage buffer_;
+    WId sizingWindow_ = 0;  // 0: the control's own window
 };
 
 }  // namespace sv

@@ -2,14 +2,12 @@
 
 #include "engine/net/HttpClient.h"
 #include "controls/fetchwell/InternetTransfer.h"
+#include "controls/fetchwell/SpoolFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMetaObject>
-#include <QTemporaryFile>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 
 namespace sv::fetchwell {
@@ -22,10 +20,9 @@ AsyncReader::AsyncReader(QObject* parent) : QObject(parent) {}
 
 AsyncReader::~AsyncReader() {
     for (Read& r : reads_) r.cancel->store(true);
-    for (Read& r : reads_) {
+    for (Read& r : reads_)
         if (r.worker.joinable()) r.worker.join();
-        QFile::remove(r.spoolPath);
-    }
+    reads_.clear();  // each spool goes with its read
 }
 
 AsyncReader::Read* AsyncReader::find(std::uint64_t id) {
@@ -45,19 +42,13 @@ bool AsyncReader::start(const Request& request, QString& error) {
         return false;
     }
     const QString folder = request.spoolFolder.isEmpty() ? QDir::tempPath() : request.spoolFolder;
-    QTemporaryFile spool(folder + "/.fetchwell-XXXXXX.part");
-    spool.setAutoRemove(false);
-    if (!spool.open()) {
-        error = QStringLiteral("cannot create a file in %1").arg(folder);
-        return false;
-    }
-    const QString spoolPath = spool.fileName();
-    spool.close();
+    std::shared_ptr<SpoolFile> spool = SpoolFile::create(folder, error);
+    if (!spool) return false;
 
     Read& read = reads_.emplace_back();
     read.id = nextId_++;
     read.request = request;
-    read.spoolPath = spoolPath;
+    read.spool = spool;
     read.cancel = std::make_shared<std::atomic<bool>>(false);
 
     TransferRequest transfer;
@@ -68,40 +59,31 @@ bool AsyncReader::start(const Request& request, QString& error) {
     const HttpClient client(
         InternetTransfer::limitsFor(request.timeoutSeconds, std::numeric_limits<std::int64_t>::max()));
 
-    read.worker = std::thread([this, id = read.id, client, transfer, path = spoolPath.toStdString(),
-                               cancel = read.cancel] {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        std::vector<char> buffer(kBufferBytes * 4);
-        if (out) std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+    // The worker holds the spool too, so it writes into an open file until its last byte.
+    read.worker = std::thread([this, id = read.id, client, transfer, spool, cancel = read.cancel] {
         auto last = std::chrono::steady_clock::now() - kProgressInterval;
         std::int64_t reported = -1;
-        HttpResult result;
-        if (out) {
-            result = client.perform(
-                transfer,
-                [out](const char* data, std::size_t size) { return std::fwrite(data, 1, size, out) == size; },
-                [&](std::int64_t now, std::int64_t total) {
-                    if (cancel->load()) return true;
-                    const auto t = std::chrono::steady_clock::now();
-                    if (now != reported && t - last >= kProgressInterval) {
-                        last = t;
-                        reported = now;
-                        QMetaObject::invokeMethod(this, [this, id, now, total] { onProgress(id, now, total); },
-                                                  Qt::QueuedConnection);
-                    }
-                    return false;
-                });
-        }
-        bool ok = out && result.ok();
+        bool written = true;
+        const HttpResult result = client.perform(
+            transfer, [&](const char* data, std::size_t size) { return written = spool->write(data, size); },
+            [&](std::int64_t now, std::int64_t total) {
+                if (cancel->load()) return true;
+                const auto t = std::chrono::steady_clock::now();
+                if (now != reported && t - last >= kProgressInterval) {
+                    last = t;
+                    reported = now;
+                    QMetaObject::invokeMethod(this, [this, id, now, total] { onProgress(id, now, total); },
+                                              Qt::QueuedConnection);
+                }
+                return false;
+            });
+        const bool ok = result.ok();
         // The last count is always reported, however quick the transfer was.
         if (ok && result.bytes != reported)
             QMetaObject::invokeMethod(this, [this, id, bytes = result.bytes] { onProgress(id, bytes, bytes); },
                                       Qt::QueuedConnection);
-        QString message = out ? QString::fromStdString(result.message) : QStringLiteral("cannot write the received data");
-        if (out && std::fclose(out) != 0 && ok) {
-            ok = false;
-            message = QStringLiteral("cannot write the received data");
-        }
+        const QString message =
+            written ? QString::fromStdString(result.message) : QStringLiteral("cannot write the received data");
         const bool cancelled = cancel->load() || result.outcome == HttpOutcome::Cancelled;
         // The reader outlives its workers (its destructor joins them); a notification still
         // queued when it goes is dropped with it.
@@ -145,19 +127,19 @@ void AsyncReader::onFinished(std::uint64_t id, bool ok, bool cancelled, std::int
     while (it != reads_.end() && it->id != id) ++it;
     if (it == reads_.end()) return;
     if (it->worker.joinable()) it->worker.join();
-    const Read read = {it->id, it->request, it->spoolPath, it->cancel, {}};
+    // The copy keeps the spool until the handlers have returned; it goes with the copy.
+    const Read read = {it->id, it->request, it->spool, it->cancel, {}};
     reads_.erase(it);
     if (!cancelled) {
         QVariantMap done = object(read, bytes, bytes, ok ? EndDownloadData : StatusError, ok ? QString() : message);
         if (ok) {
             if (read.request.type == Picture)
-                done.insert(kValue, QImage(read.spoolPath));
+                done.insert(kValue, QImage(read.spool->path()));
             else
-                done.insert(kValue, read.spoolPath);
+                done.insert(kValue, read.spool->path());
         }
         emit completed(done);
     }
-    QFile::remove(read.spoolPath);
 }
 
 }  // namespace sv::fetchwell

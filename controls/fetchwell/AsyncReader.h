@@ -5,11 +5,12 @@
 // ftps; the scheme of the address decides), and reports progress and completion on the
 // window thread as a read-progress object (a QVariantMap, see the keys below).
 //
-// The received bytes never sit in memory: they stream into a spool file, created in the
-// folder the starter names (beside the file it will become) or in the temporary folder. The
-// completion's "Value" is the spool file's path for types 1 and 2 and the picture for type 0;
-// a completion handler may move the spool file away, and whatever is left of it is removed
-// once the handlers return. A cancelled read reports nothing further and leaves no file.
+// The received bytes never sit in memory: they stream into a spool file (SpoolFile), created
+// in the folder the starter names (beside the file it will become) or in the temporary
+// folder. The completion's "Value" is the spool file's path for types 1 and 2 and the picture
+// for type 0; a completion handler may move the spool file away, and whatever is left of it
+// is removed once the handlers return. A cancelled read reports nothing further and leaves no
+// file; the spool of a read killed with its process is removed by the next read into its folder.
 
 #include <QObject>
 #include <QString>
@@ -21,6 +22,8 @@
 #include <thread>
 
 namespace sv::fetchwell {
+
+class SpoolFile;
 
 class AsyncReader : public QObject {
     Q_OBJECT
@@ -59,7 +62,7 @@ public:
     static constexpr const char* kStatus = "Status";
     static constexpr const char* kStatusCode = "StatusCode";
 
-    // Receive-buffer size of a read, and the write buffer of its spool file.
+    // Receive-buffer size of a read.
     static constexpr long kBufferBytes = 256 * 1024;
 
 signals:
@@ -70,7 +73,7 @@ private:
     struct Read {
         std::uint64_t id = 0;
         Request request;
-        QString spoolPath;
+        std::shared_ptr<SpoolFile> spool;
         std::shared_ptr<std::atomic<bool>> cancel;
         std::thread worker;
     };

@@ -1,16 +1,13 @@
 #include "controls/fetchwell/Downloader.h"
 
 #include "controls/fetchwell/LibsecretStore.h"
+#include "controls/fetchwell/TargetWriter.h"
 #include "controls/fetchwell/TransferOperation.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace sv::fetchwell {
 
@@ -31,21 +28,6 @@ QImage drawFace() {
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, Downloader::kFaceSize - 1, Downloader::kFaceSize - 1);
     return image;
-}
-
-// The mode a new file gets: read and write for all, less the process's umask.
-QFileDevice::Permissions newFilePermissions() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
 }
 
 }  // namespace
@@ -217,9 +199,11 @@ bool Downloader::startRead(const QString& target, int type, const QString& name,
     request.name = name;
     request.options = options;
     request.timeoutSeconds = inet_->requestTimeout();
-    // A byte-array read spools beside the file it will replace, so the end is a rename.
+    // A byte-array read spools beside the file it will replace (the file a link leads to), so
+    // the end is a rename.
     if (type == AsyncReader::ByteArray) {
-        if (const auto path = usableTarget(targetFile_)) request.spoolFolder = QFileInfo(*path).absolutePath();
+        if (const auto path = usableTarget(targetFile_))
+            request.spoolFolder = QFileInfo(TargetWriter::resolve(*path).value_or(*path)).absolutePath();
     }
     QString error;
     return reader_->start(request, error);
@@ -250,25 +234,6 @@ std::optional<QString> Downloader::usableTarget(const QVariant& target) {
     return info.absoluteFilePath();
 }
 
-bool Downloader::replaceTarget(const QString& spoolPath, const QString& target) {
-    const QFileDevice::Permissions permissions =
-        QFileInfo::exists(target) ? QFile::permissions(target) : newFilePermissions();
-    if (QFileInfo(spoolPath).absolutePath() == QFileInfo(target).absolutePath()) {
-        QFile::setPermissions(spoolPath, permissions);
-        return std::rename(QFile::encodeName(spoolPath).constData(), QFile::encodeName(target).constData()) == 0;
-    }
-    // The target moved to another folder during the read: copy, still replacing it whole.
-    QFile in(spoolPath);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size()) return false;
-    if (in.error() != QFileDevice::NoError || !out.commit()) return false;
-    QFile::setPermissions(target, permissions);
-    return true;
-}
-
 void Downloader::onReadProgress(const QVariantMap& asyncProp) { emit AsyncReadProgress(asyncProp); }
 
 void Downloader::onReadComplete(const QVariantMap& asyncProp) {
@@ -280,7 +245,8 @@ void Downloader::onReadComplete(const QVariantMap& asyncProp) {
     }
     if (asyncProp.value(AsyncReader::kType).toInt() == AsyncReader::ByteArray) {
         const auto path = usableTarget(target);
-        if (!path || !replaceTarget(asyncProp.value(AsyncReader::kValue).toString(), *path)) {
+        QString error;  // the event's text is fixed; the reason is only for a debugger's eyes
+        if (!path || !TargetWriter::replace(asyncProp.value(AsyncReader::kValue).toString(), *path, error)) {
             emit DownloadError(kErrorNotConnected);
             return;
         }

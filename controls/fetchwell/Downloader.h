@@ -6,8 +6,9 @@
 //
 // The protocol follows the address's scheme (ftp:// and ftps:// are FTP, http:// and
 // https:// are HTTP, anything else is refused). A download streams into a spool file beside
-// the target and replaces the target only once complete, so a failed or cancelled download
-// leaves the old target as it was. A target that was never set or that names a folder is
+// the target and replaces the target only once complete (TargetWriter: through a symbolic
+// link, never into a file the user may not write, keeping its permissions), so a failed or
+// cancelled download leaves the old target as it was. A target that was never set or that names a folder is
 // refused. The password goes into the property bag only as a reference to the desktop's
 // secret store.
 
@@ -114,7 +115,6 @@ private:
     void onReadComplete(const QVariantMap& asyncProp);
     void onReadProgress(const QVariantMap& asyncProp);
     bool startRead(const QString& target, int type, const QString& name, int options);
-    static bool replaceTarget(const QString& spoolPath, const QString& target);
     static void letMessagesRun();
 
     InternetTransfer* inet_;

@@ -21,8 +21,12 @@ HttpLimits InternetTransfer::limitsFor(int timeoutSeconds, std::int64_t maxBytes
     HttpLimits limits;
     const long seconds = timeoutSeconds > 0 ? timeoutSeconds : 60;
     limits.connectTimeoutSeconds = seconds;
-    limits.lowSpeedBytesPerSecond = 1;
-    limits.lowSpeedSeconds = seconds;
+    // The stall check replaces curl's low-speed limit, which acts only below 1 byte a second
+    // and some seconds late.
+    limits.lowSpeedBytesPerSecond = 0;
+    limits.lowSpeedSeconds = 0;
+    limits.stallBytes = kStallBytes;
+    limits.stallSeconds = seconds;
     limits.totalTimeoutSeconds = 0;  // a large file may take long; a stall still ends it
     limits.maxBytes = maxBytes;
     return limits;

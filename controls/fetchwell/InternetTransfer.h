@@ -4,8 +4,8 @@
 // Execute request at a time on a worker thread through the engine's HTTP client, HTTP(S) and
 // FTP(S) alike, reporting its progress with StateChanged on the window thread.
 //
-// RequestTimeout bounds the connection and any stall: a request that receives nothing for
-// that many seconds ends with an error.
+// RequestTimeout bounds the connection and any stall: a request that moves less than 1 KiB
+// in that many seconds (the wait for the answer included) ends with an error.
 
 #include "controls/fetchwell/TransferOperation.h"
 
@@ -30,6 +30,8 @@ public:
     static constexpr int kStillExecuting = 35764;
     // Bodies of Execute requests are kept in memory up to this size.
     static constexpr std::int64_t kMaxResponseBytes = 64LL * 1024 * 1024;
+    // Fewer bytes than this in RequestTimeout seconds is a stall.
+    static constexpr std::int64_t kStallBytes = 1024;
 
     explicit InternetTransfer(QObject* parent = nullptr);
     ~InternetTransfer() override;

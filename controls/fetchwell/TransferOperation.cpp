@@ -132,6 +132,8 @@ TransferOperation::Parsed TransferOperation::parse(const Settings& settings, con
     } else if (verb == "SIZE" || verb == "MKDIR" || verb == "RMDIR" || verb == "DELETE") {
         if (!needs(1)) return failure(kInvalidArgument, QStringLiteral("%1 takes one name").arg(verb));
         const QString command = verb == "SIZE" ? "SIZE" : verb == "MKDIR" ? "MKD" : verb == "RMDIR" ? "RMD" : "DELE";
+        // Servers may refuse SIZE in text mode, where the size on the wire differs from the file's.
+        if (verb == "SIZE") r.ftpCommands.push_back("TYPE I");
         r.ftpCommands.push_back((command + " " + args[0]).toStdString());
     } else if (verb == "RENAME") {
         if (!needs(2)) return failure(kInvalidArgument, QStringLiteral("RENAME takes the old and the new name"));

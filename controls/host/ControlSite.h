@@ -16,6 +16,7 @@ namespace sv {
 class ControlSite {
 public:
     enum MessageIcon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+    enum ScaleMode { Twips = 1, Pixels = 3 };
 
     virtual ~ControlSite();
 
@@ -23,6 +24,7 @@ public:
     virtual bool userMode() const;             // false in a designer
     virtual QString displayName() const;       // the control's name in its container
     virtual bool displayAsDefault() const;     // the control is its window's default button
+    virtual bool displayAsCancel() const;      // the control is its window's cancel button (Escape)
     virtual std::uint32_t ambientBackColor() const;
     virtual std::uint32_t ambientForeColor() const;
     virtual QFont ambientFont() const;
@@ -31,6 +33,10 @@ public:
     virtual int extenderLeft() const;  // container units (pixels here)
     virtual int extenderTop() const;
     virtual const SystemColors& systemColors() const;
+    // The parent's values: its ScaleMode (1 twips, 3 pixels, ...) and whether it is an MDI
+    // window (the program's main window, which holds the child windows).
+    virtual int parentScaleMode() const;
+    virtual bool parentIsMdi() const;
 
     // Services.
     virtual void propertyChanged(const QString& name);

@@ -6,6 +6,8 @@
 #include "controls/host/Twips.h"
 #include "core/Error.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QWidget>
 
 namespace sv {
@@ -24,7 +26,19 @@ void rethrow(const std::optional<Control::PendingError>& e) {
 
 }  // namespace
 
-FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {}
+FormHost::FormHost(QWidget* form, ControlRegistry& registry) : form_(form), registry_(registry) {
+    // The controls' face colour (the system colour ButtonFace every control's default
+    // BackColor names) is the colour of the window they stand on, so that a window shows one
+    // face throughout rather than the desktop scheme's face on a window of another colour.
+    // The form paints that colour itself: a form that is a page of a tab widget would
+    // otherwise show the tab pane's own shade around its controls.
+    if (form_) {
+        auto colors = std::make_shared<SystemColors>();
+        colors->setRgb(SystemColors::ButtonFace, SystemColors::fromQColor(form_->palette().color(QPalette::Window)));
+        colors_ = std::move(colors);
+        form_->setAutoFillBackground(true);
+    }
+}
 
 FormHost::~FormHost() {
     for (const QString& name : order_) {
@@ -52,6 +66,7 @@ Control* FormHost::add(const ControlDeclaration& d) {
     if (colors_) site->setSystemColors(colors_);
     if (onMessage_) site->setMessageHandler(onMessage_);
     site->setAudible(true);
+    site->setParentWindow(scaleModeOf(parent), isMdiWindow(parent));
     const QRect px(Twips::toPixels(d.twips.x()), Twips::toPixels(d.twips.y()), Twips::toPixels(d.twips.width()),
                    Twips::toPixels(d.twips.height()));
     site->setPosition(px.x(), px.y());
@@ -142,12 +157,35 @@ void FormHost::setToolTipText(const QString& name, const QString& text) {
 }
 
 void FormHost::setDefaultButton(const QString& name) {
+    setAmbientButton(name, &SimpleSite::displayAsDefault, &SimpleSite::setDisplayAsDefault,
+                     QStringLiteral("DisplayAsDefault"));
+}
+
+void FormHost::setCancelButton(const QString& name) {
+    setAmbientButton(name, &SimpleSite::displayAsCancel, &SimpleSite::setDisplayAsCancel,
+                     QStringLiteral("DisplayAsCancel"));
+}
+
+void FormHost::setAmbientButton(const QString& name, bool (SimpleSite::*get)() const, void (SimpleSite::*set)(bool),
+                                const QString& ambient) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        const bool isDefault = it.key() == name.toLower();
-        if (it->site->displayAsDefault() == isDefault) continue;
-        it->site->setDisplayAsDefault(isDefault);
-        if (it->control) it->control->ambientChanged(QStringLiteral("DisplayAsDefault"));
+        const bool chosen = it.key() == name.toLower();
+        if ((it->site.get()->*get)() == chosen) continue;
+        (it->site.get()->*set)(chosen);
+        if (it->control) it->control->ambientChanged(ambient);
     }
+}
+
+int FormHost::scaleModeOf(const QWidget* parent) {
+    const QVariant mode = parent ? parent->property("ScaleMode") : QVariant();
+    return mode.canConvert<int>() && mode.isValid() ? mode.toInt() : ControlSite::Twips;
+}
+
+bool FormHost::isMdiWindow(const QWidget* parent) {
+    if (!parent) return false;
+    if (qobject_cast<const QMdiArea*>(parent)) return true;
+    const auto* main = qobject_cast<const QMainWindow*>(parent);
+    return main && qobject_cast<const QMdiArea*>(main->centralWidget());
 }
 
 void FormHost::setSystemColors(std::shared_ptr<const SystemColors> colors) {

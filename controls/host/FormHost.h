@@ -46,12 +46,23 @@ public:
     void setVisible(const QString& name, bool visible);
     void move(const QString& name, int leftTwips, int topTwips);
     void setToolTipText(const QString& name, const QString& text);
+    // The button Enter presses and the one Escape presses (the empty name for none). A control
+    // hears of it as the ambient change "DisplayAsDefault" or "DisplayAsCancel".
     void setDefaultButton(const QString& name);
+    void setCancelButton(const QString& name);
+    // The window's ScaleMode as its controls' parent (twips unless the window has an integer
+    // property "ScaleMode"); a window that holds an MDI area is an MDI parent.
+    static int scaleModeOf(const QWidget* parent);
+    static bool isMdiWindow(const QWidget* parent);
+    // The colour table of the controls' sites: by default the desktop scheme with the form's
+    // window colour as ButtonFace.
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
     // Where the controls' messages go (set before load); without one they are only recorded.
     void setMessageHandler(std::function<void(const SimpleSite::Message&)> handler) { onMessage_ = std::move(handler); }
 
 private:
+    void setAmbientButton(const QString& name, bool (SimpleSite::*get)() const, void (SimpleSite::*set)(bool),
+                          const QString& ambient);
     struct Entry {
         QPointer<Control> control;
         std::shared_ptr<SimpleSite> site;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 
@@ -45,6 +46,10 @@ public:
     void ellipse(int x, int y, int w, int h, int penWidth, std::uint32_t pen, std::uint32_t fill);
     // Dotted one-pixel rectangle (every other pixel), right and bottom excluded.
     void dottedRect(const QRect& r, std::uint32_t bgr);
+
+    // The region of a rectangle (left, top)-(right, bottom), right and bottom excluded, with
+    // rounded corners of a cornerW x cornerH ellipse, as the platform's rounded regions.
+    static QRegion roundRectRegion(int left, int top, int right, int bottom, int cornerW, int cornerH);
 
     static int qtTextFlags(int flags);
     static QRect measureText(const QFont& font, const QRect& bounds, const QString& text, int flags);

@@ -24,6 +24,9 @@ public:
     bool userMode() const override { return userMode_; }
     QString displayName() const override { return displayName_; }
     bool displayAsDefault() const override { return displayAsDefault_; }
+    bool displayAsCancel() const override { return displayAsCancel_; }
+    int parentScaleMode() const override { return parentScaleMode_; }
+    bool parentIsMdi() const override { return parentIsMdi_; }
     std::uint32_t ambientBackColor() const override { return backColor_; }
     QFont ambientFont() const override;
     QString toolTipText() const override { return toolTip_; }
@@ -38,6 +41,11 @@ public:
     void setUserMode(bool on) { userMode_ = on; }
     void setDisplayName(const QString& name) { displayName_ = name; }
     void setDisplayAsDefault(bool on) { displayAsDefault_ = on; }
+    void setDisplayAsCancel(bool on) { displayAsCancel_ = on; }
+    void setParentWindow(int scaleMode, bool isMdi) {
+        parentScaleMode_ = scaleMode;
+        parentIsMdi_ = isMdi;
+    }
     void setAmbientBackColor(std::uint32_t ole) { backColor_ = ole; }
     void setAmbientFont(const QFont& font) { font_ = font; hasFont_ = true; }
     void setToolTipText(const QString& text) { toolTip_ = text; }
@@ -59,6 +67,9 @@ private:
     bool userMode_ = true;
     QString displayName_;
     bool displayAsDefault_ = false;
+    bool displayAsCancel_ = false;
+    int parentScaleMode_ = Twips;
+    bool parentIsMdi_ = false;
     std::uint32_t backColor_ = SystemColors::systemColor(SystemColors::ButtonFace);
     QFont font_;
     bool hasFont_ = false;

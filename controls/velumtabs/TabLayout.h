@@ -17,6 +17,12 @@ public:
     // The most tabs a strip holds: a stored count above it is cut to it, and AddTab refuses
     // to go past it.
     static constexpr int kMaxTabs = 1000;
+    // The widest a tab may be set (either way: a strip narrower than 20 pixels gives negative
+    // widths): the largest control a window holds. Wider values are refused.
+    static constexpr int kMaxTabWidth = 16384;
+    // The thickest band: far beyond any useful tab, and it bounds the two square scroll
+    // buttons, whose faces are TabHeight - 4 pixels a side.
+    static constexpr int kMaxTabHeight = 1024;
 
     struct Input {
         int alignment = tsAlto;

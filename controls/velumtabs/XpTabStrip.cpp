@@ -6,12 +6,15 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QToolTip>
+#include <climits>
 #include <algorithm>
 
 namespace sv::velumtabs {
@@ -86,7 +89,9 @@ void XpTabStrip::initProperties() {
 void XpTabStrip::readProperties(const PropertyBag& bag) {
     setFont(bag.readFont("Font", font()));
     setAlignment(bag.readInt("Alignment", alignment_));
-    setTabHeight(bag.readInt("TabHeight", 22));
+    // A stored size beyond what a strip holds is read as the default, as a setter refuses it.
+    const auto bounded = [](int v, int low, int high, int fallback) { return v >= low && v <= high ? v : fallback; };
+    setTabHeight(bounded(bag.readInt("TabHeight", 22), INT_MIN, TabLayout::kMaxTabHeight, 22));
     setBackColor(bag.readColor("BackColor", kStoredBackColor));
     setBackColorScroll(bag.readColor("BackColorScroll", colors_.backScroll));
     setForeColor(bag.readColor("ForeColor", kButtonText));
@@ -104,10 +109,12 @@ void XpTabStrip::readProperties(const PropertyBag& bag) {
     for (int i = 1; i <= count; ++i) {
         cTabs& t = tabs_[std::size_t(i - 1)];
         t.TabAutoSize = bag.readBool(numbered("AutoSize", i), false);
-        t.TabWidth = bag.readInt(numbered("TabWidth", i), 0);
+        t.TabWidth = bounded(bag.readInt(numbered("TabWidth", i), 0), -TabLayout::kMaxTabWidth,
+                             TabLayout::kMaxTabWidth, 0);
         t.TabCaption = bag.readString(numbered("TabText", i));
         t.TabEn = bag.readBool(numbered("TabEnabled", i), false);
         t.TabPicture = Picture::fromVariant(bag.readPicture(numbered("TabPicture", i)));
+        t.TabToolTip = bag.readString(numbered("TabToolTip", i));
     }
     firstVisible_ = 0;
     rebuildAccessKeys();
@@ -136,6 +143,7 @@ void XpTabStrip::writeProperties(PropertyBag& bag) const {
         bag.write(numbered("TabWidth", i), t.TabWidth);
         bag.write(numbered("TabText", i), t.TabCaption);
         bag.write(numbered("TabEnabled", i), t.TabEn);
+        bag.write(numbered("TabToolTip", i), t.TabToolTip, QString());
     }
 }
 
@@ -166,7 +174,19 @@ void XpTabStrip::setColor(std::uint32_t& slot, uint ole, const char* name) {
     changed(name);
 }
 
+bool XpTabStrip::checkTabWidth(int width) {
+    if (width >= -TabLayout::kMaxTabWidth && width <= TabLayout::kMaxTabWidth) return true;
+    raiseError(kInvalidPropertyValue, QStringLiteral("Invalid property value: a tab is at most %1 pixels wide")
+                                          .arg(TabLayout::kMaxTabWidth));
+    return false;
+}
+
 void XpTabStrip::setTabHeight(int v) {
+    if (v > TabLayout::kMaxTabHeight) {
+        raiseError(kInvalidPropertyValue, QStringLiteral("Invalid property value: the tabs are at most %1 pixels high")
+                                              .arg(TabLayout::kMaxTabHeight));
+        return;
+    }
     tabHeight_ = std::max(22, v);
     changed("TabHeight");
 }
@@ -177,7 +197,10 @@ int XpTabStrip::TabWidth(int Index) {
 
 void XpTabStrip::setTabWidth(int Index, int v) {
     if (!checkIndex(Index)) return;
-    tabs_[std::size_t(Index - 1)].TabWidth = v >= width() ? width() - 20 : v;
+    // A width the strip cannot show becomes the strip's width less 20; what is left must fit.
+    if (v >= width()) v = width() - 20;
+    if (!checkTabWidth(v)) return;
+    tabs_[std::size_t(Index - 1)].TabWidth = v;
     changed("TabWidth");
 }
 
@@ -198,6 +221,23 @@ void XpTabStrip::setTabCaption(int Index, const QString& v) {
     tabs_[std::size_t(Index - 1)].TabCaption = v;
     rebuildAccessKeys();
     changed("TabCaption");
+}
+
+QString XpTabStrip::TabToolTip(int Index) {
+    return checkIndex(Index) ? tabs_[std::size_t(Index - 1)].TabToolTip : QString();
+}
+
+void XpTabStrip::setTabToolTip(int Index, const QString& v) {
+    // Nothing on the surface changes: the text shows when the pointer rests on the tab.
+    if (!checkIndex(Index)) return;
+    tabs_[std::size_t(Index - 1)].TabToolTip = v;
+    propertyChanged(QStringLiteral("TabToolTip"));
+}
+
+QString XpTabStrip::toolTipAt(QPoint pos) const {
+    for (int i = std::max(1, firstVisible_); i <= visibleEnd(); ++i)
+        if (tabRect(i).contains(pos.x(), pos.y())) return tabs_[std::size_t(i - 1)].TabToolTip;
+    return {};
 }
 
 QVariant XpTabStrip::TabPicture(int Index) {
@@ -235,6 +275,7 @@ void XpTabStrip::setSelectedTab(int v) {
 
 int XpTabStrip::AddTab(int iTabWidth, const QString& sTabText, bool bTabEn, bool bAutoSize,
                        const QVariant& pTabPicture) {
+    if (!checkTabWidth(iTabWidth)) return NumberOfTabs();
     if (NumberOfTabs() >= TabLayout::kMaxTabs) {
         raiseError(kInvalidPropertyValue,
                    QStringLiteral("Invalid property value: a strip holds at most %1 tabs").arg(TabLayout::kMaxTabs));
@@ -305,6 +346,9 @@ void XpTabStrip::rebuildAccessKeys() {
         seen += key;
         auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + key.toUpper()), this);
         connect(shortcut, &QShortcut::activated, this, [this, key] { accessKeyPressed(key.unicode()); });
+        // Another control of the window marks the same key: each press goes to the next of
+        // them in turn, so this press is the strip's.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, key] { accessKeyPressed(key.unicode()); });
         shortcuts_.append(shortcut);
     }
 }
@@ -454,6 +498,20 @@ void XpTabStrip::raiseMouse(void (XpTabStrip::*event)(short*, short*, float*, fl
     short shift = InputCodes::shiftMask(modifiers);
     float x = float(position.x()), y = float(position.y());
     (this->*event)(&button, &shift, &x, &y);
+}
+
+bool XpTabStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        // Over a tab without a tip (or none) the strip's own tool tip, if the host gave one.
+        if (!text.isEmpty())
+            QToolTip::showText(help->globalPos(), text, this);
+        else if (toolTip().isEmpty())
+            QToolTip::hideText();
+        if (!text.isEmpty() || toolTip().isEmpty()) return true;
+    }
+    return Control::event(event);
 }
 
 bool XpTabStrip::eventFilter(QObject* watched, QEvent* event) {

@@ -32,7 +32,7 @@ class XpTabStrip : public Control {
                 "ForeColorHot=0x68030003;SelectedTab=0x68030002;BackColorScroll=0x68030001;"
                 "TabHotStripColor=0x68030000;pRightDown_MouseDown=0x60030000;DrawTab=0x60030001;"
                 "AddTab=0x60030002;DeleteTab=0x60030003;GetPictureSize=0x60030004;GetTabAccessKey=0x60030005;"
-                "DrawUnSelectedTab=0x60030006;DrawSelectedTab=0x60030007")
+                "DrawUnSelectedTab=0x60030006;DrawSelectedTab=0x60030007;TabToolTip=0x68030011")
     Q_CLASSINFO("EventIds", "TabPressed=1;MouseIn=2;MouseOut=3;MouseDown=4;MouseUp=5;TabDblClick=6;DblClick=7")
     Q_PROPERTY(int TabHeight READ TabHeight WRITE setTabHeight)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
@@ -85,6 +85,8 @@ public:
     Q_INVOKABLE void setTabEnabled(int Index, bool v);
     Q_INVOKABLE QString TabCaption(int Index);
     Q_INVOKABLE void setTabCaption(int Index, const QString& v);
+    Q_INVOKABLE QString TabToolTip(int Index);
+    Q_INVOKABLE void setTabToolTip(int Index, const QString& v);
     Q_INVOKABLE QVariant TabPicture(int Index);
     Q_INVOKABLE void setTabPicture(int Index, const QVariant& v);
     QFont Font() const { return font(); }
@@ -138,6 +140,8 @@ public:
     // The rectangle tab i had at the last layout; a zero rectangle when it was never laid out.
     TabRect tabRect(int Index) const;
     TabRect bodyRect() const { return body_; }
+    // The tool tip of the visible tab under the point (the empty text over no tab).
+    QString toolTipAt(QPoint pos) const;
 
 signals:
     void TabPressed(short PreviousTab);
@@ -149,6 +153,7 @@ signals:
     void DblClick();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -164,6 +169,8 @@ protected:
 
 private:
     bool checkIndex(int index);
+    // Raises 380 and answers false for a tab width the strip cannot hold.
+    bool checkTabWidth(int width);
     // The last visible tab that still exists (stored properties may have shortened the list
     // since the last layout).
     int visibleEnd() const { return std::min(lastVisible_, NumberOfTabs()); }

@@ -5,10 +5,11 @@
 namespace sv::velumtabs {
 
 void cImageManipulation::PaintTransparentPicture(GdiCanvas& dest, const Picture& source, int xDest, int yDest,
-                                                 int width, int height, int xSrc, int ySrc, std::uint32_t maskRgb) {
+                                                 int width, int height, int xSrc, int ySrc, std::uint32_t maskRgb,
+                                                 qintptr hPal) {
     switch (source.type()) {
     case Picture::Bitmap:
-        PaintTransparentDC(dest, xDest, yDest, width, height, source.image(), xSrc, ySrc, maskRgb);
+        PaintTransparentDC(dest, xDest, yDest, width, height, source.image(), xSrc, ySrc, maskRgb, hPal);
         return;
     case Picture::Icon: {
         if (width <= 0 || height <= 0) return;
@@ -17,7 +18,7 @@ void cImageManipulation::PaintTransparentPicture(GdiCanvas& dest, const Picture&
         QPainter p(&area);
         p.drawImage(0, 0, source.image());
         p.end();
-        PaintTransparentDC(dest, xDest, yDest, width, height, area, xSrc, ySrc, maskRgb);
+        PaintTransparentDC(dest, xDest, yDest, width, height, area, xSrc, ySrc, maskRgb, hPal);
         return;
     }
     default:
@@ -26,7 +27,9 @@ void cImageManipulation::PaintTransparentPicture(GdiCanvas& dest, const Picture&
 }
 
 void cImageManipulation::PaintTransparentDC(GdiCanvas& dest, int xDest, int yDest, int width, int height,
-                                            const QImage& source, int xSrc, int ySrc, std::uint32_t maskRgb) {
+                                            const QImage& source, int xSrc, int ySrc, std::uint32_t maskRgb,
+                                            qintptr hPal) {
+    Q_UNUSED(hPal);  // true colour: the palette resolves every colour to itself
     for (int y = 0; y < height; ++y) {
         const int sy = ySrc + y;
         if (sy < 0 || sy >= source.height()) continue;

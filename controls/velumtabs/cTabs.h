@@ -1,6 +1,6 @@
 #pragma once
 // One tab of the strip: its caption, its width as the host set it, its picture, whether it is
-// enabled and whether it takes the width of its caption. The layout writes where it last stood.
+// enabled, whether it takes the width of its caption and its tool tip. The layout writes where it last stood.
 
 #include "controls/host/Picture.h"
 
@@ -17,6 +17,7 @@ struct cTabs {
     Picture TabPicture;  // also reached as TabIcon
     bool TabEn = false;
     bool TabAutoSize = false;
+    QString TabToolTip;  // shown when the pointer rests on the tab
 };
 
 }  // namespace sv::velumtabs

@@ -2,6 +2,8 @@
 
 #include "core/Services.h"
 
+#include <QFileInfo>
+
 namespace sv::velumtabs {
 
 QString mCommonDialog::ShowOpenDialog(const QString& title, const QString& filter, const QString& defaultExtension) {
@@ -10,6 +12,23 @@ QString mCommonDialog::ShowOpenDialog(const QString& title, const QString& filte
     request.title = title;
     request.filter = filter;
     return services().openFileName(request);
+}
+
+QString mCommonDialog::ShowSaveDialog(const QString& title, const QString& filter, const QString& defaultExtension) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    QString chosen = services().saveFileName(request);
+    const QString extension = defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension.mid(1) : defaultExtension;
+    if (!chosen.isEmpty() && !extension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1Char('.') + extension;
+    return chosen;
+}
+
+QString mCommonDialog::MakeDialogFilter(const QString& filter) {
+    QString record = filter;
+    record.replace(QLatin1Char('|'), QChar(0));
+    return record + QChar(0);
 }
 
 }  // namespace sv::velumtabs

@@ -1,5 +1,6 @@
 #pragma once
-// The picture file dialog of the property page, through the program's file dialog service.
+// The file dialogs of the library (the property page uses the open dialog), through the
+// program's file dialog service.
 
 #include <QString>
 
@@ -10,6 +11,12 @@ public:
     // filter is written with "|" separators ("All Picture Files|*.bmp;*.ico;*.gif"). The chosen
     // path, or the empty text when the user cancels.
     static QString ShowOpenDialog(const QString& title, const QString& filter, const QString& defaultExtension);
+    // The file to save to, or the empty text when the user cancels. A name typed without an
+    // extension gets defaultExtension (without its dot), as the platform's save dialog adds it.
+    static QString ShowSaveDialog(const QString& title, const QString& filter, const QString& defaultExtension);
+    // The filter in the form of the platform's dialog record: each "|" a NUL character and one
+    // more NUL at the end ("A|*.a" gives "A\0*.a\0").
+    static QString MakeDialogFilter(const QString& filter);
 };
 
 }  // namespace sv::velumtabs

@@ -2,7 +2,11 @@
 
 #include "controls/host/Rounding.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 
 namespace sv::velumtabs {
@@ -86,6 +90,36 @@ void mXPWells::DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QStri
     if (format & DT_WORDBREAK) flags |= GdiCanvas::WordWrap;
     // The platform centres vertically only single-line text, which the strip never asks for.
     canvas.drawText(font, box, text, rgb, flags);
+}
+
+mXPWells::CursorPosition mXPWells::CursorOverWindow(const QWidget* window) {
+    CursorPosition at;
+    at.screenPos = QCursor::pos();
+    at.overWindow = window && window->isVisible() && QApplication::widgetAt(at.screenPos) == window;
+    return at;
+}
+
+QRegion mXPWells::RoundWindowRegion(QWidget* window, int cornerSize) {
+    if (!window) return {};
+    const QRect client = window->rect();
+    const QRegion region = GdiCanvas::roundRectRegion(client.left(), client.top() - 1, client.left() + client.width() + 1,
+                                                      client.top() + client.height() + 1, cornerSize, cornerSize);
+    window->setMask(region);
+    window->update();
+    return region;
+}
+
+bool mXPWells::SendTabKey(bool backwards) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active) return false;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : active;
+    const int key = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
+    const Qt::KeyboardModifiers modifiers = backwards ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : active, &release);
+    return true;
 }
 
 }  // namespace sv::velumtabs

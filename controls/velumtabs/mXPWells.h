@@ -9,9 +9,13 @@
 #include "controls/host/SystemColors.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
+
+class QWidget;
 
 namespace sv::velumtabs {
 
@@ -29,6 +33,10 @@ struct TabRect {
 
 class mXPWells {
 public:
+    struct CursorPosition {
+        QPoint screenPos;         // the cursor on the screen
+        bool overWindow = false;  // the widget under the cursor is the window itself (not a child)
+    };
     // Formatted-text flags the strip uses (the platform's values).
     static constexpr int DT_CENTER = 0x1;
     static constexpr int DT_VCENTER = 0x4;
@@ -53,6 +61,16 @@ public:
     // The text's extent from the rectangle's left and top ('&' marks an access key and is
     // not counted; "&&" is one ampersand).
     static TabRect MeasureCaption(const QFont& font, const QString& text, const TabRect& r);
+    // Where the cursor is and whether the widget under it is this window.
+    static CursorPosition CursorOverWindow(const QWidget* window);
+    // Cuts the window to a rounded rectangle from (left, top - 1) to (right + 1, bottom + 1) of
+    // its client rectangle, corners of cornerSize x cornerSize, and repaints it; returns the
+    // region (the strip itself does not use it).
+    static QRegion RoundWindowRegion(QWidget* window, int cornerSize);
+    // Tab (or, backwards, Shift+Tab) to the focused control of the active window, as the user
+    // would press it: the focus moves to the next (previous) control. False when no window
+    // of the program is active.
+    static bool SendTabKey(bool backwards);
     // Draws the text in the rectangle with the given DT_ flags; no background is filled.
     static void DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QString& text, const TabRect& r,
                                 int format, std::uint32_t rgb);

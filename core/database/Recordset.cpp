@@ -258,6 +258,7 @@ QVariant Recordset::value(int index) const {
 }
 
 QVariant Recordset::value(const QString& name) const { return value(fieldIndex(name)); }
+qint64 Recordset::rowid() const { return currentRow().rowid; }
 QString Recordset::text(const QString& name) const { return valueText(value(name)); }
 QString Recordset::text(int index) const { return valueText(value(index)); }
 

@@ -57,6 +57,10 @@ public:
     QString text(int index) const;
     void setValue(const QString& name, const QVariant& value);
     void setValue(int index, const QVariant& value);
+    // The current row's own number in its table (the engine's rowid), which no other row of
+    // the table shares whatever its fields hold; 0 for a row of a read-only query or a new row
+    // not yet written.
+    qint64 rowid() const;
 
     void addNew();
     void update();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <deque>
 #include <mutex>
 
 namespace sv {
@@ -23,7 +25,41 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     });
 }
 
+// Tells a stalled transfer: fewer than minBytes moved in the last `window`. It keeps a few
+// (time, bytes) points, at most one per tenth of a second, and compares against the newest
+// one that is at least a window old.
+class StallWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    StallWatch(std::int64_t minBytes, long seconds)
+        : minBytes_(minBytes), window_(std::chrono::seconds(seconds)) {
+        if (active()) points_.push_back({Clock::now(), 0});
+    }
+    bool active() const { return minBytes_ > 0 && window_.count() > 0; }
+
+    bool stalled(std::int64_t bytes) {
+        if (!active()) return false;
+        const Clock::time_point now = Clock::now();
+        if (now - points_.back().when >= kSpacing) points_.push_back({now, bytes});
+        const Clock::time_point edge = now - window_;
+        while (points_.size() > 1 && points_[1].when <= edge) points_.pop_front();
+        return points_.front().when <= edge && bytes - points_.front().bytes < minBytes_;
+    }
+
+private:
+    struct Point {
+        Clock::time_point when;
+        std::int64_t bytes;
+    };
+    static constexpr auto kSpacing = std::chrono::milliseconds(100);
+    std::int64_t minBytes_;
+    Clock::duration window_;
+    std::deque<Point> points_;
+};
+
 struct Transfer {
+    explicit Transfer(const HttpLimits& limits) : stall(limits.stallBytes, limits.stallSeconds) {}
     const HttpClient::Sink* sink = nullptr;
     const HttpClient::Progress* progress = nullptr;
     const HttpClient::Sink* headerSink = nullptr;
@@ -32,6 +68,8 @@ struct Transfer {
     bool tooLarge = false;
     bool sinkStopped = false;
     bool cancelled = false;
+    StallWatch stall;
+    bool stalled = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -58,6 +96,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->stall.stalled(t->bytes)) {
+        t->stalled = true;
+        return 1;
+    }
     if (t->progress && *t->progress && (*t->progress)(now, total)) {
         t->cancelled = true;
         return 1;
@@ -67,6 +109,14 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 
 const char* schemeList(TransferSchemes schemes) {
     return schemes == TransferSchemes::WebAndFtp ? "http,https,ftp,ftps" : "http,https";
+}
+
+// The schemes a redirect may lead to: those of the set, only its secure ones when the
+// transfer started on a secure scheme.
+const char* redirectSchemes(const std::string& address, TransferSchemes schemes) {
+    const bool secure = startsWithNoCase(address, "https://") || startsWithNoCase(address, "ftps://");
+    if (!secure) return schemeList(schemes);
+    return schemes == TransferSchemes::WebAndFtp ? "https,ftps" : "https";
 }
 
 bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
@@ -101,6 +151,8 @@ HttpLimits HttpLimits::fromSettings() {
 }
 
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) { initCurlOnce(); }
+
+HttpClient HttpClient::fromSettings() { return HttpClient(HttpLimits::fromSettings()); }
 
 bool HttpClient::isAllowedAddress(std::string_view address) {
     return isAllowedAddress(address, TransferSchemes::Web);
@@ -147,7 +199,7 @@ HttpResult HttpClient::perform(const TransferRequest& request, const Sink& sink,
         result.message = "the HTTP client could not be started";
         return result;
     }
-    Transfer t;
+    Transfer t(limits_);
     t.sink = &sink;
     t.progress = &progress;
     t.headerSink = &headerSink;
@@ -159,7 +211,7 @@ HttpResult HttpClient::perform(const TransferRequest& request, const Sink& sink,
     const std::string wire = wireAddress(request.address);
     curl_easy_setopt(curl, CURLOPT_URL, wire.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, schemeList(request.schemes));
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, schemeList(request.schemes));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(request.address, request.schemes));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
@@ -177,6 +229,7 @@ HttpResult HttpClient::perform(const TransferRequest& request, const Sink& sink,
     if (!request.userName.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
     if (!request.password.empty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
     if (request.bufferBytes > 0) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, request.bufferBytes);
+    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
     switch (request.method) {
     case TransferRequest::Method::Get:
         break;
@@ -223,6 +276,10 @@ HttpResult HttpClient::perform(const TransferRequest& request, const Sink& sink,
     if (code == CURLE_OK) {
         result.outcome = HttpOutcome::Ok;
         result.message.clear();
+    } else if (t.stalled) {
+        result.outcome = t.bytes == 0 ? HttpOutcome::OpenFailed : HttpOutcome::ReadFailed;
+        result.message = "the transfer stalled: less than " + std::to_string(limits_.stallBytes) + " bytes in " +
+                         std::to_string(limits_.stallSeconds) + " seconds";
     } else if (t.cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
         result.outcome = HttpOutcome::Cancelled;
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {

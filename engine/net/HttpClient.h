@@ -25,6 +25,11 @@ struct HttpLimits {
     // The whole transfer ends after this many seconds however it trickles (0: no limit), so a
     // server sending a byte now and then cannot hold a page download for hours.
     long totalTimeoutSeconds = kDefaultTotalSeconds;
+    // A transfer that moves fewer than stallBytes body bytes in stallSeconds seconds (the wait
+    // for the answer included) is stalled and ends at once; 0 leaves this check off. Unlike the
+    // low-speed limit it catches a server that keeps a transfer open with a byte now and then.
+    std::int64_t stallBytes = 0;
+    long stallSeconds = 0;
 
     static constexpr long kDefaultTotalSeconds = 120;
     // The settings store's value "DownloadTimeLimit" ([Options], seconds) when it is a positive
@@ -40,6 +45,8 @@ enum class TransferSchemes {
 };
 
 // One request of the transfer component. Empty texts leave curl's defaults.
+// Redirects stay within the request's scheme set, and a transfer that starts on a secure
+// scheme (https, ftps) follows redirects only to secure schemes: no downgrade to clear text.
 struct TransferRequest {
     enum class Method { Get, Head, Post };
 
@@ -57,14 +64,16 @@ struct TransferRequest {
     // each is one line without CR or LF.
     std::vector<std::string> ftpCommands;
     long bufferBytes = 0;              // receive buffer; 0: curl's default
+    std::string caFile;                // certificates trusted instead of the system's; empty: the system's
 };
 
 enum class HttpOutcome {
     Ok,
-    NotAllowed,    // empty address, a scheme outside the allowed set (also after a redirect), or
-                   // an FTP command holding a line break
-    OpenFailed,    // no answer: name lookup, connection, timeout before the response, 4xx/5xx
-    ReadFailed,    // the answer broke off after it had begun, or outlasted the overall limit
+    NotAllowed,    // empty address, a scheme outside the allowed set (also after a redirect), a
+                   // redirect from a secure scheme to a clear one, or an FTP command holding a
+                   // line break
+    OpenFailed,    // no answer: name lookup, connection, timeout or stall before the response, 4xx/5xx
+    ReadFailed,    // the answer broke off after it had begun, stalled, or outlasted the overall limit
     TooLarge,      // more than maxBytes
     Cancelled,     // the cancel hook asked to stop
 };
@@ -88,6 +97,9 @@ public:
     using Progress = std::function<bool(std::int64_t received, std::int64_t total)>;
 
     explicit HttpClient(HttpLimits limits = {});
+    // A client with the settings store's limits (HttpLimits::fromSettings): every page and
+    // picture download of the program is made by one built here.
+    static HttpClient fromSettings();
 
     const HttpLimits& limits() const { return limits_; }
     void setLimits(const HttpLimits& limits) { limits_ = limits; }

@@ -18,7 +18,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Without a client of its own it uses the limits of the settings store.
-    explicit WebDownloader(HttpClient client = HttpClient(HttpLimits::fromSettings()),
+    explicit WebDownloader(HttpClient client = HttpClient::fromSettings(),
                            DownloadDisplay* display = nullptr);
 
     void setDisplay(DownloadDisplay* display);

@@ -8,6 +8,7 @@
 #include "engine/run/RunSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -53,7 +54,9 @@ void FileInstructions::downloadFile(Interpreter& ip, const QString& downloadDir,
                                                       ip.maxText());
     const auto target = SafeFileName::downloadTarget(downloadDir, title, ScriptText::decode(s.vars[*b]));
     if (!target) return;
-    ip.downloader().copyUrlToFile(address, *target);
+    // The name is a free one, so nothing is replaced; a download that fails leaves no empty
+    // file behind under it (page files keep the empty file their readers expect).
+    if (ip.downloader().copyUrlToFile(address, *target)) QFile::remove(*target);
 }
 
 std::optional<QString> FileInstructions::downloadPicture(Interpreter& ip, bool reportMissing) {

@@ -25,7 +25,8 @@ public:
     static constexpr const char* kCoverBuffer = "buffercover.jpg";
 
     // The steps both programs share. The file of the current line's two references is
-    // downloaded into `downloadDir` under "<title> - <name>", never outside that folder.
+    // downloaded into `downloadDir` under "<title> - <name>", never outside that folder; a
+    // refused or failed download leaves nothing there.
     static void downloadFile(Interpreter& ip, const QString& downloadDir, const QString& title);
     // The picture whose address the line's reference holds, downloaded into the cover buffer
     // of the page folder; the buffer's path, or nothing when the reference is missing (reported

@@ -43,7 +43,11 @@ public:
 
     bool ignoreNormalErrors() const override { return false; }
     bool ignoreCriticalErrors() const override { return false; }
-    MessageAnswer ask(const EngineMessage& message) override { return host_.ask(message); }
+    MessageAnswer ask(const EngineMessage& message) override {
+        // The box names a line: the window shows that line and its page line with it.
+        driver_.showWhereTheRunStands(true);
+        return host_.ask(message);
+    }
     void pumpEvents() override { host_.pumpEvents(); }
     bool stopRequested() override { return driver_.runStopped_; }
     void beforeLine(int slot, const QByteArray& line) override { driver_.prelude(slot, line); }
@@ -84,12 +88,27 @@ QString QuillpadRunDriver::pagePath(const char* name) const {
     return QDir(settings_.tempDir()).filePath(QString::fromLatin1(name));
 }
 
+void QuillpadRunDriver::showWhereTheRunStands(bool withLine) {
+    shown_.start();
+    const QByteArray page = ip_ ? ip_->state().webLine : QByteArray();
+    host_.showVariable(ScriptText::decode(page.left(QuillpadRunHost::kShownLineBytes)));
+    if (withLine && lastSlot_ >= 0 && !runStopped_) host_.beforeLine(lastSlot_, lastLine_);
+}
+
 void QuillpadRunDriver::prelude(int slot, const QByteArray& line) {
-    host_.showVariable(ScriptText::decode(ip_ ? ip_->state().webLine : QByteArray()));
+    lastSlot_ = slot;
+    lastLine_ = line;
+    const bool breakpoint = !runStopped_ && host_.isBreakpoint(slot + 1);
+    // A run going on by itself shows where it stands a few times a second; showing every line
+    // would cost more than running it.
+    if (stepMode_ || breakpoint || runStopped_ || !shown_.isValid() ||
+        shown_.elapsed() >= QuillpadRunHost::kDisplayIntervalMs) {
+        showWhereTheRunStands(false);
+        if (!runStopped_) host_.beforeLine(slot, line);
+    }
     if (runStopped_) return;
     if (stepMode_) runPaused_ = true;
-    host_.beforeLine(slot, line);
-    if (host_.isBreakpoint(slot + 1)) {
+    if (breakpoint) {
         breakpointPause_ = true;
         stepMode_ = true;
         runPaused_ = true;
@@ -129,6 +148,8 @@ void QuillpadRunDriver::closeAllFiles() {
 }
 
 void QuillpadRunDriver::endRun() {
+    // The page line where the run ended stays in the watch box.
+    showWhereTheRunStands(false);
     closeAllFiles();
     waitingForChoice_ = false;
     stepMode_ = false;
@@ -194,6 +215,8 @@ bool QuillpadRunDriver::INIZIO_SCRIPT(const QuillpadRunSettings& settings, bool 
     breakpointPause_ = false;
     runStopped_ = false;
     waitingForChoice_ = false;
+    shown_.invalidate();
+    lastSlot_ = -1;
     makeInterpreter();
     EngineState& s = ip_->state();
     s.queryUrl = queryUrl_;
@@ -275,6 +298,7 @@ void QuillpadRunDriver::CREATE_TITLE_LIST() {
         return;
     }
     host_.setStatusBlinking(false);
+    showWhereTheRunStands(true);
     // The run stays open until the user picks a candidate or stops it.
     waitingForChoice_ = true;
 }
@@ -288,6 +312,7 @@ bool QuillpadRunDriver::chooseCandidate(const QString& item) {
     runStopped_ = false;
     runPaused_ = false;
     breakpointPause_ = false;
+    shown_.invalidate();
     host_.setCandidateListEnabled(false);
     host_.pumpEvents();
     host_.pumpEvents();

@@ -5,9 +5,10 @@
 // or lists candidate pages for the user to choose from. Quillpad's dialect runs on the one
 // interpreter of the engine; every script is second generation and its variables start empty.
 //
-// Before every line the debugger's prelude runs: the page line goes to TxtShowVar, the editor
-// shows the line, a breakpoint or step mode pauses the run, and while it is paused the driver
-// waits there, letting window events run, until Next, Execute Script, Save, Skip or Stop.
+// Before every line the debugger's prelude runs: the page line goes to TxtShowVar and the editor
+// shows the line (every line when stepping or at a breakpoint, else a few times a second), a
+// breakpoint or step mode pauses the run, and while it is paused the driver waits there,
+// letting window events run, until Next, Execute Script, Save, Skip or Stop.
 //
 // Everything runs on the user-interface thread. The editor's commands arrive while a run is on
 // the stack (from the waits and the downloads); they only set flags, so nothing is destroyed
@@ -19,6 +20,7 @@
 #include "quillpad/run/QuillpadRunSettings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -90,6 +92,9 @@ private:
     void CREATE_TITLE_LIST();
     void endRun();
     void prelude(int slot, const QByteArray& line);
+    // The page line (and with `withLine` the line that ran last) shown now, whenever they were
+    // last shown.
+    void showWhereTheRunStands(bool withLine);
     QString pagePath(const char* name) const;
 
     QuillpadRunHost& host_;
@@ -99,6 +104,9 @@ private:
     EngineLimits limits_;
     std::unique_ptr<Interpreter> ip_;
     QByteArray queryUrl_;  // kept for a script without a query line
+    QElapsedTimer shown_;  // since the line was last shown
+    int lastSlot_ = -1;    // the line that ran last (-1: none yet)
+    QByteArray lastLine_;
     int depth_ = 0;
     bool waitingForChoice_ = false;
     bool stepMode_ = false;

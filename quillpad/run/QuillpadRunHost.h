@@ -34,9 +34,18 @@ public:
     // One implementation lets window events run for the interpreter and the downloads.
     void pumpEvents() override = 0;
 
+    // The page line shown in TxtShowVar is its head of at most this many bytes: a minified
+    // page is one line of a megabyte, which no box need lay out before every script line.
+    static constexpr int kShownLineBytes = 8 * 1024;
+    // While a run goes on by itself (no stepping, no breakpoint on the line), the line and the
+    // page line are shown at most once per this many milliseconds; a run that pauses shows
+    // every line it pauses before.
+    static constexpr int kDisplayIntervalMs = 50;
+
     // --- the editor's debugger ---
-    // beforeLine(slot, line), inherited from EngineHost, is called before every script line
-    // that is about to run (after TxtShowVar got the page line, before the breakpoint test):
+    // beforeLine(slot, line), inherited from EngineHost, is called before a script line that
+    // is about to run (after TxtShowVar got the page line, before the breakpoint test), every
+    // line while stepping and at a breakpoint, else at most once per kDisplayIntervalMs:
     // the editor shows the line (TxtInstruction), selects slot `slot` of its line list and
     // shows the cursor (driver.state().webCursor in TxtCursor).
 

@@ -5,8 +5,15 @@
 #include "core/database/Recordset.h"
 
 #include "core/database/DbError.h"
+#include "core/QtServices.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -28,6 +35,14 @@ int songCount(const QString& file) {
     }
     sqlite3_close(db);
     return count;
+}
+
+bool execSql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 class DatabaseCommandsTest : public svtest::MainWindowFixture {
@@ -213,6 +228,83 @@ TEST_F(DatabaseCommandsTest, SaveAsGivesTheCopyTheModeOfANewFile) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(dir->path() + "/copy.mdb").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A name typed without ".mdb" that leads to an existing library gets the same replace question
+// as the name typed whole, in New and in Save-as; No keeps the file as it was.
+TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibrary) {
+    using Command = bool (DatabaseCommands::*)();
+    struct Case {
+        Command command;
+        const char* title;
+    };
+    sv::libraryDatabase().open();
+    const QString full = dir->path() + "/full.mdb";
+    const int songs = songCount(example);
+    ASSERT_GT(songs, 0);
+    for (const Case& c : {Case{&DatabaseCommands::newDatabase, DatabaseCommands::kNewTitle},
+                          Case{&DatabaseCommands::saveDatabaseAs, DatabaseCommands::kSaveTitle}}) {
+        SCOPED_TRACE(c.title);
+        QFile::remove(full);
+        svtest::copyLibrary("database/example.mdb", dir->path(), "full.mdb");
+        sv::globale().databasePath = example;
+        // Another library beside it, so a Save-as copy is told from the file it replaced.
+        ASSERT_TRUE(execSql(example, "DELETE FROM MP3 WHERE ID > 3"));
+        recorder.calls.clear();
+
+        recorder.fileReplies.push_back(dir->path() + "/full");
+        recorder.messageReplies.push_back(sv::MsgAnswer::No);
+        EXPECT_FALSE((commands.*c.command)());
+        ASSERT_EQ(recorder.messages(), QStringList{DatabaseCommands::replaceQuestion(full)});
+        EXPECT_EQ(recorder.calls.back().buttons, sv::MsgButtons::YesNo);
+        EXPECT_EQ(recorder.calls.back().title, c.title);
+        EXPECT_EQ(songCount(full), songs);
+        EXPECT_EQ(sv::globale().databasePath, example);
+
+        recorder.fileReplies.push_back(dir->path() + "/full");
+        recorder.messageReplies.push_back(sv::MsgAnswer::Yes);
+        EXPECT_TRUE((commands.*c.command)());
+        EXPECT_EQ(sv::globale().databasePath, full);
+        EXPECT_EQ(songCount(full), c.command == &DatabaseCommands::newDatabase ? 0 : 3);
+        EXPECT_EQ(recorder.messages().size(), 2);
+        // The dialog itself is told the suffix, so it asks about a name it completes.
+        EXPECT_EQ(recorder.lastFileRequest.defaultSuffix, "mdb");
+    }
+    // The open library typed without its suffix: New refuses it without a replace question.
+    recorder.calls.clear();
+    recorder.fileReplies.push_back(dir->path() + "/full");
+    EXPECT_FALSE(commands.newDatabase());
+    EXPECT_EQ(recorder.messages(), QStringList{DatabaseCommands::kNewOverOpenMessage});
+}
+
+// The real open dialog takes "example" for the existing "example.mdb": its Open button is
+// enabled and the file chosen is the library.
+TEST_F(DatabaseCommandsTest, TheOpenDialogTakesANameWithoutSuffix) {
+    sv::QtServices qt;
+    bool enabled = false;
+    int tries = 0;
+    std::function<void()> drive = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++tries < 200) QTimer::singleShot(10, drive);
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (!name || !buttons) {
+            dialog->reject();
+            return;
+        }
+        name->setText("example");
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        enabled = open && open->isEnabled();
+        if (enabled) open->click();
+        else dialog->reject();
+    };
+    QTimer::singleShot(0, drive);
+    const QString chosen = qt.openFileName(DatabaseCommands::dialogRequest(DatabaseCommands::kOpenTitle));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(example).canonicalFilePath()) << chosen.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/mMDIMain.h"
 #include "controls/host/Control.h"
 #include "controls/host/ControlRegistry.h"
+#include "core/Error.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
 #include "library/FrmGriglia.h"
@@ -21,6 +22,9 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -319,6 +323,34 @@ TEST_F(FolderImportWiringTest, TheEditCommandsAndTheGridsDoubleClickOpenTheSongE
     }
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
     delete sv::FrmEditMP3::existing();
+}
+
+// A failure that escapes the start-up (a library error, anything the standard library throws)
+// is told to the user and ends the program with exit code 1, not with an abort and no word.
+TEST_F(ProgramWindowsTest, AFailureThatEscapesTheStartUpIsToldAndEndsTheProgramWithCodeOne) {
+    const struct {
+        const char* what;
+        std::function<int()> body;
+        int code;
+        const char* told;
+    } cases[] = {
+        {"library error", [] { throw sv::Error(3049, "The library file 'big.mdb' is damaged", "x"); return 0; }, 1,
+         "3049 The library file 'big.mdb' is damaged"},
+        {"standard exception", [] { throw std::length_error("vector too long"); return 0; }, 1, "vector too long"},
+        {"normal end", [] { return 0; }, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        recorder.calls.clear();
+        EXPECT_EQ(sv::ProgramStart::guarded(c.body), c.code) << c.what;
+        if (!c.told) {
+            EXPECT_TRUE(recorder.calls.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(recorder.messages().size(), 1) << c.what;
+        EXPECT_TRUE(recorder.messages()[0].startsWith(sv::ProgramStart::kStartFailed)) << c.what;
+        EXPECT_TRUE(recorder.messages()[0].endsWith(c.told)) << recorder.messages()[0].toStdString();
+        EXPECT_EQ(recorder.calls[0].icon, sv::MsgIcon::Critical);
+    }
 }
 
 }  // namespace

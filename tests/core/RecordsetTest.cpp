@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using sv::db::Connection;
 using sv::db::Recordset;
@@ -337,6 +339,37 @@ TEST_F(RecordsetTest, TransactionsGroupRowsOfALongWriter) {
     conn->commitTrans();
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(countThroughNewConnection("Select * from PlayLists"), 10);
+}
+
+TEST_F(RecordsetTest, BeginTransTakesTheWriteLockAndWritesWaitOutAShortOne) {
+    auto other = std::make_shared<Connection>();
+    other->open(path);
+
+    // A transaction holds the write lock from its start: another connection cannot begin one
+    // (asked not to wait, it is refused at once) and begins once the first has ended.
+    conn->beginTrans();
+    sqlite3_busy_timeout(other->handle(), 0);
+    EXPECT_NE(errorNumber([&] { other->beginTrans(); }), 0);
+    EXPECT_FALSE(other->inTransaction());
+    conn->rollbackTrans();
+    EXPECT_EQ(errorNumber([&] { other->beginTrans(); }), 0);
+    other->rollbackTrans();
+    sqlite3_busy_timeout(other->handle(), Connection::kBusyTimeoutMs);
+
+    // A lock held a moment by another connection is waited out, not reported as a failure.
+    other->beginTrans();
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->commitTrans();
+    });
+    rs->open("Select * from Mood Order By [ID] desc");
+    rs->addNew();
+    rs->setValue("ID", 6);
+    rs->setValue("Data", "Patient");
+    EXPECT_EQ(errorNumber([&] { rs->update(); }), 0);
+    release.join();
+    rs->close();
+    EXPECT_EQ(countThroughNewConnection("Select * from Mood where Data = 'Patient'"), 1);
 }
 
 TEST(ConnectionTest, OpeningNeverCreatesAFileAndRefusesWhatIsNoLibrary) {

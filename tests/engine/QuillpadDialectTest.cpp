@@ -109,6 +109,19 @@ TEST_F(QuillpadDialectTest, TheSameLinesUnderBothDialects) {
          "box ScriptEngine Information: Error on Script Expression: The #TAKECOMMENTS# Instruction is "
          "not complete !Line : 2",
          "box -: The #TAKECOMMENT# Instruction is not complete !Line : 2"},
+        {"a search whose word has no reference before the clause",
+         {{}, "abc\r\n"}, {"#READNEXTLINE#", "#FIND#=abc#ONERROR#=*STOP*", "#PUT#=after#04"}, {4},
+         "#4=[after]",
+         "box -: The #FIND# Instruction is not complete !Line : 3 | #4=[]"},
+        {"a put whose text has no reference before the clause",
+         {}, {"#PUT#=abc#ONERROR#=*STOP*", "#PUT#=after#04"}, {4},
+         "#4=[after]",
+         "box -: The #PUT# Instruction is not complete !Line : 2 | #4=[]"},
+        {"a line read after the main page was restored without a second page",
+         {{}, "m1\r\nm2\r\n"}, {"#RESTOREWEB#", "#READNEXTLINE#", "#PUT#=after#04"}, {4},
+         "box ScriptEngine Information: The Web page has ended -> This shouldn't happen ! Take a "
+         "look at #REPEAT#-#WHILE# function Line : 3 | #4=[after]",
+         "#4=[after]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(Dialect::sonavelle(), c.setup, c.lines, c.shown), QString::fromUtf8(c.sonavelle))

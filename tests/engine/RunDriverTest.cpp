@@ -474,7 +474,28 @@ TEST_F(RunDriverTest, OtherSchemesAreNeverRead) {
     EXPECT_TRUE(page("buffercover.jpg").isEmpty());
     EXPECT_FALSE(host.fields.contains("TxtCover"));
     EXPECT_FALSE(host.markers.count(RunHost::kImagesMarker));
-    EXPECT_TRUE(TestFolder::read(app.file("download/Morning Tide - The Lanterns - passwd")).isEmpty());
+    EXPECT_FALSE(QFile::exists(app.file("download/Morning Tide - The Lanterns - passwd")));
+}
+
+TEST_F(RunDriverTest, ARefusedOrFailedFileDownloadLeavesNothingInTheDownloadFolder) {
+    TestFolder::write(app.file("download/kept.txt"), "earlier download");
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/notes.txt").arg(FixtureServer::refusedPort());
+    const struct {
+        const char* what;
+        QString address;
+    } cases[] = {
+        {"another scheme", "file:///etc/hostname"},
+        {"nothing listening", refused},
+        {"missing on the site", siteUrl() + "/no-such-notes.txt"},
+        {"server error", siteUrl() + "/status/500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useGatheringScript("#PUT#=" + c.address.toUtf8() + "#07#\r\n#PUT#=notes.txt#09#\r\n#TAKEFILE#=#07##09#\r\n");
+        driver->INIZIO_SCRIPT();
+        EXPECT_EQ(folderFiles("download"), QStringList({"kept.txt"}));
+    }
+    EXPECT_EQ(TestFolder::read(app.file("download/kept.txt")), "earlier download");
 }
 
 TEST_F(RunDriverTest, SearchTextIsPercentEncodedAndHttpsQueriesAccepted) {
@@ -536,8 +557,11 @@ TEST_F(RunDriverTest, TakeFileReportsIncompleteLineAndTakePosterNeverDoes) {
 }
 
 TEST_F(RunDriverTest, ShippedScriptsKeepTheirLineEnds) {
+    // Sonavelle's song scripts and, in its own folder, Quillpad's movie sample.
     const QDir scripts(QStringLiteral(SV_SOURCE_DIR "/runtime/scripts"));
-    const QStringList names = scripts.entryList({"*.txt"}, QDir::Files);
+    QStringList names = scripts.entryList({"*.txt"}, QDir::Files);
+    for (const QString& name : QDir(scripts.filePath("quillpad")).entryList({"*.txt"}, QDir::Files))
+        names << "quillpad/" + name;
     EXPECT_EQ(names.size(), 4);
     for (const QString& name : names) {
         const QByteArray text = TestFolder::read(scripts.filePath(name));

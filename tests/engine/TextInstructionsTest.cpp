@@ -76,6 +76,23 @@ TEST_F(TextInstructionsTest, TakeWordCutsBetweenColumns) {
     EXPECT_FALSE(st().blockStop);  // after Retry the section goes on
 }
 
+// A variable holds at most the cap on one text: a cut from a page line keeps the line's first
+// bytes up to exactly the cap.
+TEST_F(TextInstructionsTest, ACutFromALongerPageLineStoresExactlyTheCap) {
+    EngineLimits capped;
+    capped.maxTextLength = 16;
+    setLimits(capped);
+    const QByteArray text = "0123456789abcdefGHIJKLMNOPQRSTUVWXYZ0123";
+    for (const int length : {15, 16, 17, 40}) {
+        const QByteArray line = text.left(length);
+        setPage(line + "\r\n");
+        var(0) = "0";
+        runSection({"#READNEXTLINE#", "#TAKEWORD#=#12##00##00#"});
+        EXPECT_EQ(var(12), line.left(16)) << length << " bytes";
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(TextInstructionsTest, TakeWordLenCutsByLength) {
     struct Case { const char* start; const char* length; const char* result; };
     const Case cases[] = {

@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "engine/Interpreter.h"
 #include "engine/PageSplitter.h"
 #include "engine/net/WebDownloader.h"
 #include "engine/net/ProgressText.h"
@@ -137,14 +138,38 @@ TEST_F(WebDownloaderTest, TricklingServerEndsAtOverallLimit) {
 TEST(HttpLimitsTest, OverallLimitComesFromSettingsStore) {
     TestFolder config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    EXPECT_EQ(HttpLimits::fromSettings().totalTimeoutSeconds, HttpLimits::kDefaultTotalSeconds);
+    EXPECT_EQ(HttpLimits::fromSettings().totalTimeoutSeconds, 120);
     for (const auto& [stored, expected] : std::vector<std::pair<const char*, long>>{
-             {"45", 45}, {"0", HttpLimits::kDefaultTotalSeconds}, {"-3", HttpLimits::kDefaultTotalSeconds},
-             {"soon", HttpLimits::kDefaultTotalSeconds}}) {
+             {"45", 45}, {"0", 120}, {"-3", 120}, {"soon", 120}}) {
         SCOPED_TRACE(stored);
         TestFolder::write(Settings::filePath(), QByteArray("[Options]\nDownloadTimeLimit=") + stored + "\n");
         EXPECT_EQ(HttpLimits::fromSettings().totalTimeoutSeconds, expected);
+        EXPECT_EQ(HttpClient::fromSettings().limits().totalTimeoutSeconds, expected);
     }
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// The limits a user meets, as numbers: a changed constant must show here, not pass because the
+// expectation was built from the constant itself.
+TEST(HttpLimitsTest, PageDownloadAndRunLimitsArePinned) {
+    TestFolder config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    WebDownloader web;  // the program's downloader, with no setting stored
+    struct Row {
+        const char* what;
+        long long actual;
+        long long expected;
+    } rows[] = {
+        {"overall time limit (s)", HttpLimits().totalTimeoutSeconds, 120},
+        {"overall time limit from settings (s)", HttpLimits::fromSettings().totalTimeoutSeconds, 120},
+        {"downloader's overall time limit (s)", web.client().limits().totalTimeoutSeconds,
+         120},
+        {"size cap (bytes)", HttpLimits().maxBytes, 64LL * 1024 * 1024},
+        {"downloader's size cap (bytes)", web.client().limits().maxBytes,
+         64LL * 1024 * 1024},
+        {"run's copied bytes (bytes)", EngineLimits().maxCopiedBytes, 1024LL * 1024 * 1024},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.actual, r.expected) << r.what;
     qunsetenv("XDG_CONFIG_HOME");
 }
 

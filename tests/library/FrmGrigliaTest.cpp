@@ -118,6 +118,13 @@ TEST_F(FrmGrigliaTest, TreeHoldsRootsCategoriesValuesAndFolders) {
     EXPECT_TRUE(tree.contains("#G#"));
     EXPECT_TRUE(tree.contains("#G#Rock'n'Roll"));
     EXPECT_TRUE(tree.contains("#B#Live [Remastered]"));
+    // A value node reached through the view (a click) names its full key.
+    const QModelIndex genres = tree.indexOfKey(S + "G" + S);
+    for (int r = 0; r < tree.rowCount(genres); ++r) {
+        const QModelIndex value = tree.index(r, 0, genres);
+        EXPECT_EQ(tree.keyOf(value), "#G#" + tree.data(value).toString());
+        EXPECT_EQ(tree.indexOfKey(tree.keyOf(value)), value);
+    }
 
     // Folders: "/" first, then one node per segment; folders sharing a prefix stay apart.
     EXPECT_EQ(tree.childTexts("SYST"), QStringList({"/"}));
@@ -237,6 +244,49 @@ TEST_F(FrmGrigliaTest, ANodeClickFillsTheGridWithItsSongsInOrder) {
         EXPECT_TRUE(window->gridView()->isVisibleTo(window.get()));
         EXPECT_TRUE(window->gridPainting());
     }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// Arrow keys move the tree's current node; the grid follows it as it follows a click.
+TEST_F(FrmGrigliaTest, ANodeMadeCurrentByTheKeyboardFillsTheGridAsAClickDoes) {
+    window->show();
+    QTreeView* tree = window->treeView();
+    auto& model = window->treeModel();
+    const QModelIndex artists = model.indexOfKey(S + "A" + S);
+    ASSERT_GE(model.rowCount(artists), 2);
+    tree->expand(artists);
+    const QModelIndex first = model.index(0, 0, artists);
+    const QModelIndex second = model.index(1, 0, artists);
+    window->nodeClick(model.keyOf(second));
+    const std::vector<int> secondIds = gridIds();
+    window->nodeClick(model.keyOf(first));
+    const std::vector<int> firstIds = gridIds();
+    ASSERT_NE(firstIds, secondIds);
+    window->nodeClick("#H#/");
+
+    tree->setFocus();
+    tree->scrollTo(first);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(first).center());
+    EXPECT_EQ(sv::globale().libraryNodeKey, model.keyOf(first));
+    EXPECT_EQ(gridIds(), firstIds);
+    const struct {
+        Qt::Key key;
+        QModelIndex node;
+        const std::vector<int>& ids;
+    } steps[] = {{Qt::Key_Down, second, secondIds}, {Qt::Key_Up, first, firstIds}};
+    for (const auto& step : steps) {
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(tree->currentIndex(), step.node);
+        EXPECT_EQ(sv::globale().libraryNodeKey, model.keyOf(step.node));
+        EXPECT_EQ(gridIds(), step.ids);
+        EXPECT_TRUE(window->gridView()->isVisibleTo(window.get()));
+    }
+    // The reload puts the current node back without filling the grid again.
+    window->nodeClick("#H#/");
+    const std::vector<int> folderIds = gridIds();
+    window->CARICA_ALBERO_MP3();
+    EXPECT_EQ(tree->currentIndex(), model.indexOfKey(model.keyOf(first)));
+    EXPECT_EQ(gridIds(), folderIds);
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
@@ -492,6 +542,28 @@ TEST_F(FrmGrigliaTest, TheRefreshRewritesTheEditedSongsRowWhereverTheSelectionMo
     window->LOAD_MP3_AFTER_EDIT(edited);
     EXPECT_EQ(gridIds(), before);
     EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+// OK or Apply in the edit window: the card that shows the saved song shows what was saved;
+// a card showing another song by then keeps it.
+TEST_F(FrmGrigliaTest, TheRefreshAfterAnEditShowsTheSavedSongOnTheCard) {
+    window->nodeClick("#H#/");
+    auto& grid = window->gridModel();
+    const int edited = grid.cellValue(2, 1).toInt();
+    clickRow(2);
+    ASSERT_FALSE(readCard().contains("Saved Title"));
+    exec(QString("UPDATE MP3 SET Title = 'Saved Title' WHERE ID = %1").arg(edited));
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_TRUE(readCard().contains("Saved Title")) << readCard().toStdString();
+    EXPECT_TRUE(window->browser()->toPlainText().contains("Saved Title"));
+
+    clickRow(5);
+    const QString other = readCard();
+    exec(QString("UPDATE MP3 SET Title = 'Saved Again' WHERE ID = %1").arg(edited));
+    window->LOAD_MP3_AFTER_EDIT(edited);
+    EXPECT_EQ(grid.cellValue(2, 5).toString(), "Saved Again");
+    EXPECT_EQ(readCard(), other);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
 TEST_F(FrmGrigliaTest, PanesFollowTheLayoutAndTheVerticalBarSavesOnRelease) {

@@ -24,9 +24,9 @@ struct Song {
 };
 
 QString fillWith(const QString& templ, const Song& song, const std::set<QString>& files = {},
-                 QStringList* errors = nullptr) {
+                 QStringList* errors = nullptr, const QString& coverFolder = QString()) {
     return SongCard::fill(templ, song.reader(), "/app/htmlcards/white.gif",
-                          [&](const QString& p) { return files.count(p) > 0; }, errors);
+                          [&](const QString& p) { return files.count(p) > 0; }, errors, coverFolder);
 }
 
 TEST(SongCard, ValuesReplaceTheirPlaceholdersAndNullsEmptyThem) {
@@ -76,6 +76,25 @@ TEST(SongCard, CoverPictures) {
         Song s;
         s.fields = {{"Cover", c.cover}};
         EXPECT_EQ(fillWith(templ, s, c.files), c.expected);
+    }
+
+    // The web import stores the name of the cover it saved: a relative text names a picture of
+    // the covers folder, whatever the process's current folder; an absolute one is taken as it is.
+    struct FolderCase {
+        QString cover;
+        std::set<QString> files;
+        QString expected;
+    } inFolder[] = {
+        {"abc.jpg", {"/app/covers/abc.jpg", "/app/covers/abc_1.jpg"},
+         "/app/covers/abc.jpg|/app/covers/abc_1.jpg|" + blank + "|" + blank + "|_MP3_COVER50_"},
+        {"abc.jpg", {"abc.jpg"}, blank + "|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
+        {"/c/abc.jpg", {"/c/abc.jpg"}, "/c/abc.jpg|" + blank + "|" + blank + "|" + blank + "|_MP3_COVER50_"},
+    };
+    for (const auto& c : inFolder) {
+        SCOPED_TRACE(c.cover.toStdString());
+        Song s;
+        s.fields = {{"Cover", c.cover}};
+        EXPECT_EQ(fillWith(templ, s, c.files, nullptr, "/app/covers/"), c.expected);
     }
 
     Song shortCover;

@@ -13,6 +13,7 @@
 #include "quillpad/ScriptFileStore.h"
 
 #include "engine/ScriptFile.h"
+#include "engine/ScriptText.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,7 +232,6 @@ TEST(ScriptFileStore, UnchangedScriptSavesToTheSameBytes) {
     const QByteArray cases[] = {
         "head\r\n#FIND#=x#01#\r\n",           // CR LF, ending with a line end
         "head\r\n#FIND#=x#01#",               // no line end at the end
-        "head\n#PUT#=a#02#\n",                // LF only
         "caf\xe9 \x80\r\n#PUT#=\xe9#03#\r\n", // Windows-1252
         "caf\xc3\xa9\r\n",                    // UTF-8
     };
@@ -241,6 +241,7 @@ TEST(ScriptFileStore, UnchangedScriptSavesToTheSameBytes) {
         s.setPath(path);
         const auto c = s.load();
         ASSERT_TRUE(c.has_value());
+        EXPECT_FALSE(s.convertsLineEnds());
         ASSERT_TRUE(s.save(c->text));
         EXPECT_EQ(readAll(path), bytes);
         // Loading and saving again does not grow the file.
@@ -252,8 +253,63 @@ TEST(ScriptFileStore, UnchangedScriptSavesToTheSameBytes) {
     EXPECT_EQ(ScriptFileStore::load(path)->text, QStringLiteral("a\nb\nc"));
 }
 
+// A run and the analysis read a script's lines at CR LF (a lone CR counts too); the editor
+// shows a line at every line end. A save writes the editor's lines with CR LF ends, so what the
+// editor shows is what runs; nothing else of the file changes.
+TEST(ScriptFileStore, OtherLineEndsAreSavedAsTheEditorsLinesWithCrLf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    struct Case { const char* what; QByteArray bytes; QByteArray saved; };
+    const Case cases[] = {
+        {"LF only", "head\n#IF#=#01##02#==\n#PUT#=a#02#\n#ENDIF#\n",
+         "head\r\n#IF#=#01##02#==\r\n#PUT#=a#02#\r\n#ENDIF#\r\n"},
+        {"CR LF with a bare LF ending the first line", "head\n#PUT#=a#02#\r\n#PUT#=b#03#\r\n",
+         "head\r\n#PUT#=a#02#\r\n#PUT#=b#03#\r\n"},
+        {"mixed, Windows-1252, no end at the end", "caf\xe9\r\nx\ry\n\r\nlast \x80",
+         "caf\xe9\r\nx\r\ny\r\n\r\nlast \x80"},
+    };
+    for (const Case& c : cases) {
+        writeAll(path, c.bytes);
+        EditorSession s;
+        s.setPath(path);
+        const auto loaded = s.load();
+        ASSERT_TRUE(loaded.has_value()) << c.what;
+        EXPECT_TRUE(s.convertsLineEnds()) << c.what;
+        const QStringList shown = loaded->text.split(QLatin1Char('\n'));
+        ASSERT_TRUE(s.save(loaded->text)) << c.what;
+        EXPECT_FALSE(s.convertsLineEnds()) << c.what;
+        EXPECT_EQ(readAll(path), c.saved) << c.what;
+        // The lines a run reads are the lines the editor showed.
+        const std::vector<QByteArray> run = ScriptFile::fromBytes(readAll(path));
+        for (int i = 0; i < loaded->lineCount; ++i)
+            EXPECT_EQ(ScriptText::decode(run[std::size_t(i)]), shown[i]) << c.what << " line " << i + 1;
+        EXPECT_TRUE(run[std::size_t(loaded->lineCount)].isEmpty()) << c.what;
+        // Saved once, the file loads as CR LF and saves to the same bytes.
+        ASSERT_TRUE(s.save(s.load()->text));
+        EXPECT_FALSE(s.convertsLineEnds()) << c.what;
+        EXPECT_EQ(readAll(path), c.saved) << c.what;
+    }
+}
+
+// Every span of the shipped scripts closes on its own line, so no line colours the lines
+// below it.
+TEST(ScriptColouring, ShippedScriptsCloseEverySpanOnItsLine) {
+    const QDir scripts(QStringLiteral(SV_SOURCE_DIR "/runtime/scripts"));
+    const QStringList names = scripts.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const auto c = ScriptFileStore::load(scripts.filePath(name));
+        ASSERT_TRUE(c.has_value()) << name.toStdString();
+        const QStringList lines = c->text.split(QLatin1Char('\n'));
+        std::vector<ScriptColouring::Span> spans;
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(ScriptColouring::colourLine(lines[i], ScriptColouring::kNoSpan, spans), ScriptColouring::kNoSpan)
+                << name.toStdString() << " line " << i + 1 << ": " << lines[i].toStdString();
+    }
+}
+
 TEST(ScriptFileStore, CharactersTheCodePageLacksAreKept) {
-    const QByteArray out = ScriptFileStore::toBytes(QStringLiteral("caf\u00e9 \u4e2d"), QStringLiteral("\r\n"),
+    const QByteArray out = ScriptFileStore::toBytes(QStringLiteral("caf\u00e9 \u4e2d"),
                                                     ScriptFileStore::Encoding::Cp1252);
     EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("caf\u00e9 \u4e2d"));
 }

@@ -140,7 +140,6 @@ TEST_F(QuillpadWindows, StartsWithAPathWithBlanksAndShowsScriptCaptionAndLineCou
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Film Site"));
     EXPECT_EQ(e->statusPanel(1)->text(), QStringLiteral("N\u00b0 Lines : 3"));
     EXPECT_EQ(e->scriptPathBox()->text(), path);
-    EXPECT_EQ(e->runList()->count(), 3);
     EXPECT_TRUE(e->runList()->isHidden());
     // The script is remembered: started without a path, the editor opens it again.
     EXPECT_EQ(QuillpadSettings::read().scriptPath, path);
@@ -204,6 +203,72 @@ TEST_F(QuillpadWindows, AnalysisReportsEachRuleWithItsLine) {
     rec_.calls.clear();
     blank->checkScript();
     EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Script Not Loaded")});
+}
+
+// What the editor shows as lines is what Run and Analyze see, whatever the file's line ends:
+// the save that comes first writes the editor's lines with CR LF ends; the editor said so when
+// it opened the file.
+TEST_F(QuillpadWindows, LfAndMixedLineEndsRunAndAnalyseAsTheEditorShowsThem) {
+    const QString ifRule = QStringLiteral("Script Error : You Can't Write an #IF# Statement inside another #IF# Statement (Or you have forget to write the #ENDIF# Instruction");
+    const QString converted = QString::fromLatin1(FrmScriptEngine::kLineEndsConverted);
+    struct Case { const char* what; QByteArray bytes; };
+    const QByteArray nested = "h\r\n#IF#\r\n#REPEAT#\r\n#IF#\r\n#ENDIF#\r\n";
+    const Case cases[] = {
+        {"LF", QByteArray(nested).replace("\r\n", "\n")},
+        {"CR LF but a bare LF ending the first line", QByteArray(nested).replace(0, 3, "h\n")},
+    };
+    for (const Case& c : cases) {
+        rec_.calls.clear();
+        const QString path = script(QStringLiteral("ends.txt"), c.bytes);
+        auto e = editor(path);
+        EXPECT_EQ(e->statusPanel(2)->text(), converted) << c.what;
+        e->checkScript();
+        ASSERT_EQ(rec_.messages(), QStringList{ifRule}) << c.what;
+        EXPECT_EQ(rec_.calls.back().title, QStringLiteral("Error On Script Line : 3")) << c.what;
+        EXPECT_EQ(readAll(path), nested) << c.what;
+        EXPECT_TRUE(e->statusPanel(2)->text().isEmpty()) << c.what;
+    }
+    // A run of an LF script runs every line the editor shows.
+    QByteArray lf = kRunScript;
+    auto e = editor(script(QStringLiteral("run.txt"), lf.replace("\r\n", "\n")));
+    e->executeScript();
+    EXPECT_EQ(e->driver().state().vars[8], QByteArray("ghi"));
+    EXPECT_EQ(e->driver().state().vars[7], QByteArray("xyz"));
+    EXPECT_EQ(readAll(e->scriptPath()), kRunScript);
+    // A CR LF script says nothing about its line ends.
+    auto crlf = editor(script(QStringLiteral("crlf.txt"), kRunScript));
+    EXPECT_TRUE(crlf->statusPanel(2)->text().isEmpty());
+}
+
+// A run reaches the first 5000 lines: a longer script is said to have lines that never run,
+// when a run or the analysis starts and when a breakpoint is asked for past them.
+TEST_F(QuillpadWindows, LinesPastTheOnesARunReachesAreSaid) {
+    QByteArray text = "h\r\n";
+    for (int i = 2; i <= 5003; ++i) text += "#PUT#=x#01#\r\n";
+    auto e = editor(script(QStringLiteral("long.txt"), text));
+    const QString said = QString::fromLatin1(FrmScriptEngine::kLinesNotRun).arg(5003);
+    e->checkScript();
+    EXPECT_EQ(rec_.messages(), (QStringList{said, QStringLiteral("Analysis Completed, no errors found")}));
+    EXPECT_EQ(e->runList()->count(), 5003);
+    rec_.calls.clear();
+    caretTo(*e, 5002);
+    e->breakCommand();
+    EXPECT_EQ(rec_.messages(), QStringList{said});
+    EXPECT_EQ(e->runControl().breakpoints().count(), 0);
+    caretTo(*e, 5000);
+    e->breakCommand();
+    EXPECT_EQ(e->runControl().breakpoints().count(), 1);
+    rec_.calls.clear();
+    e->executeScript();
+    ASSERT_FALSE(rec_.messages().isEmpty());
+    EXPECT_EQ(rec_.messages().front(), said);
+    e->stopScript();
+
+    // 5000 lines: nothing said.
+    rec_.calls.clear();
+    auto fits = editor(script(QStringLiteral("fits.txt"), text.left(text.indexOf("#PUT#")) + QByteArray("#PUT#=x#01#\r\n").repeated(4999)));
+    fits->checkScript();
+    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Analysis Completed, no errors found")});
 }
 
 TEST_F(QuillpadWindows, BreakpointsAreSetAtTheCaretAndTheHundredAndFirstIsRefused) {
@@ -478,6 +543,43 @@ TEST_F(QuillpadWindows, ResultWindowFieldsMarkersClearingAndCandidates) {
     EXPECT_EQ(w.statusLabel()->text(), QStringLiteral("Import Complete !"));
 }
 
+// At the default size every text of the result window can be read: a candidate's title after
+// its address, the status text, the watch box's page line (a bounded head of a long one) and a
+// few lines of each multi-line field.
+TEST_F(QuillpadWindows, ResultWindowShowsItsTextsAtTheDefaultSize) {
+    FrmImportEngine w;
+    const QString address = QStringLiteral("http://movies.sonavelle.example/title/tt0086837/reference/");
+    const QString title = QStringLiteral("2010: The Year We Make Contact (1984)");
+    w.addCandidate(address + QStringLiteral("  --->") + title);
+    const QString notFound = QString::fromLatin1(QuillpadRunDriver::kNoDirectPage);
+    w.setFieldText(QStringLiteral("TxtRightPage"), notFound);
+    w.show();
+    QCoreApplication::processEvents();
+
+    QListWidget* list = w.candidateList();
+    const int listWidth = list->viewport()->width() - 2 * list->spacing() - 8;
+    const QString shown = list->fontMetrics().elidedText(list->item(0)->text(), list->textElideMode(), listWidth);
+    EXPECT_TRUE(shown.endsWith(title)) << shown.toStdString();
+    EXPECT_EQ(list->item(0)->toolTip(), list->item(0)->text());
+
+    auto* rightPage = w.findChild<QLineEdit*>(QStringLiteral("TxtRightPage"));
+    EXPECT_GE(rightPage->width() - 8, rightPage->fontMetrics().horizontalAdvance(notFound));
+
+    for (const char* name : {"TxtDirectorName", "TxtActors", "TxtUserComments", "TxtPlot", "TxtTagLine", "TxtCustom11"}) {
+        auto* box = w.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(box) << name;
+        const QFontMetrics fm = box->fontMetrics();
+        EXPECT_GE(box->viewport()->width(), fm.horizontalAdvance(QString(30, QLatin1Char('n')))) << name;
+        EXPECT_GE(box->viewport()->height(), 3 * fm.lineSpacing()) << name;
+    }
+
+    // A page line of a megabyte: its head is shown, broken anywhere rather than at word ends.
+    w.showVariable(QString(1 << 20, QLatin1Char('a')));
+    auto* showVar = w.findChild<QPlainTextEdit*>(QStringLiteral("TxtShowVar"));
+    EXPECT_EQ(showVar->toPlainText().size(), FrmImportEngine::kShownVariableChars);
+    EXPECT_EQ(showVar->wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
 TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
     FrmAbout_ED a;
     EXPECT_EQ(a.windowTitle(), QStringLiteral("About..."));
@@ -580,6 +682,33 @@ TEST(ScriptHighlighter, EditsRecolourTheLinesTheyReachAsOnePassWould) {
         c.insertText(QString::fromLatin1(e.insert));
         EXPECT_EQ(documentColours(*edit.document()), passColours(edit.toPlainText())) << e.insert;
     }
+}
+
+// A megabyte line of spans (a minified page pasted in) is coloured in its head only: the text
+// widget lays the whole line out again after every keystroke, and tens of thousands of colour
+// ranges would multiply that. The state it hands on is still worked out to its end.
+TEST(ScriptHighlighter, ALongLineIsColouredInItsHeadOnly) {
+    QString line;
+    for (int i = 0; line.size() < 300'000; ++i) line += QStringLiteral("#PUT#abc#05#x");
+    QPlainTextEdit edit;
+    ScriptHighlighter h(edit.document());
+    edit.setPlainText(line + QStringLiteral("#DIRECTOR\n#FIND#"));
+    QTextDocument& doc = *edit.document();
+    const QList<QTextLayout::FormatRange> formats = doc.firstBlock().layout()->formats();
+    ASSERT_FALSE(formats.isEmpty());
+    EXPECT_LE(formats.back().start + formats.back().length, ScriptHighlighter::kColouredChars);
+    EXPECT_GE(formats.back().start + formats.back().length, ScriptHighlighter::kColouredChars - 13);
+    // The open "#DIRECTOR" span at the line's end colours the next line's start.
+    const QList<QTextLayout::FormatRange> next = doc.lastBlock().layout()->formats();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(next.front().start, 0);
+    EXPECT_EQ(next.front().format.foreground().color(), ScriptColouring::colours()[5]);
+    // A keystroke in the line keeps the bound.
+    QTextCursor c(&doc);
+    c.setPosition(100);
+    c.insertText(QStringLiteral("#"));
+    const QList<QTextLayout::FormatRange> after = doc.firstBlock().layout()->formats();
+    EXPECT_LE(after.back().start + after.back().length, ScriptHighlighter::kColouredChars);
 }
 
 TEST(ScriptHighlighter, LinesOffScreenTakeTheirColoursWhenScrolledIntoView) {

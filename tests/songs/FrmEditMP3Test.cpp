@@ -19,6 +19,7 @@
 #include "library/SongGridModel.h"
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
+#include "songs/SongRowStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,35 @@ TEST_F(FrmEditMP3Test, TheEditorSavesTheSongItLoadedWhateverTheGridSelects) {
     EXPECT_EQ(again, edit);
     EXPECT_EQ(edit->loadedSongId(), 13);
     EXPECT_EQ(edit->fieldText("TxtTitle"), otherTitle);
+}
+
+// A click on the grid must not bury the edit window: the window it was opened from owns it
+// (the window manager keeps an owned window above its owner), and it stays modeless.
+TEST_F(FrmEditMP3Test, TheEditWindowStaysAboveTheWindowItWasOpenedFromAndIsModeless) {
+    QApplication::setActiveWindow(library.get());
+    ASSERT_EQ(QApplication::activeWindow(), library.get());
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isWindow());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->parentWidget(), library.get());
+    EXPECT_EQ(edit->windowModality(), Qt::NonModal);
+    // An X11 window manager stacks only dialog-type windows over the window they name as owner.
+    EXPECT_EQ(edit->windowType(), Qt::Dialog);
+    ASSERT_NE(edit->windowHandle(), nullptr);
+    EXPECT_EQ(edit->windowHandle()->transientParent(), library->windowHandle());
+
+    // The grid still takes clicks; the window stays open with its song, and a double click on
+    // another song loads it into the same owned window.
+    clickRow(rowOf(13));
+    EXPECT_EQ(sv::globale().selectedSongID, 13);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->loadedSongId(), 7);
+    QApplication::setActiveWindow(library.get());
+    EXPECT_EQ(openById(13), edit);
+    EXPECT_EQ(edit->parentWidget(), library.get());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->loadedSongId(), 13);
 }
 
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
@@ -450,6 +481,143 @@ TEST_F(FrmEditMP3Test, ASaveDuringAFolderScanGoesThroughAndTheScanCarriesOn) {
     EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
     EXPECT_EQ(stored(7, "Title").toString(), "Saved mid-scan");
     for (int id = 33; id <= 38; ++id) EXPECT_TRUE(stored(id, "File").toString().startsWith(songs + "/")) << id;
+}
+
+// Song B loaded into the window that shows song A: every box shows B (empty where B is Null),
+// and an Apply without changes leaves B's row exactly as it was.
+TEST_F(FrmEditMP3Test, ASecondSongLoadedIntoTheOpenWindowShowsOnlyItsOwnValues) {
+    // A has a composer and a comment; B has neither (Null).
+    ASSERT_EQ(stored(18, "Composer").toString(), "Ilse Varga");
+    ASSERT_FALSE(stored(18, "Comment").toString().isEmpty());
+    ASSERT_FALSE(stored(1, "Composer").isValid());
+    ASSERT_FALSE(stored(1, "Comment").isValid());
+    FrmEditMP3* edit = openById(18);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->fieldText("TxtComposer"), "Ilse Varga");
+    const QStringList before = svtest::storedRow(folder.database(), 1);
+
+    ASSERT_EQ(openById(1), edit);
+    EXPECT_EQ(edit->loadedSongId(), 1);
+    const sv::SongRowStore::Loaded b = sv::SongRowStore(sv::libraryDatabase().rsSongs).load(1);
+    ASSERT_TRUE(b.found);
+    for (const auto& f : sv::SongRowStore::loadOrder()) {
+        const QString field = f.field;
+        if (field == "Marked" || field == "Wanted")
+            EXPECT_EQ(edit->checkValue(f.control), (field == "Marked" ? b.values.marked : b.values.wanted) ? 1 : 0) << f.field;
+        else if (field == "File")
+            EXPECT_EQ(edit->fieldText(f.control), b.values.file);
+        else if (field == "ID")
+            EXPECT_EQ(edit->fieldText(f.control), "1");
+        else
+            EXPECT_EQ(edit->fieldText(f.control), b.values.value(field)) << f.field;
+    }
+    EXPECT_EQ(edit->fieldText("TxtComposer"), "");
+    EXPECT_EQ(edit->fieldText("TxtComments"), "");
+
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    EXPECT_EQ(svtest::storedRow(folder.database(), 1), before);
+}
+
+// What the user did not change is saved exactly as stored: lyrics and comments keep their CR LF
+// line breaks through an Apply. Lyrics from the lyrics button are stored as the fetcher gave
+// them (CR LF), as the mass lyrics import stores them.
+TEST_F(FrmEditMP3Test, MultiLineTextKeepsItsStoredLineBreaksAndFetchedLyricsTheFetchersForm) {
+    exec("UPDATE MP3 SET Lyrics = 'Line one\r\nLine two\r\n', Comment = 'First\r\nSecond' WHERE ID = 4");
+    const QStringList before = svtest::storedRow(folder.database(), 4);
+    FrmEditMP3* edit = openById(4);
+    ASSERT_NE(edit, nullptr);
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::storedRow(folder.database(), 4), before);
+
+    edit->setFieldText("TxtTitle", "Retitled");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(4, "Title").toString(), "Retitled");
+    EXPECT_EQ(stored(4, "Lyrics").toString(), "Line one\r\nLine two\r\n");
+    EXPECT_EQ(stored(4, "Comment").toString(), "First\r\nSecond");
+
+    sv::installLyricsFetcher([](const QString&, const QString&, bool) { return QString("Fetched one\r\nFetched two"); });
+    click(edit, "xpCommandButton5");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(4, "Lyrics").toString(), "Fetched one\r\nFetched two");
+    // Typed over, the box's own text is what is saved.
+    edit->setFieldText("TxtLyrics", "Typed");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(4, "Lyrics").toString(), "Typed");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// The edit window stores single-line fields as the folder import does: at most 1,024
+// characters; lyrics and comments whole.
+TEST_F(FrmEditMP3Test, SingleLineFieldsAreCutToTheImportCapAndLyricsAndCommentsKeptWhole) {
+    FrmEditMP3* edit = openById(5);
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* control;
+        const char* field;
+        int stored;
+    } cases[] = {{"TxtTitle", "Title", 1024},  {"TxtArtist", "Artist", 1024}, {"TxtComposer", "Composer", 1024},
+                 {"TxtUDF1", "UDF1", 1024},    {"CmbMood", "Mood", 1024},     {"TxtLyrics", "Lyrics", 5000},
+                 {"TxtComments", "Comment", 5000}};
+    for (const auto& c : cases) edit->setFieldText(c.control, QString(5000, QLatin1Char(c.field[0])));
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(edit->fieldText(c.control).size(), 5000) << c.control;  // the box keeps what was typed
+        EXPECT_EQ(stored(5, c.field).toString(), QString(c.stored, QLatin1Char(c.field[0]))) << c.field;
+    }
+}
+
+// Listwright: an ID another entry has is refused with a message, and an entry is always the
+// one clicked, even where two entries already share an ID.
+TEST_F(FrmEditMP3Test, ListwrightRefusesAnIdInUseAndChangesOnlyTheEntryClicked) {
+    exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Happy'), (1, 'Melancholic')");
+    const auto moods = [&] {
+        QStringList out;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(folder.database().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select ID, Data from Mood order by ID, Data", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString("%1=%2").arg(sqlite3_column_int64(st, 0)).arg(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    };
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    click(edit, "CmdMood");
+    FrmBuffer* buffer = FrmBuffer::existing();
+    ASSERT_NE(buffer, nullptr);
+
+    clickEntry(buffer, "Happy");
+    buffer->setIdText("1");
+    click(buffer->control("Command5"));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("already used by \"Melancholic\"")) << recorder.messages()[0].toStdString();
+    EXPECT_EQ(moods(), (QStringList{"0=Happy", "1=Melancholic"}));
+    // A new entry may not take it either.
+    click(buffer->control("Command1"));
+    buffer->setIdText("0");
+    buffer->setDataText("Joyful");
+    click(buffer->control("Command5"));
+    EXPECT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(moods(), (QStringList{"0=Happy", "1=Melancholic"}));
+
+    // Entries that already share an ID: each is shown, changed and deleted as itself.
+    exec("INSERT INTO Mood VALUES (1, 'Twin')");
+    click(buffer->control("Command4"));
+    clickEntry(buffer, "Twin");
+    EXPECT_EQ(buffer->dataText(), "Twin");
+    buffer->setIdText("7");
+    click(buffer->control("Command5"));
+    EXPECT_EQ(moods(), (QStringList{"0=Happy", "1=Melancholic", "7=Twin"}));
+    clickEntry(buffer, "Melancholic");
+    EXPECT_EQ(buffer->dataText(), "Melancholic");
+    click(buffer->control("Command2"));
+    EXPECT_EQ(moods(), (QStringList{"0=Happy", "7=Twin"}));
+    EXPECT_EQ(listTexts(buffer), (QStringList{"Happy", "Twin"}));
+    EXPECT_EQ(recorder.messages().size(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // of its own.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -24,6 +25,29 @@ inline QVariant storedField(const QString& library, int id, const char* field) {
             out = qlonglong(sqlite3_column_int64(st, 0));
         else if (sqlite3_column_type(st, 0) != SQLITE_NULL)
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Every column of one song as "name type value", the value's bytes as stored (line ends,
+// Null, integer or text kept apart), to tell a row left exactly as it was.
+inline QStringList storedRow(const QString& library, int id) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("select * from MP3 where ID = %1").arg(id).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    QStringList out;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const QByteArray bytes(reinterpret_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromUtf8(sqlite3_column_name(st, c)))
+                       .arg(sqlite3_column_type(st, c))
+                       .arg(QString::fromUtf8(bytes.toPercentEncoding(" ")));
+        }
     }
     sqlite3_finalize(st);
     sqlite3_close(db);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using sv::LookupList;
 
 namespace {
@@ -59,28 +61,73 @@ TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
     exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Calm'), (4, 'Sad')");
     LookupList mood = list("Mood");
     const QString odd = "It's [50%] _odd_ \"mood\"";
-    EXPECT_EQ(mood.add(odd), 5);
-    EXPECT_EQ(mood.add("Later"), 6);  // read afresh: never the same ID twice
-    EXPECT_EQ(mood.add("Typed", 40), 40);
+    EXPECT_EQ(mood.add(odd).id, 5);
+    EXPECT_EQ(mood.add("Later").id, 6);  // read afresh: never the same ID twice
+    EXPECT_EQ(mood.add("Typed", 40).id, 40);
     ASSERT_TRUE(mood.find(5));
     EXPECT_EQ(mood.find(5)->data, odd);
+    const qint64 oddKey = mood.find(5)->key;
+    EXPECT_EQ(mood.entry(oddKey)->data, odd);
 
-    EXPECT_TRUE(mood.change(5, "9", "Odder"));
+    EXPECT_TRUE(mood.change(oddKey, "9", "Odder"));
     EXPECT_FALSE(mood.find(5));
     EXPECT_EQ(mood.find(9)->data, "Odder");
-    EXPECT_FALSE(mood.change(77, "78", "none"));
+    EXPECT_EQ(mood.find(9)->key, oddKey);
+    EXPECT_FALSE(mood.change(7777, "78", "none"));
     try {
-        mood.change(9, "nine", "x");
+        mood.change(oddKey, "nine", "x");
         ADD_FAILURE() << "a text that is no number was stored as an ID";
     } catch (const sv::Error& e) {
         EXPECT_EQ(e.number(), 13);
     }
     EXPECT_EQ(mood.find(9)->data, "Odder");  // a refused change changes nothing
 
-    EXPECT_TRUE(mood.remove(0));
-    EXPECT_FALSE(mood.remove(0));
+    const qint64 calmKey = mood.find(0)->key;
+    EXPECT_TRUE(mood.remove(calmKey));
+    EXPECT_FALSE(mood.remove(calmKey));
     EXPECT_EQ(texts(mood.entries()), (QStringList{"6=Later", "9=Odder", "4=Sad", "40=Typed"}));
     EXPECT_FALSE(sv::libraryDatabase().rsBuffer->isOpen());
+}
+
+// An ID another entry has is refused, whether typed for a change or for a new entry; an
+// entry keeps its own ID. Entries that already share an ID (a library written before the
+// check) are each changed and deleted on their own.
+TEST_F(LookupListTest, AnIdAnotherEntryHasIsRefusedAndEntriesAreAddressedByTheirKey) {
+    exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Happy'), (1, 'Melancholic')");
+    LookupList mood = list("Mood");
+    const qint64 happy = mood.find(0)->key;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case refused[] = {
+        {"change to a taken ID", [&] { mood.change(happy, "1", "Happy"); }},
+        {"change to a taken ID with blanks", [&] { mood.change(happy, " 1 ", "Joyful"); }},
+        {"add with a taken ID", [&] { mood.add("Other", 1); }},
+    };
+    for (const Case& c : refused) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what;
+        } catch (const sv::Error& e) {
+            EXPECT_EQ(e.number(), LookupList::kIdInUse) << c.what;
+            EXPECT_NE(QString::fromStdString(e.description()).indexOf("Melancholic"), -1) << c.what;
+        }
+        EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Happy", "1=Melancholic"})) << c.what;
+        EXPECT_FALSE(sv::libraryDatabase().connBuffer->inTransaction()) << c.what;
+    }
+    EXPECT_TRUE(mood.change(happy, "0", "Joyful"));  // its own ID is no conflict
+    EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic"}));
+
+    exec("INSERT INTO Mood VALUES (1, 'Twin')");
+    const std::vector<LookupList::Entry> twins = mood.entries();
+    ASSERT_EQ(twins.size(), 3u);
+    const qint64 twin = twins[2].key;
+    EXPECT_EQ(twins[2].data, "Twin");
+    EXPECT_TRUE(mood.change(twin, "7", "Twin"));
+    EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic", "7=Twin"}));
+    EXPECT_TRUE(mood.remove(twin));
+    EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic"}));
 }
 
 TEST_F(LookupListTest, AnAdditionThatFailsLeavesNoTransactionOpen) {
@@ -89,7 +136,7 @@ TEST_F(LookupListTest, AnAdditionThatFailsLeavesNoTransactionOpen) {
     EXPECT_THROW(rating.add("*****"), sv::Error);
     EXPECT_FALSE(sv::libraryDatabase().connBuffer->inTransaction());
     exec("DROP TRIGGER no_more");
-    EXPECT_EQ(rating.add("******"), 5);  // after IDs 0 to 4
+    EXPECT_EQ(rating.add("******").id, 5);  // after IDs 0 to 4
 }
 
 }  // namespace

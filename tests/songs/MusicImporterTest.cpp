@@ -151,6 +151,21 @@ TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesC
     EXPECT_EQ(importer.added(), 6);
 }
 
+TEST_F(MusicImporterTest, ATagWritersLeftoverTemporaryFileIsNeverImported) {
+    // A tag write killed while it rebuilt a song leaves ".<name>.sv-XXXXXX" beside it, a
+    // whole or partial copy of the song; the next write removes it, the import never takes it.
+    make("song.mp3", Kind::V23);
+    make("sub/other.mp3", Kind::V23);
+    ASSERT_TRUE(QFile::copy(lib.path("song.mp3"), lib.path(".song.mp3.sv-Ab12Cd")));
+    ASSERT_TRUE(QFile::copy(lib.path("sub/other.mp3"), lib.path("sub/.other.mp3.sv-xY9z0Q")));
+
+    MusicImporter importer(lib.connection);
+    importer.run({lib.songs()});
+
+    EXPECT_EQ(importedNames(), (QStringList{"sub/other.mp3", "song.mp3"}));
+    EXPECT_EQ(importer.added(), 2);
+}
+
 TEST_F(MusicImporterTest, DuplicatesAreSkippedOnlyForTheExactPath) {
     const QStringList first = {"Rock and roll.mp3", "song.mp3", "axb.mp3", "100 percent.mp3", "abc.mp3"};
     for (const QString& n : first) make(n);
@@ -293,6 +308,31 @@ TEST_F(MusicImporterTest, ARowTheLibraryRefusesIsReportedAndTheBatchGoesOn) {
     // The refused file is not in the library, so a later scan tries it again.
     const auto rows = lib.rows();
     EXPECT_EQ(rows[1].id, 2);
+}
+
+TEST_F(MusicImporterTest, ABatchTheEngineGivesUpReportsEveryPathOfItLost) {
+    // The library rolls the whole transaction back at the third row: the two rows before it in
+    // the same batch are gone with it and must be reported, never counted as added.
+    ASSERT_EQ(sqlite3_exec(lib.connection->handle(),
+                           "create trigger giveup before insert on MP3 when NEW.Name = 'c.mp3' "
+                           "begin select raise(rollback, 'the library gave the batch up'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) make(n);
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(10, 100000);
+    importer.run({lib.songs()});
+
+    EXPECT_EQ(importedNames(), QStringList{"d.mp3"});
+    EXPECT_EQ(importer.added(), 1);
+    QStringList reported;
+    for (const auto& f : importer.failures()) {
+        reported << f.path.mid(lib.songs().size() + 1);
+        EXPECT_TRUE(f.description.contains("the library gave the batch up")) << f.description.toStdString();
+    }
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_FALSE(lib.connection->inTransaction());
 }
 
 TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {

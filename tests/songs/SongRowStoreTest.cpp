@@ -8,6 +8,7 @@
 #include "SongFiles.h"
 #include "TagReadBack.h"
 #include "core/database/LibraryDatabase.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,57 @@ TEST_F(SongRowStoreTest, AMissingFileIsReportedNeverMadeAndTheRowStillSaved) {
     // A folder where the file should be is no song file either.
     QDir().mkpath(gone);
     EXPECT_FALSE(store().save(8, v, true).tagWritten);
+}
+
+// "Update MP3 TAG" on a song with an ID3v2 tag writes the fields into that tag too (every
+// other frame kept), so players and a new import see the edit; a song without one gets the
+// ID3v1 record only. Characters the record cannot hold are told, not silently turned to "?".
+TEST_F(SongRowStoreTest, TheId3v2TagGetsTheFieldsTooAndTheUserHearsWhatTheV1RecordCannotHold) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (!svtest::tagReaderAvailable()) GTEST_SKIP() << "SKIPPED: eyeD3 missing";
+    const QString title = QString::fromUtf8("Stra\u00dfe \u2014 \u6771\u4eac");  // the last two are no Windows-1252
+    for (const auto kind : {SongFiles::Kind::V23, SongFiles::Kind::Both, SongFiles::Kind::V1}) {
+        const bool hasV2 = kind != SongFiles::Kind::V1;
+        SCOPED_TRACE(int(kind));
+        const QString file = songFile(kind);
+        ASSERT_FALSE(file.isEmpty());
+        sv::cMP3ID3v2 old;
+        old.setMP3File(QFile::encodeName(file).toStdString());
+        const std::string track = old.Track();
+        SongValues v = store().load(7).values;
+        v.text["Title"] = title;
+        v.text["Artist"] = QString::fromUtf8("Zo\u00eb");
+        v.text["Album"] = "Tin";
+        v.text["Year"] = "1987";
+        v.text["Comment"] = "written back";
+        v.text["Genre"] = "jazz";
+        const auto saved = store().save(7, v, true);
+        EXPECT_TRUE(saved.problems.isEmpty()) << saved.problems.join("\n").toStdString();
+        EXPECT_TRUE(saved.tagWritten);
+        EXPECT_EQ(saved.tagV2Written, hasV2);
+        ASSERT_EQ(saved.notes.size(), 1);
+        EXPECT_TRUE(saved.notes[0].contains("title")) << saved.notes[0].toStdString();
+        EXPECT_FALSE(saved.notes[0].contains("artist")) << saved.notes[0].toStdString();
+        EXPECT_EQ(saved.notes[0].contains("ID3v2 tag holds"), hasV2) << saved.notes[0].toStdString();
+
+        const auto v1 = svtest::readV1(file);
+        EXPECT_EQ(v1.value("artist"), QString::fromUtf8("Zo\u00eb"));
+        EXPECT_EQ(v1.value("genre"), "8");
+        sv::cMP3ID3v2 tag;
+        tag.setMP3File(QFile::encodeName(file).toStdString());
+        EXPECT_EQ(tag.HasID3v2Tag(), hasV2);
+        if (!hasV2) continue;
+        const auto v2 = svtest::readV2(file);
+        EXPECT_EQ(v2.value("title"), title);
+        EXPECT_EQ(v2.value("artist"), QString::fromUtf8("Zo\u00eb"));
+        EXPECT_EQ(v2.value("album"), "Tin");
+        EXPECT_EQ(v2.value("genre"), "8");
+        EXPECT_EQ(QString::fromStdString(tag.Year()), "1987");
+        EXPECT_EQ(QString::fromStdString(tag.Comment()), "written back");
+        EXPECT_FALSE(track.empty());
+        EXPECT_EQ(tag.Track(), track);  // a frame the edit does not touch stays
+    }
 }
 
 }  // namespace

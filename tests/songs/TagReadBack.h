@@ -14,10 +14,11 @@ namespace svtest {
 
 inline bool tagReaderAvailable() { return !QStandardPaths::findExecutable("eyeD3").isEmpty(); }
 
-// title, artist, album, track and genre (its number) as eyeD3 reads the v1 record.
-inline QHash<QString, QString> readV1(const QString& file) {
+// title, artist, album, track and genre (its number) as eyeD3 reads the tag of that version
+// ("-1" the v1 record, "-2" the ID3v2 tag).
+inline QHash<QString, QString> readTag(const QString& file, const char* version) {
     QProcess p;
-    p.start("eyeD3", {"-1", "--no-color", file});
+    p.start("eyeD3", {QString::fromLatin1(version), "--no-color", file});
     p.waitForFinished(30000);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QHash<QString, QString> tag;
@@ -30,6 +31,9 @@ inline QHash<QString, QString> readV1(const QString& file) {
     if (genre.hasMatch()) tag.insert("genre", genre.captured(1));
     return tag;
 }
+
+inline QHash<QString, QString> readV1(const QString& file) { return readTag(file, "-1"); }
+inline QHash<QString, QString> readV2(const QString& file) { return readTag(file, "-2"); }
 
 // The file without its last 128 bytes when they are an ID3v1 record.
 inline QByteArray audioBytes(const QString& file) {

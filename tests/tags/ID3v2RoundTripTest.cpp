@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace sv {
 namespace {
@@ -80,7 +81,8 @@ protected:
     // Sets the title and the comment through Update, then checks the result with mutagen, the
     // audio bytes and (when asked) the decoded audio.
     static void editAndCheck(const std::string& path, const std::string& title,
-                             const std::string& comment, bool expectInPlace, bool decode = false) {
+                             const std::string& comment, bool expectInPlace, bool decode = false,
+                             const std::string& year = {}) {
         const fs::path p(path);
         const std::string original = (p.parent_path() / ("orig-" + p.filename().string())).string();
         fs::copy_file(path, original, fs::copy_options::overwrite_existing);
@@ -90,6 +92,8 @@ protected:
         tag.setMP3File(path);
         tag.setTitle(title);
         tag.setComment(comment);
+        if (!year.empty())
+            tag.setYear(year);
         tag.Update();
 
         const Bytes after = readFile(path);
@@ -103,7 +107,11 @@ protected:
             << "the audio after the tag changed";
 
         std::string out;
-        EXPECT_EQ(run({python_, SV_ID3CHECK, original, path, title, comment}, &out), 0) << out;
+        std::vector<std::string> check{python_, SV_ID3CHECK, original, path, title, comment};
+        if (!year.empty())
+            check.push_back(year);
+        EXPECT_EQ(run(check, &out), 0) << out;
+        checkWithFfmpeg(path, title, comment, year);
 
         cMP3ID3v2 back;
         back.setMP3File(path);
@@ -120,6 +128,40 @@ protected:
             EXPECT_TRUE(a == b) << "the decoded audio differs: " << a.size() << " and " << b.size()
                                 << " bytes, from byte " << at;
         }
+    }
+
+    // ffmpeg reads the file without a complaint (it drops a frame whose UTF-16 strings lack
+    // their byte-order marks, with "Incorrect BOM value") and shows the values written.
+    static void checkWithFfmpeg(const std::string& path, const std::string& title,
+                                const std::string& comment, const std::string& year) {
+        if (missingTool({"ffmpeg", "ffprobe"}, "ffmpeg's reading of the written tags"))
+            return;
+        std::string out;
+        EXPECT_EQ(run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a", "-f", "null", "-"}, &out), 0);
+        // The test pictures are no real images: what the picture decoder says of them is no
+        // complaint about the tag.
+        std::string complaints, line;
+        bool dropped = false;
+        for (std::istringstream lines(out); std::getline(lines, line);) {
+            const bool repeat = line.find("Last message repeated") != std::string::npos;
+            if (line.rfind("[mjpeg @", 0) == 0 || (repeat && dropped)) {
+                dropped = true;
+                continue;
+            }
+            dropped = false;
+            complaints += line + "\n";
+        }
+        EXPECT_EQ(complaints, "") << "ffmpeg complains about " << path;
+        out.clear();
+        EXPECT_EQ(run({"ffprobe", "-v", "error", "-show_entries", "format_tags=title,comment,date", "-of",
+                       "default=noprint_wrappers=1", path},
+                      &out),
+                  0);
+        EXPECT_NE(out.find("TAG:title=" + title + "\n"), std::string::npos) << out;
+        if (comment.find('\n') == std::string::npos)
+            EXPECT_NE(out.find("TAG:comment=" + comment + "\n"), std::string::npos) << out;
+        if (!year.empty())
+            EXPECT_NE(out.find("TAG:date=" + year + "\n"), std::string::npos) << out;
     }
 
     static std::unique_ptr<TempDir> dir_;
@@ -182,6 +224,16 @@ TEST_F(ID3v2RoundTrip, Mid3v2Version4WithPicture) {
     runOk({"mid3v2", "-t", "T\xC3\xAFtle", "-a", "\xC3\x84rtist", "-y", "2010-03-04", "-c",
            "Kommentar", "-T", "5/12", "--USLT", "la la", "--TCOM", "Composer", path});
     editAndCheck(path, "A longer title than before", "c", true);
+}
+
+TEST_F(ID3v2RoundTrip, NonLatinCommentAndANewYearOnAVersion4Tag) {
+    if (missing({"lame", "mid3v2"}))
+        GTEST_SKIP() << "tool missing";
+    const std::string path = song("v24-date.mp3");
+    runOk({"mid3v2", "-t", "Title", "-y", "2010-03-04T05:06", "-c", "Old", path});
+    editAndCheck(path, "Title", "\xE6\x9D\xB1\xE4\xBA\xAC", true, false, "2011");
+    // The same year again keeps nothing stale either.
+    editAndCheck(path, "\xE6\x9D\xB1", "\xE6\x9D\xB1\xE4\xBA\xAC", true, false, "2011");
 }
 
 TEST_F(ID3v2RoundTrip, HandBuiltVersion2AndUnsynchronisedTags) {

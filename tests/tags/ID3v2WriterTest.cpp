@@ -7,10 +7,16 @@
 
 #include "core/Error.h"
 #include "TagTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/xattr.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,68 +27,6 @@ namespace {
 
 using namespace test;
 namespace fs = std::filesystem;
-
-struct WrittenFrame {
-    std::string id;
-    std::uint16_t flags;
-    Bytes body;
-};
-
-// The frames of the version-2.3 tag at the start of a file, and the tag region's length.
-std::vector<WrittenFrame> framesOf(const Bytes& file, std::size_t* region = nullptr) {
-    std::vector<WrittenFrame> out;
-    EXPECT_GE(file.size(), 10u);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 3), "ID3");
-    EXPECT_EQ(file[3], 3);
-    const std::size_t size = (std::size_t(file[6]) << 21) | (std::size_t(file[7]) << 14) |
-                             (std::size_t(file[8]) << 7) | file[9];
-    if (region)
-        *region = size + 10;
-    std::size_t pos = 10;
-    while (pos + 10 <= size + 10 && file[pos] != 0) {
-        const std::size_t n = (std::size_t(file[pos + 4]) << 24) | (std::size_t(file[pos + 5]) << 16) |
-                              (std::size_t(file[pos + 6]) << 8) | file[pos + 7];
-        out.push_back({std::string(file.begin() + pos, file.begin() + pos + 4),
-                       std::uint16_t((file[pos + 8] << 8) | file[pos + 9]),
-                       Bytes(file.begin() + pos + 10, file.begin() + pos + 10 + n)});
-        pos += 10 + n;
-    }
-    return out;
-}
-
-Bytes audio(std::size_t size = 3000) {
-    Bytes a = mpegFrame(418);
-    for (std::size_t i = a.size(); i < size; ++i)
-        a.push_back(std::uint8_t(i * 31 + 7));
-    return a;
-}
-
-Bytes tail(const Bytes& file, std::size_t from) { return Bytes(file.begin() + from, file.end()); }
-
-// No file of the replacement is left in the folder.
-void expectNoTemporaryFiles(const fs::path& dir) {
-    for (const auto& e : fs::directory_iterator(dir))
-        EXPECT_EQ(e.path().filename().string().find(".sv-"), std::string::npos) << e.path();
-}
-
-class ID3v2WriterTest : public ::testing::Test {
-protected:
-    cMP3ID3v2 open(const Bytes& content) {
-        writeFile(path, content);
-        cMP3ID3v2 t;
-        t.setMP3File(path);
-        return t;
-    }
-    cMP3ID3v2 reread() {
-        cMP3ID3v2 t;
-        t.setMP3File(path);
-        return t;
-    }
-    void TearDown() override { ReplacementFile::setStepHook({}); }
-
-    TempDir dir;
-    std::string path = dir.file("song.mp3");
-};
 
 TEST_F(ID3v2WriterTest, InPlaceKeepsTheRegionAndZeroFillsTheRest) {
     // A region of 4096 bytes (size 4086) whose frames leave stale bytes behind the new ones.
@@ -209,7 +153,8 @@ TEST_F(ID3v2WriterTest, TextOutsideLatin1IsWrittenAsUtf16) {
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0].body[0], 1);
     EXPECT_EQ((Bytes(written[0].body.begin() + 1, written[0].body.begin() + 5)), (Bytes{0xFF, 0xFE, 'S', 0}));
-    const Bytes euro = Bytes{1} + bytes("eng") + Bytes{0, 0, 0xFF, 0xFE, 0xAC, 0x20, ' ', 0, '5', 0};
+    // The empty description carries its byte-order mark too, as every UTF-16 string must.
+    const Bytes euro = Bytes{1} + bytes("eng") + Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0xAC, 0x20, ' ', 0, '5', 0};
     EXPECT_EQ(written[1].body, euro);
     EXPECT_EQ(written[2].body, latin1Text("Caf\xE9"));
     const cMP3ID3v2 back = reread();
@@ -281,16 +226,18 @@ TEST_F(ID3v2WriterTest, OlderAndNewerVersionsBecomeVersion3) {
     const Bytes utf8Comm = Bytes{3} + bytes("eng") + bytes("d\xC3\xA9") + Bytes{0} + bytes("\xE2\x82\xAC");
     const Bytes latinUtf8 = Bytes{3} + bytes("Caf\xC3\xA9");
     const Bytes compressed = Bytes{7} + be32(syncsafe(20)) + Bytes{0x78, 0x9C, 9};  // group, length, data
+    const Bytes utf16be = Bytes{2, 0x26, 0x03, 0, 0, 0, 'x'};  // two strings, no byte-order marks
     cMP3ID3v2 v4 = open(tag(4, frame("TIT2", utf8Title, 4) + frame("COMM", utf8Comm, 4) +
                                    frame("TPE1", latinUtf8, 4) +
                                    frame("TALB", compressed, 4, 0x40 | 0x08 | 0x01) +
                                    frame("PRIV", Bytes{'o', 0, 0xFF, 0x00, 0xE0}, 4, 0x02) +
-                                   frame("TDRC", latin1Text("2004-05-06"), 4)) +
+                                   frame("TDRC", latin1Text("2004-05-06"), 4) +
+                                   frame("TPE2", utf16be, 4)) +
                         audio());
     v4.setTrack("1");
     v4.Update();
     written = framesOf(readFile(path));
-    ASSERT_EQ(written.size(), 7u);
+    ASSERT_EQ(written.size(), 9u);
     EXPECT_EQ(written[0].body, (Bytes{1, 0xFF, 0xFE, 0x03, 0x26}));
     const Bytes comm = Bytes{1} + bytes("eng") + Bytes{0xFF, 0xFE, 'd', 0, 0xE9, 0, 0, 0, 0xFF, 0xFE, 0xAC, 0x20};
     EXPECT_EQ(written[1].body, comm);
@@ -299,7 +246,14 @@ TEST_F(ID3v2WriterTest, OlderAndNewerVersionsBecomeVersion3) {
     const Bytes reordered = be32(20) + Bytes{7, 0x78, 0x9C, 9};
     EXPECT_EQ(written[3].body, reordered);
     EXPECT_EQ(written[4].body, (Bytes{'o', 0, 0xFF, 0xE0}));
-    EXPECT_EQ(written[5].body, latin1Text("2004-05-06"));
+    // The recording time as version 2.3 keeps it: year and day-month.
+    EXPECT_EQ(written[5].id, "TYER");
+    EXPECT_EQ(written[5].body, latin1Text("2004"));
+    EXPECT_EQ(written[6].id, "TDAT");
+    EXPECT_EQ(written[6].body, latin1Text("0605"));
+    // UTF-16 big-endian, which version 2.3 lacks, becomes UTF-16 with a mark on every string.
+    EXPECT_EQ(written[7].id, "TPE2");
+    EXPECT_EQ(written[7].body, (Bytes{1, 0xFF, 0xFE, 0x03, 0x26, 0, 0, 0xFF, 0xFE, 'x', 0}));
     const cMP3ID3v2 back = reread();
     EXPECT_EQ(back.Title(), "\xE2\x98\x83");
     EXPECT_EQ(back.Comment(), "\xE2\x82\xAC");
@@ -327,17 +281,30 @@ TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
 }
 
 TEST_F(ID3v2WriterTest, AVersion4FooterBelongsToTheRegion) {
+    // The footer's 10 bytes are part of the tag replaced: the audio follows the new tag at
+    // once, whether it is written in place or grown.
     Bytes content = id3Header(4, 40, 0x10) + frame("TIT2", latin1Text("F"), 4);
     content.resize(50, 0);
     content += bytes("3DI") + Bytes{4, 0, 0x10, 0, 0, 0, 40};
     content += audio();
-    cMP3ID3v2 t = open(content);
-    t.setTitle("G");
-    t.Update();
-    const Bytes out = readFile(path);
-    ASSERT_EQ(out.size(), content.size());
-    EXPECT_EQ(tail(out, 60), audio());
-    EXPECT_EQ(reread().Title(), "G");
+    const struct {
+        const char* name;
+        std::string title;
+        std::size_t region;
+    } cases[] = {{"in place", "G", 60}, {"grown", std::string(100, 'g'), 2048}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMP3ID3v2 t = open(content);
+        t.setTitle(c.title);
+        t.Update();
+        const Bytes out = readFile(path);
+        std::size_t region = 0;
+        framesOf(out, &region);
+        EXPECT_EQ(region, c.region);
+        EXPECT_EQ(out.size(), content.size() - 60 + c.region);
+        EXPECT_EQ(tail(out, c.region), audio());
+        EXPECT_EQ(reread().Title(), c.title);
+    }
 }
 
 TEST_F(ID3v2WriterTest, FailuresLeaveTheFileAsItWas) {
@@ -359,32 +326,19 @@ TEST_F(ID3v2WriterTest, FailuresLeaveTheFileAsItWas) {
     expectFailure(cMP3ID3v2::kNotValidMp3, [](cMP3ID3v2& t) { t.setTitle("x"); t.Update(); }, {});
     expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("TI2", "x"); t.Update(); }, content);
     expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("ti t", "x"); t.Update(); }, content);
-    // The rename fails: the rebuilt file is dropped.
-    ReplacementFile::setStepHook([](const char* step) {
-        if (std::string(step) == "rename")
-            throw Error(57, "Device I/O error: simulated");
-    });
-    try {
-        cMP3ID3v2 t = open(content);
-        t.setTitle(std::string(5000, 'z'));
-        t.Update();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), 57);
+    // The flush or the rename of the rebuilt file fails, as the system call itself would:
+    // the error is raised, the rebuilt file is dropped.
+    const struct {
+        const char* step;
+        int err;
+        std::int64_t number;
+    } steps[] = {{"fsync", EIO, 57}, {"fsync", ENOSPC, 61}, {"rename", EACCES, 70}, {"rename", EIO, 57}};
+    for (const auto& f : steps) {
+        SCOPED_TRACE(f.step);
+        ReplacementFile::setStepHook([&f](const char* step) { return std::string(step) == f.step ? f.err : 0; });
+        expectFailure(f.number, [](cMP3ID3v2& t) { t.setTitle(std::string(5000, 'z')); t.Update(); }, content);
     }
-    EXPECT_EQ(readFile(path), content);
-    expectNoTemporaryFiles(dir.path());
     ReplacementFile::setStepHook({});
-
-    // A file the user may not write: no replacement beside it either.
-    if (::geteuid() != 0) {
-        cMP3ID3v2 t = open(content);
-        fs::permissions(path, fs::perms::owner_read);
-        t.setTitle(std::string(5000, 'z'));
-        EXPECT_THROW(t.Update(), Error);
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(readFile(path), content);
-    }
 
     cMP3ID3v2 t = open(content);
     EXPECT_THROW(t.setPlayCounter("12 times"), Error);
@@ -395,25 +349,20 @@ TEST_F(ID3v2WriterTest, FailuresLeaveTheFileAsItWas) {
 TEST_F(ID3v2WriterTest, AWriterKilledMidwayLeavesTheOriginal) {
     Bytes content = tag(3, frame("TIT2", latin1Text("Old")), 10) + audio(12'000'000);
     writeFile(path, content);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ReplacementFile::setStepHook([](const char* step) {
-            if (std::string(step) == "copy")
-                ::raise(SIGKILL);
-        });
-        cMP3ID3v2 t;
-        t.setMP3File(path);
-        t.setTitle(std::string(5000, 'k'));
-        t.Update();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(killedAtCopy(path, [](cMP3ID3v2& t) { t.setTitle(std::string(5000, 'k')); }), 1000 + SIGKILL);
     EXPECT_TRUE(readFile(path) == content);
     EXPECT_EQ(reread().Title(), "Old");
+
+    // The killed writer's temporary file is left; the next write to the song removes it.
+    std::size_t stale = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        stale += e.path().filename().string().rfind(".song.mp3.sv-", 0) == 0;
+    EXPECT_EQ(stale, 1u);
+    cMP3ID3v2 t = reread();
+    t.setTitle("New");
+    t.Update();
+    expectNoTemporaryFiles(dir.path());
+    EXPECT_EQ(reread().Title(), "New");
 }
 
 TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsModeAndItsLink) {

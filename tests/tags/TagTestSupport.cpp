@@ -1,5 +1,9 @@
 #include "TagTestSupport.h"
 
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,6 +11,7 @@
 #include <iostream>
 #include <random>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +200,50 @@ void writeWav(const std::string& path, int sampleRate, int channels, double seco
             wav += le16(static_cast<std::uint16_t>(s));
     }
     writeFile(path, wav);
+}
+
+void expectError(std::int64_t number, const std::string& path, const std::function<void()>& act) {
+    try {
+        act();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), number) << e.description();
+        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+    }
+}
+
+std::vector<FileChange> changesBehindTheReader(const std::string& path, const Bytes& song, const Bytes& other) {
+    return {
+        {"another file renamed over it",
+         [=] {
+             writeFile(path + ".other", other);
+             std::filesystem::rename(path + ".other", path);
+             return other;
+         }},
+        {"rewritten with other bytes",
+         [=] {
+             writeFile(path, other);
+             return other;
+         }},
+        {"the same length, changed later",
+         [=] {
+             Bytes touched = song;
+             touched[song.size() / 2] ^= 0xFF;
+             writeFile(path, touched);
+             const timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+             return touched;
+         }},
+    };
+}
+
+int inChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
 
 }  // namespace sv::test

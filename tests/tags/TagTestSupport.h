@@ -3,6 +3,7 @@
 // tagging tools run with an argument list.
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -60,6 +61,21 @@ bool haveTool(const std::string& name);
 bool missingTool(std::initializer_list<const char*> tools, const std::string& checks);
 // Runs a program with its arguments (no shell); returns its exit status, output in out.
 int run(const std::vector<std::string>& args, std::string* out = nullptr);
+
+// act must raise sv::Error with the number, naming the path in its description.
+void expectError(std::int64_t number, const std::string& path, const std::function<void()>& act);
+
+// The ways a song is changed behind the back of a reader that means to write it: another file
+// renamed over it, rewritten with other bytes, changed at the same length with a later time.
+// apply makes the change (the song holds song before) and returns the bytes it leaves.
+struct FileChange {
+    const char* name;
+    std::function<Bytes()> apply;
+};
+std::vector<FileChange> changesBehindTheReader(const std::string& path, const Bytes& song, const Bytes& other);
+
+// Runs body in a child process: its exit status, or 1000 plus the signal that ended it.
+int inChild(const std::function<int()>& body);
 
 // A mono or stereo 16-bit WAV file with a sine tone.
 void writeWav(const std::string& path, int sampleRate, int channels, double seconds);

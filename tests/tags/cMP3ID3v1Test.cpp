@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace sv {
 namespace {
 
@@ -146,33 +153,127 @@ TEST_F(ID3v1Test, UpdateOverwritesARecordInPlaceAndKeepsItsTrack) {
     EXPECT_EQ(again.Genre(), 3);
 }
 
-TEST_F(ID3v1Test, UpdateOnShortFiles) {
+TEST_F(ID3v1Test, UpdateOnShortFilesIsRefused) {
+    // A file of 128 bytes or less has no room for a song and its record: an error, not a
+    // silent success.
     const struct {
         const char* name;
         std::size_t size;
-        bool error;
-    } cases[] = {{"empty", 0, true}, {"one byte", 1, false}, {"128 bytes", 128, false}};
+        const char* description;
+    } cases[] = {{"empty", 0, " is not a valid MP3 file."},
+                 {"one byte", 1, " is not a valid MP3 file: 1 bytes are too few for a song and its ID3v1 tag; nothing was written."},
+                 {"128 bytes", 128, " is not a valid MP3 file: 128 bytes are too few for a song and its ID3v1 tag; nothing was written."}};
     for (const auto& c : cases) {
         const Bytes content(c.size, 'x');
         writeFile(path, content);
         cMP3ID3v1 tag;
         tag.setMP3File(path);
         tag.setTitle("T");
-        if (c.error) {
-            try {
-                tag.Update();
-                ADD_FAILURE() << c.name << ": no error";
-            } catch (const Error& e) {
-                EXPECT_EQ(e.number(), cMP3ID3v1::kNotValidMp3) << c.name;
-                EXPECT_EQ(e.number(), 0x80041001) << c.name;
-                EXPECT_EQ(e.description(), path + " is not a valid MP3 file.") << c.name;
-                EXPECT_EQ(e.source(), "Sonavelle.cMP3ID3v1") << c.name;
-            }
-        } else {
+        try {
             tag.Update();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), cMP3ID3v1::kNotValidMp3) << c.name;
+            EXPECT_EQ(e.number(), 0x80041001) << c.name;
+            EXPECT_EQ(e.description(), path + c.description) << c.name;
+            EXPECT_EQ(e.source(), "Sonavelle.cMP3ID3v1") << c.name;
         }
         EXPECT_EQ(readFile(path), content) << c.name;
     }
+}
+
+// A disk with only a few bytes left, made with the file-size limit: a write past it stops
+// short (then fails with EFBIG) just as one on a full disk stops with ENOSPC, and the limit
+// needs no privilege, mount or special file system.
+class NearlyFullDisk {
+public:
+    explicit NearlyFullDisk(rlim_t bytesAllowed) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytesAllowed;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~NearlyFullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST_F(ID3v1Test, AWriteThatFailsLeavesTheFileAsItWas) {
+    const Bytes withRecord = mpegFrame(1000) + id3v1Record("Old", "Old", "Old", "1990", "Old", 9, 3);
+    const struct {
+        const char* name;
+        Bytes content;
+        rlim_t allowed;
+    } cases[] = {
+        {"60 bytes left for an appended record", mpegFrame(1000), 1060},
+        {"no byte left for an appended record", mpegFrame(1000), 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.content);
+        for (int attempt = 0; attempt < 2; ++attempt) {  // and a second try appends nothing either
+            cMP3ID3v1 tag;
+            tag.setMP3File(path);
+            tag.setTitle("New");
+            {
+                NearlyFullDisk disk(c.allowed);
+                EXPECT_THROW(tag.Update(), Error);
+            }
+            EXPECT_EQ(readFile(path), c.content);
+        }
+    }
+    // With room again the record is written once, after the song's last byte.
+    cMP3ID3v1 tag;
+    tag.setMP3File(path);
+    tag.setTitle("New");
+    tag.Update();
+    EXPECT_EQ(readFile(path).size(), 1000u + 128);
+    // A record overwritten in place needs no new room.
+    writeFile(path, withRecord);
+    cMP3ID3v1 inPlace;
+    inPlace.setMP3File(path);
+    inPlace.setTitle("New");
+    {
+        NearlyFullDisk disk(withRecord.size());
+        inPlace.Update();
+    }
+    cMP3ID3v1 back;
+    back.setMP3File(path);
+    EXPECT_EQ(back.Title(), "New");
+    EXPECT_EQ(back.Track(), 9);
+}
+
+TEST_F(ID3v1Test, UpdateWritesOnlyTheFileItRead) {
+    const Bytes song = mpegFrame(1000) + id3v1Record("First", "Artist A", "Album A", "1990", "", 1, 3);
+    const Bytes other = mpegFrame(1500) + id3v1Record("Second", "Artist B", "Album B", "2000", "", 2, 4);
+    for (const FileChange& c : changesBehindTheReader(path, song, other)) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, song);
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        tag.setArtist("Edited");
+        const Bytes expected = c.apply();
+        expectError(cMP3ID3v1::kFileChanged, path, [&] { tag.Update(); });
+        EXPECT_EQ(readFile(path), expected);
+    }
+    // Its own writes do not count as a change: a second Update of the same object works.
+    writeFile(path, mpegFrame(1000));
+    cMP3ID3v1 tag;
+    tag.setMP3File(path);
+    tag.setTitle("One");
+    tag.Update();
+    tag.setTitle("Two");
+    tag.Update();
+    cMP3ID3v1 back;
+    back.setMP3File(path);
+    EXPECT_EQ(back.Title(), "Two");
+    EXPECT_EQ(readFile(path).size(), 1000u + 128);
 }
 
 TEST(GenreTable, NamesAsThisProgramSpellsThem) {

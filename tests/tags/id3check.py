@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Compares the ID3v2 tag of a file before and after an edit, as mutagen reads them.
 
-    id3check.py ORIGINAL WRITTEN TITLE COMMENT
+    id3check.py ORIGINAL WRITTEN TITLE COMMENT [YEAR]
 
 The written file must hold a version-2.3 tag whose title is TITLE, whose only comment is
 COMMENT (language "eng", no description), and whose every other frame equals the original's:
-the same texts, the same URLs and numbers, byte-identical binary data. Prints each difference
-and exits 1 when there is any.
+the same texts, the same URLs and numbers, byte-identical binary data. With YEAR the date
+mutagen shows must be exactly YEAR (the old date left nowhere). Prints each difference and
+exits 1 when there is any.
 """
 import hashlib
 import json
@@ -41,9 +42,17 @@ def frames(path):
 
 def main():
     original, written, title, comment = sys.argv[1:5]
+    year = sys.argv[5] if len(sys.argv) > 5 else None
     _, before = frames(original)
     version, after = frames(written)
     problems = []
+    if year is not None:
+        want_date = json.dumps({"text": [year]}, sort_keys=True)
+        if after.get("TDRC") != want_date:
+            problems.append("date %s, not %r" % (after.get("TDRC"), year))
+        for key in ("TDRC", "TYER", "TDAT", "TIME"):
+            before.pop(key, None)
+            after.pop(key, None)
     if version != (2, 3, 0):
         problems.append("written version %r, not 2.3" % (version,))
     if after.pop("TIT2", None) != json.dumps({"text": [title]}, sort_keys=True):

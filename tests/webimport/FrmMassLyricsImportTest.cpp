@@ -2,6 +2,7 @@
 
 #include "webimport/FrmMassLyricsImport.h"
 
+#include "ClippedTexts.h"
 #include "TempLibrary.h"
 #include "windows/FrmWait.h"
 #include "core/Globale.h"
@@ -63,6 +64,7 @@ TEST_F(FrmMassLyricsImportTest, ListsSongsAndStoresLyricsOnlyForSongsWithout) {
     w.show();
     w.LOAD_LYRICS_SONGS();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Mass Lyrics Import"));
+    EXPECT_EQ(test::clippedTexts(&w), "");  // the "Lyrics" header among them
     ASSERT_EQ(w.loadedSongCount(), 4);
     EXPECT_EQ(cell(w, 0, 1), QStringLiteral("Abba"));
     EXPECT_EQ(cell(w, 3, 1), QStringLiteral("Dido"));
@@ -115,6 +117,47 @@ TEST_F(FrmMassLyricsImportTest, CancelStopsAfterTheSongInHand) {
     });
     w.StartClick();
     EXPECT_EQ(asked.size(), 6);
+}
+
+// Every opening lists the node chosen last: no list kept from an earlier opening is fetched,
+// songs added since are there, and a run in hand ends on its own list before the new one shows.
+TEST_F(FrmMassLyricsImportTest, EveryOpeningListsTheNodeChosenLast) {
+    FrmMassLyricsImport& first = FrmMassLyricsImport::opened();
+    EXPECT_EQ(first.loadedSongCount(), 4);
+    first.close();
+    lib.addRow(5, QStringLiteral("s5.mp3"));
+    {
+        db::Recordset rs(lib.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = 5"));
+        rs.setValue("Artist", QStringLiteral("Abba"));
+        rs.setValue("Title", QStringLiteral("Song 5"));
+        rs.update();
+        rs.close();
+    }
+    globale().libraryNodeKey = QStringLiteral("#A#Abba");
+    FrmMassLyricsImport& again = FrmMassLyricsImport::opened();
+    EXPECT_EQ(&again, &first);
+    ASSERT_EQ(again.loadedSongCount(), 2);
+
+    QStringList asked;
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString& title) {
+        asked << artist + "/" + title;
+        // Opened on another node while the run is in hand: the run keeps its list.
+        if (asked.size() == 1) {
+            globale().libraryNodeKey = QStringLiteral("#A#Dido");
+            EXPECT_EQ(&FrmMassLyricsImport::opened(), &again);
+            EXPECT_EQ(again.loadedSongCount(), 2);
+        }
+        return QStringLiteral("words");
+    });
+    again.StartClick();
+    EXPECT_EQ(asked, QStringList({"Abba/Song 2", "Abba/Song 5"}));
+    for (int id : {1, 3, 4}) EXPECT_NE(stored(id).toString(), QStringLiteral("words")) << id;
+    EXPECT_EQ(stored(5).toString(), QStringLiteral("words"));
+    // The run over, the window lists the node chosen during it.
+    ASSERT_EQ(again.loadedSongCount(), 1);
+    EXPECT_EQ(cell(again, 0, 1), QStringLiteral("Dido"));
+    delete &again;
 }
 
 TEST_F(FrmMassLyricsImportTest, PlaylistNodeListsNothing) {

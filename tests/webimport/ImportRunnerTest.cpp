@@ -3,11 +3,14 @@
 
 #include "WebImportFixture.h"
 
+#include "core/Settings.h"
 #include "engine/run/RunDriver.h"
 #include "webimport/ImportRunner.h"
 #include "webimport/ResultFields.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace sv {
 namespace {
@@ -216,6 +219,59 @@ TEST_F(ImportRunnerTest, StopDuringARunEndsItAndClosesOnlyAfterTheEngineReturned
     EXPECT_EQ(column(3, "Genre"), QVariant());
     EXPECT_EQ(column(7, "Genre"), "Old Genre");
     EXPECT_FALSE(globale().showEngineProgress);
+}
+
+// STOP while the script's last line downloads (a failed download there does not end the run):
+// the values found before it are not saved.
+TEST_F(ImportRunnerTest, StopDuringTheLastDownloadSavesNothing) {
+    installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {},
+                         {{"/song?title=", "/bytitle?title="},
+                          {"#ENDSEASON#", "#PUT#=notes.txt#14#\r\n#TAKEFILE#=#07##14#\r\n#ENDSEASON#"}});
+    bool lastDownload = false;
+    window.onDownloadActivity = [&](bool active) {
+        // The genre is the last value found: the download that starts after it is the last one.
+        if (active && !window.fieldText("TxtGenre").isEmpty()) lastDownload = true;
+    };
+    window.onPump = [&] {
+        if (lastDownload && runner->engineRunning()) runner->stop();
+    };
+    start("bytitle.txt", {1, 2});
+    EXPECT_TRUE(lastDownload);
+    EXPECT_EQ(window.unloads, 1);
+    EXPECT_TRUE(batch.imported.empty());
+    for (const char* name : {"Genre", "Album", "Year"}) EXPECT_EQ(column(3, name), QVariant()) << name;
+    EXPECT_EQ(column(3, "Title"), "Evening Tide");
+    EXPECT_EQ(column(7, "Genre"), "Old Genre");
+}
+
+// Every page download of a batch keeps the settings store's overall time limit.
+TEST_F(ImportRunnerTest, DownloadsKeepTheSettingsStoresTimeLimit) {
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Options/") + HttpLimits::kTotalSecondsKey, 10);
+    }
+    ImportRunner own(window, batch);
+    QSettings(Settings::filePath(), QSettings::IniFormat).remove(QStringLiteral("Options/") + HttpLimits::kTotalSecondsKey);
+    EXPECT_EQ(own.downloader().client().limits().totalTimeoutSeconds, 10);
+}
+
+// A killed import leaves half downloads in TempDir: the next batch removes those no download
+// can still be writing, and nothing else.
+TEST_F(ImportRunnerTest, BatchStartRemovesStaleHalfDownloads) {
+    installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
+    const QString temp = app.path() + "/TempDir/";
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const char* name : {"page 7.txt.part", "cover 1.jpg.part", "fresh.jpg.part", "kept.txt"}) {
+        QFile f(temp + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+        f.flush();
+        if (QByteArray(name) != "fresh.jpg.part") f.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    start("bytitle.txt", {1});
+    for (const auto& [name, left] : std::vector<std::pair<const char*, bool>>{
+             {"page 7.txt.part", false}, {"cover 1.jpg.part", false}, {"fresh.jpg.part", true}, {"kept.txt", true}})
+        EXPECT_EQ(QFileInfo::exists(temp + name), left) << name;
 }
 
 TEST_F(ImportRunnerTest, RefusedPortWarnsAndSkipGoesOnWithTheBatch) {

@@ -44,6 +44,7 @@ public:
     bool ignoreCritical = false;
     std::function<void()> onPump;      // runs at every pump (a click while a song is searched)
     std::function<void()> onUnload;    // what the window's close does
+    std::function<void(bool)> onDownloadActivity;  // a download starts (true) or ends
 
     void pumpEvents() override {
         if (onPump) onPump();
@@ -79,7 +80,9 @@ public:
     void setSearchAgainEnabled(bool enabled) override { searchAgain = enabled; }
     void advanceProgress() override { ++progress; }
     void setMonitorStatus(const QString&) override {}
-    void downloadActivity(bool) override {}
+    void downloadActivity(bool active) override {
+        if (onDownloadActivity) onDownloadActivity(active);
+    }
     void downloadProgress(const DownloadProgress&) override {}
     bool ignoreNormalErrors() const override { return ignoreNormal; }
     bool ignoreCriticalErrors() const override { return ignoreCritical; }

@@ -154,6 +154,23 @@ TEST_F(LibraryLogicTest, SaveWritesTickedValuesIntoTheRowWithThatId) {
     EXPECT_FALSE(rs.isOpen());
 }
 
+// A page can hand a script megabytes for a title: the save keeps single-line columns to the
+// folder import's cap and stores lyrics and comments whole.
+TEST_F(LibraryLogicTest, SaveCapsSingleLineColumnsAsTheFolderImportDoes) {
+    addSong(4, "Old", "Artist");
+    const QString longText(5000, QChar('x'));
+    // A cut that would fall inside a surrogate pair keeps the pair whole by leaving it out.
+    const QString pairAtCap = QString(1023, QChar('y')) + QString::fromUtf8("\xF0\x9F\x8E\xB5") + "tail";
+    const std::vector<SongValue> values{{"Title", longText}, {"Genre", pairAtCap}, {"Cover", longText},
+                                        {"Comment", longText}, {"Lyrics", longText}};
+    ASSERT_EQ(SongSaver::SALVA_FILM(*libraryDatabase().rsWeb, 4, values, false).outcome, SongSaver::Outcome::Saved);
+    struct Row {
+        const char* column;
+        qsizetype length;
+    } rows[] = {{"Title", 1024}, {"Genre", 1023}, {"Cover", 1024}, {"Comment", 5000}, {"Lyrics", 5000}};
+    for (const Row& r : rows) EXPECT_EQ(column(4, r.column).toString().size(), r.length) << r.column;
+}
+
 TEST(ResultFieldsTest, OnlyTickedNonEmptyFieldsAreSavedArtistFromTheSongBox) {
     QMap<QString, QString> boxes{{"TxtGenre", "Rock"},       {"TxtYear", ""},           {"TxtArtist", "Found Artist"},
                                  {"TxtArtistName", "never"}, {"TxtWebLink", "http://x"}, {"TxtAlbum", "Not ticked"},
@@ -189,6 +206,22 @@ TEST(ScriptHeaderTest, FirstValuesForListsLastForDetailsAndChoice) {
     EXPECT_FALSE(ScriptHeader::forTree("#SCRIPTQUALITY#=8").listed());
     EXPECT_FALSE(ScriptHeader::forTree("#SCRIPTQUALITY#=2.5").listed());
     EXPECT_TRUE(ScriptHeader::forTree("#SCRIPTQUALITY#=7").listed());
+}
+
+// The program folder as the build lays it out: the help pages the batch window opens are there,
+// and its script tree offers song scripts only: Quillpad's movie sample lies in a folder of its
+// own, which the tree does not read.
+TEST(ProgramFolderTest, ShipsTheHelpPagesAndOnlySongScriptsForTheTree) {
+    const QString app = QStringLiteral(SV_APP_DIR);
+    for (const char* page : {"scripts.htm", "engineoptions.htm"})
+        EXPECT_GT(QFileInfo(app + "/help/" + page).size(), 1000) << page;
+    const ScriptFolder scripts(app + "/scripts");
+    EXPECT_EQ(scripts.scriptNames().join(" | ").toStdString(),
+              "Sonavelle Songs - Direct Page.txt | Sonavelle Songs - Lyrics and Cover.txt | "
+              "Sonavelle Songs - Search List.txt");
+    for (const ScriptFolder::TreeSite& site : scripts.scriptTree())
+        EXPECT_EQ(site.site.toStdString(), "songs.sonavelle.example");
+    EXPECT_TRUE(QFileInfo(app + "/scripts/quillpad/Quillpad Movies - Direct Page or List.txt").isFile());
 }
 
 class ScriptFolderTest : public test::WebImportFixture {

@@ -2,6 +2,7 @@
 // offscreen against the loopback fixture site; message boxes and program starts are answered
 // by the services recorder.
 
+#include "ClippedTexts.h"
 #include "WebImportFixture.h"
 
 #include "controls/host/ControlRegistry.h"
@@ -23,10 +24,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace sv {
 namespace {
@@ -263,6 +268,67 @@ TEST_F(WebImportWindowsTest, StopClosesTheRunnerAndSelectsTheSongsNotImported) {
     EXPECT_TRUE(w.songTree()->currentItem()->isSelected());
 }
 
+// Each batch starts from the runner's load state: what the last batch left (the search again
+// enabled by an edited title, the candidate frame, the status text) does not carry over.
+TEST_F(WebImportWindowsTest, EachBatchStartsFromTheRunnersLoadState) {
+    FrmWebImport& w = open();
+    chooseScript("list.txt");
+    tick({1});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine* first = &w.runnerWindow();
+    ASSERT_TRUE(first->isVisible());
+    first->setButton("Command4", true);  // what a key typed into the title does
+    click(first->control("Command2"));   // STOP
+    ASSERT_FALSE(first->isVisible());
+
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine& second = w.runnerWindow();
+    EXPECT_NE(&second, first);
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_FALSE(second.buttonEnabled("Command4"));
+    EXPECT_EQ(second.candidateList()->count(), 2);
+    EXPECT_EQ(second.runner().counters().songsStarted, 1);
+    click(second.control("Command2"));
+    EXPECT_TRUE(w.tabs()->isEnabled());
+}
+
+// Every text the batch window, the runner and the options show reads whole at the default font,
+// with the longest texts a batch writes; the toolbar has pictures at the main toolbar's size.
+TEST_F(WebImportWindowsTest, EveryTextReadsWholeAndTheToolbarHasPictures) {
+    FrmWebImport& w = open();
+    EXPECT_EQ(test::clippedTexts(&w), "");
+    EXPECT_EQ(w.findChild<QToolBar*>("Toolbar1")->iconSize(), QSize(24, 24));
+    for (const char* key : {"edit", "check", "info", "refresh", "manager", "default", "help"}) {
+        const QIcon icon = w.toolbarAction(key)->icon();
+        ASSERT_FALSE(icon.isNull()) << key;
+        // A drawn picture, not a letter on a blank: it covers a good part of its square.
+        const QImage picture = icon.pixmap(24, 24).toImage();
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) inked += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 24 * 24 / 4) << key;
+        EXPECT_EQ(picture.size(), QSize(24, 24)) << key;
+    }
+
+    w.optionBox(2)->setChecked(true);  // automatic skip: "AutoSkip Active"
+    chooseScript("list.txt");
+    tick({1});  // one song: the runner stays open at the batch's end
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine& runner = w.runnerWindow();
+    ASSERT_TRUE(runner.isVisible());
+    EXPECT_EQ(runner.fieldText("TxtChooseMade"), "MODE : Import ALL fields (ignore existing data)");
+    runner.setFieldText("TxtScriptGeneration", "Detected 2nd Generation Script");
+    runner.setFieldText("TxtRightPage", "No direct page found. Select one from list");
+    EXPECT_EQ(runner.buttonCaption("Command3"), "AutoSkip Active");
+    // The fixed band is there, whatever the run does.
+    const auto labels = runner.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+        return l->text() == "Please Wait... Importing Information..." && !l->isHidden();
+    }));
+    EXPECT_EQ(test::clippedTexts(&runner), "");
+    click(runner.control("Command2"));
+}
+
 TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
     writeScript("list.txt", "#SCRIPTQUALITY#=2\r\n", "scripts/obsolete");
     FrmWebImport& w = open();
@@ -275,11 +341,11 @@ TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
     EXPECT_EQ(m.activeCount()->text(), "2");
     EXPECT_EQ(m.obsoleteCount()->text(), "1");
 
-    m.activeList()->item(1)->setSelected(true);  // bytitle
+    m.activeList()->setCurrentRow(1);  // bytitle, as a click chooses it
     m.moveToObsolete();
     EXPECT_EQ(m.activeCount()->text(), "1");
     EXPECT_EQ(m.obsoleteCount()->text(), "2");
-    m.activeList()->item(0)->setSelected(true);  // list: the obsolete folder has one
+    m.activeList()->setCurrentRow(0);  // list: the obsolete folder has one
     m.moveToObsolete();
     EXPECT_EQ(m.activeCount()->text(), "1");
     EXPECT_TRUE(QFileInfo::exists(app.path() + "/scripts/list.txt"));
@@ -294,6 +360,40 @@ TEST_F(WebImportWindowsTest, ScriptManagerMovesAndRefusesToOverwrite) {
     m.close();
     // Closing refreshes the batch window's tree.
     EXPECT_NE(scriptNode("bytitle.txt"), nullptr);
+    delete &m;
+}
+
+// Each list opens with its first row both drawn as current and selected: Edit opens that
+// script in Quillpad at once, with no click on a row first.
+TEST_F(WebImportWindowsTest, ScriptManagerEditOpensTheRowThatLooksSelected) {
+    writeScript("old.txt", "#SCRIPTQUALITY#=2\r\n", "scripts/obsolete");
+    {
+        QFile program(QuillpadLauncher::programPath(app.path()));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+    FrmWebImport& w = open();
+    w.toolbarClick("manager");
+    ASSERT_TRUE(FrmScriptManager::hasInstance());
+    FrmScriptManager& m = FrmScriptManager::instance();
+    m.show();
+    const struct {
+        QListWidget* list;
+        const char* button;
+        QString script;
+    } cases[] = {{m.activeList(), "Command1", app.path() + "/scripts/list.txt"},
+                 {m.obsoleteList(), "Command2", app.path() + "/scripts/obsolete/old.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_GT(c.list->count(), 0);
+        services.calls.clear();
+        click(m.findChild<QPushButton*>(c.button));
+        ASSERT_EQ(services.count(ServiceRecorder::Kind::StartProcess), 1u);
+        EXPECT_EQ(services.calls.back().arguments, QStringList{c.script});
+        EXPECT_EQ(c.list->currentRow(), 0);
+        EXPECT_EQ(c.list->selectedItems(), QList<QListWidgetItem*>{c.list->item(0)});
+    }
+    m.close();
     delete &m;
 }
 

@@ -83,6 +83,14 @@ int main(int argc, char** argv) {
     auto* autoBox = new sv::msgFrm;
     autoBox->MsgAuto_box(QStringLiteral("42 songs were added to the library."), 16, QStringLiteral("Import done"),
                          qEnvironmentVariableIntValue("SV_DEMO_SECONDS") + 1, false, 0xE0FFE0, 1100, 150);
+    if (qEnvironmentVariableIsSet("SV_DEMO_LONG")) {
+        // A prompt far taller than the screen, aimed at a point far off it: the box stays on
+        // the screen and its text scrolls.
+        QStringList text;
+        for (int i = 1; i <= 3000; ++i) text << QStringLiteral("Line %1 of a very long prompt").arg(i);
+        auto* longBox = new sv::msgFrm;
+        longBox->openMsgBox(text.join(QLatin1Char('\n')), 1, QStringLiteral("Long"), false, {}, {}, {}, {}, 0, 1e9, 1e9);
+    }
     if (qEnvironmentVariableIsSet("SV_DEMO_SECONDS"))
         QTimer::singleShot(qEnvironmentVariableIntValue("SV_DEMO_SECONDS") * 1000, &app, &QApplication::quit);
     return app.exec();

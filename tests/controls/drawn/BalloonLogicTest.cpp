@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using sv::BalloonButton;
@@ -104,6 +107,50 @@ TEST(BalloonLayout, LongerMessagesGrowTheBoxAndButtonsKeepTheirGap) {
     EXPECT_EQ(noIcon.title.x(), noIcon.message.x());
     EXPECT_EQ(noIcon.buttons[1].right(), noIcon.text.right());
     EXPECT_LT(noIcon.check.right(), noIcon.buttons[0].x());
+}
+
+TEST(BalloonLayout, ABoxTallerThanTheScreenIsCutAndItsMessageScrolls) {
+    const auto lefts = BalloonButtons::lefts(2, sv::BalloonLayout::frameWidthTwips());
+    using L = sv::BalloonLayout;
+    for (L::Mode mode : {L::Message, L::Input, L::AutoClose}) {
+        SCOPED_TRACE(int(mode));
+        const auto full = L::compute(mode, 39000, true, true, mode == L::Message ? lefts : QList<double>{});
+        EXPECT_FALSE(full.messageScrolls);
+        EXPECT_EQ(full.message.height(), 39000);
+        const auto cut = L::compute(mode, 39000, true, true, mode == L::Message ? lefts : QList<double>{}, 768);
+        EXPECT_TRUE(cut.messageScrolls);
+        EXPECT_EQ(cut.fullMessageHeight, 39000);
+        EXPECT_LE(cut.windowHeight, 768);
+        EXPECT_GE(cut.windowHeight, 760);  // cut by what was too much, not more
+        // Everything below the message moves up with it and stays inside the frame.
+        for (const QRect& b : cut.buttons) EXPECT_LE(b.bottom(), cut.frame.height());
+        EXPECT_LE(cut.check.bottom(), cut.frame.height());
+        EXPECT_LE(cut.text.bottom(), cut.frame.height());
+        // A message that fits is left as it is.
+        const auto fits = L::compute(mode, 65, true, true, mode == L::Message ? lefts : QList<double>{}, 768);
+        EXPECT_FALSE(fits.messageScrolls);
+        EXPECT_EQ(fits.windowHeight, L::compute(mode, 65, true, true, mode == L::Message ? lefts : QList<double>{})
+                                         .windowHeight);
+    }
+    // A screen too small for even a few lines still shows them.
+    EXPECT_EQ(L::compute(L::Message, 39000, true, false, lefts, 10).message.height(), L::kMinShownMessage);
+}
+
+TEST(BalloonShape, GivenCoordinatesAreClampedToTheScreen) {
+    const QRect screen(0, 0, 1280, 1024);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(BalloonShape::givenTarget(100.4, 200.6, screen), QPoint(100, 201));
+    EXPECT_EQ(BalloonShape::givenTarget(1e9, 1e9, screen), QPoint(1279, 1023));
+    EXPECT_EQ(BalloonShape::givenTarget(-1e9, 1e9, screen), QPoint(0, 1023));
+    EXPECT_EQ(BalloonShape::givenTarget(-inf, inf, screen), QPoint(0, 1023));
+    EXPECT_EQ(BalloonShape::givenTarget(1e300, -1e300, QRect(-1280, 0, 1280, 1024)), QPoint(-1, 0));
+    // 0 or not a number: the pointer aims at the cursor.
+    for (auto [x, y] : {std::pair{0.0, 5.0}, {5.0, 0.0}, {nan, 5.0}, {5.0, nan}})
+        EXPECT_FALSE(BalloonShape::givenTarget(x, y, screen).has_value()) << x << "," << y;
+    // The placement of a clamped point stays in range (no integer overflow on the way).
+    const QPoint far = *BalloonShape::givenTarget(1e9, 1e9, screen);
+    EXPECT_EQ(BalloonShape::pointerStyle(far, screen), 1);
+    EXPECT_EQ(BalloonShape::windowPosition(1, far, QSize(359, 200)), QPoint(1279 + 42 - 359, 823));
 }
 
 TEST(BalloonShape, PointerStyleAndPlacementByQuadrant) {

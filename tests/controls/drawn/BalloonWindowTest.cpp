@@ -3,6 +3,8 @@
 #include "controls/drawn/msgFrm.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -12,9 +14,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using sv::msgFrm;
+
+// Where the message text starts in its frame (the text sits in a window that may scroll).
+int messageLeft(msgFrm& box) { return box.messageLabel(0)->mapTo(box.frame(0), QPoint()).x(); }
 
 QList<QString> shown(msgFrm& box) {
     QList<QString> captions;
@@ -155,13 +163,13 @@ TEST(BalloonWindow, NoIconMovesTheTitleToTheMessageEdge) {
     msgFrm box;
     box.openMsgBox("Plain", 0, "Title", true);
     EXPECT_TRUE(box.iconImage(0)->isHidden());
-    EXPECT_EQ(box.titleLabel(0)->x(), box.messageLabel(0)->x());
+    EXPECT_EQ(box.titleLabel(0)->x(), messageLeft(box));
     QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
     box.msgBoxResult();
     box.openMsgBox("Careful", 48, "Title", true);
     EXPECT_FALSE(box.iconImage(0)->isHidden());
     EXPECT_EQ(box.iconImage(0)->picture().image(), sv::IconStrip::stripIcon(2, 16, 0xCCFFFF).image());
-    EXPECT_GT(box.titleLabel(0)->x(), box.messageLabel(0)->x());
+    EXPECT_GT(box.titleLabel(0)->x(), messageLeft(box));
     QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
     box.msgBoxResult();
 }
@@ -183,6 +191,51 @@ TEST(BalloonWindow, PointerAtTheTargetAndTheBalloonBody) {
     EXPECT_EQ(box.balloon().pixel(box.width() / 2, 80), qRgb(0xC0, 0xE0, 0xFF));
     QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
     box.msgBoxResult();
+}
+
+TEST(BalloonWindow, AVeryLongPromptScrollsInABoxThatFitsTheScreen) {
+    // 3,000 lines once made a box 39,168 pixels high with its buttons off the screen.
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i) lines << QStringLiteral("Line %1").arg(i);
+    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    msgFrm box;
+    box.openMsgBox(lines.join('\n'), 1, "Long", true);
+    EXPECT_LE(box.height(), screenHeight);
+    for (int slot = 0; slot < 2; ++slot) {
+        QPushButton* b = box.messageButton(slot);
+        ASSERT_FALSE(b->isHidden());
+        const QPoint bottom = b->mapTo(&box, QPoint(b->width(), b->height()));
+        EXPECT_LE(bottom.y(), box.height()) << slot;
+    }
+    QLabel* text = box.messageLabel(0);
+    QWidget* window = text->parentWidget();  // the part of the text the box shows
+    EXPECT_GT(text->height(), 10 * window->height());
+    EXPECT_TRUE(text->text().endsWith("Line 3000"));
+    QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
+    box.msgBoxResult();
+
+    // A short prompt keeps its box as it was: no scrolling, text and window one size.
+    box.openMsgBox("Short", 0, "", true);
+    EXPECT_EQ(box.messageLabel(0)->size(), box.messageLabel(0)->parentWidget()->size());
+    QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
+    box.msgBoxResult();
+}
+
+TEST(BalloonWindow, FarOffOrUndefinedCoordinatesLandOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{1e9, 1e9}, {-1e9, -1e9}, {1e9, -1e9}, {inf, -inf}, {nan, 100.0}, {100.0, nan}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        msgFrm box;
+        box.openMsgBox("Where?", 0, "", false, "", "", "", "", 0, x, y);
+        // The box has its design width and a real height, and it touches the screen.
+        EXPECT_EQ(box.width(), sv::BalloonLayout::kWindowWidth);
+        EXPECT_GT(box.height(), 100);
+        EXPECT_TRUE(screen.intersects(box.geometry()));
+        QTest::mouseClick(box.messageButton(0), Qt::LeftButton);
+        box.msgBoxResult();
+    }
 }
 
 TEST(BalloonWindow, AutoBoxClosesAfterItsTimeAndByItsCloseButton) {

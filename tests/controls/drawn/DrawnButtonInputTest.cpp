@@ -6,11 +6,17 @@
 #include "controls/drawn/DrawnButtonOptionGroup.h"
 #include "controls/drawn/DrawnControls.h"
 #include "controls/host/FormData.h"
+#include "controls/host/FormHost.h"
 #include "controls/host/LateBound.h"
 #include "controls/host/Twips.h"
 #include "core/Error.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,6 +142,133 @@ TEST(DrawnButtonInput, AccessKeyClicksTheButton) {
     EXPECT_EQ(rig.button->accessKey(), "");
     QTest::keyClick(&rig.form, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(DrawnButtonInput, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+    QWidget form;
+    form.resize(300, 100);
+    auto make = [&](const QString& name, int x) {
+        auto site = std::make_shared<sv::SimpleSite>(name);
+        auto* b = new ucButtons_H(&form);
+        b->setSite(site);
+        b->setGeometry(x, 10, 75, 23);
+        b->initProperties();
+        return std::pair{b, site};
+    };
+    auto [ok, okSite] = make("OK", 10);
+    auto [cancel, cancelSite] = make("Cancel", 100);
+    auto [check, checkSite] = make("Check", 190);
+    check->setMode(1);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QSignalSpy okClicks(ok, &ucButtons_H::Click), cancelClicks(cancel, &ucButtons_H::Click),
+        checkClicks(check, &ucButtons_H::Click);
+
+    // Before the host names them, neither key reaches a button.
+    QTest::keyClick(&form, Qt::Key_Return);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(okClicks.count() + cancelClicks.count(), 0);
+
+    okSite->setDisplayAsDefault(true);
+    ok->ambientChanged("DisplayAsDefault");
+    cancelSite->setDisplayAsCancel(true);
+    cancel->ambientChanged("DisplayAsCancel");
+    QTest::keyClick(&form, Qt::Key_Return);
+    QTest::keyClick(&form, Qt::Key_Enter);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(okClicks.count(), 2);
+    EXPECT_EQ(cancelClicks.count(), 1);
+
+    // Check and option buttons ignore both keys.
+    okSite->setDisplayAsDefault(false);
+    ok->ambientChanged("DisplayAsDefault");
+    checkSite->setDisplayAsDefault(true);
+    check->ambientChanged("DisplayAsDefault");
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count(), 2);
+    EXPECT_EQ(checkClicks.count(), 0);
+    EXPECT_FALSE(check->Value());
+}
+
+TEST(DrawnButtonInput, OleDragOverAndDropAreTheHostsToAnswer) {
+    Rig rig;
+    QMimeData data;
+    data.setText("song.mp3");
+    const auto dragTo = [&](QEvent::Type type, Qt::DropActions possible) {
+        QDragMoveEvent move(QPoint(20, 10), possible, &data, Qt::LeftButton, Qt::ShiftModifier, type);
+        QApplication::sendEvent(rig.button, &move);
+        return std::pair{move.isAccepted(), move.dropAction()};
+    };
+    // Nobody listens: the button takes no drag.
+    EXPECT_FALSE(dragTo(QEvent::DragEnter, Qt::CopyAction | Qt::MoveAction).first);
+
+    QStringList log;
+    int answer = 1;  // the effect the host leaves
+    QObject::connect(rig.button, &ucButtons_H::OLEDragOver,
+                     [&](QObject* d, int* effect, short* button, short* shift, float* x, float* y, short* state) {
+                         log << QString("Over %1 effect %2 button %3 shift %4 at %5,%6 %7")
+                                    .arg(*state).arg(*effect).arg(*button).arg(*shift).arg(*x).arg(*y)
+                                    .arg(qobject_cast<QMimeData*>(d) ? qobject_cast<QMimeData*>(d)->text() : "-");
+                         *effect = answer;
+                     });
+    QObject::connect(rig.button, &ucButtons_H::OLEDragDrop,
+                     [&](QObject* d, int* effect, short*, short*, float*, float*) {
+                         log << QString("Drop effect %1 %2").arg(*effect).arg(qobject_cast<QMimeData*>(d)->text());
+                         *effect = 2;
+                     });
+    auto entered = dragTo(QEvent::DragEnter, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_TRUE(entered.first);
+    EXPECT_EQ(entered.second, Qt::CopyAction);
+    answer = 0;  // the host refuses while it is over the button
+    EXPECT_FALSE(dragTo(QEvent::DragMove, Qt::CopyAction).first);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(rig.button, &leave);
+    QDropEvent drop(QPointF(20, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, Qt::NoModifier);
+    static_cast<QObject*>(rig.button)->event(&drop);  // the application delivers drops only in its drag loop
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], "Over 0 effect 3 button 1 shift 1 at 20,10 song.mp3");
+    EXPECT_EQ(log[1], "Over 2 effect 1 button 1 shift 1 at 20,10 song.mp3");
+    EXPECT_TRUE(log[2].startsWith("Over 1 effect 0"));
+    EXPECT_EQ(log[3], "Drop effect 3 song.mp3");
+}
+
+TEST(DrawnButtonInput, AnOleDragFromTheButtonAsksTheHostAtEachStep) {
+    Rig rig;
+    QStringList log;
+    QObject::connect(rig.button, &ucButtons_H::OLEStartDrag, [&](QObject* d, int* allowed) {
+        log << QString("Start %1").arg(*allowed);
+        *allowed = 1;  // copy only
+        static_cast<QMimeData*>(d)->setText("Track 1");
+    });
+    QObject::connect(rig.button, &ucButtons_H::OLESetData, [&](QObject* d, short* format) {
+        log << QString("SetData %1").arg(*format);
+        if (*format == 15) static_cast<QMimeData*>(d)->setData("text/uri-list", "file:///music/a.mp3\r\n");
+    });
+    QObject::connect(rig.button, &ucButtons_H::OLEGiveFeedback, [&](int* effect, bool* defaults) {
+        log << QString("Feedback %1 %2").arg(*effect).arg(*defaults);
+    });
+    QObject::connect(rig.button, &ucButtons_H::OLECompleteDrag, [&](int* effect) { log << QString("Complete %1").arg(*effect); });
+    // The target: it sees the data, asks for a list of files, accepts a copy.
+    rig.button->setDragRunner([&](QDrag& drag, Qt::DropActions allowed) {
+        EXPECT_EQ(allowed, Qt::DropActions(Qt::CopyAction));
+        EXPECT_EQ(drag.mimeData()->text(), "Track 1");
+        EXPECT_EQ(drag.mimeData()->data("text/uri-list"), "file:///music/a.mp3\r\n");
+        emit drag.actionChanged(Qt::CopyAction);
+        return Qt::CopyAction;
+    });
+    rig.button->OLEDrag();
+    // (Qt's text() first asks for UTF-8 text, which the data does not hold either.)
+    EXPECT_EQ(log, QStringList({"Start 3", "SetData 1", "SetData 15", "Feedback 1 1", "Complete 1"}));
+
+    // No effect allowed: no drag at all.
+    log.clear();
+    QObject::disconnect(rig.button, &ucButtons_H::OLEStartDrag, nullptr, nullptr);
+    QObject::connect(rig.button, &ucButtons_H::OLEStartDrag, [&](QObject*, int* allowed) { *allowed = 0; });
+    rig.button->OLEDrag();
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST(DrawnButtonModes, CheckTogglesOptionKeepsOneSetAndCommandRefusesValue) {
@@ -298,6 +431,38 @@ TEST(DrawnButtonLifecycle, NewButtonShowsItsNameCentredInTheParentsFont) {
     EXPECT_EQ(b->Font().family(), "DejaVu Serif");
     EXPECT_TRUE(b->ShowFocusRect());
     EXPECT_EQ(site->changes(), QStringList({"Caption", "CapAlign", "Focus", "cFHover", "cBHover", "Font"}));
+}
+
+TEST(DrawnButtonLifecycle, OnAnMdiWindowANewButtonKeepsItsDesignFont) {
+    QWidget form;
+    QFont f("DejaVu Serif");
+    f.setPointSize(11);
+    form.setFont(f);
+    auto site = std::make_shared<sv::SimpleSite>(QStringLiteral("ucButtons_H1"));
+    site->setAmbientFont(f);
+    site->setParentWindow(sv::ControlSite::Twips, true);
+    auto* b = new ucButtons_H(&form);
+    b->setSite(site);
+    b->initProperties();
+    EXPECT_EQ(b->Font().family(), "Times New Roman");
+    EXPECT_EQ(b->Font().pointSize(), 9);
+
+    // The host tells an MDI parent (a main window around an MDI area) and its ScaleMode.
+    QMainWindow main;
+    main.setCentralWidget(new QMdiArea);
+    EXPECT_TRUE(sv::FormHost::isMdiWindow(&main));
+    EXPECT_TRUE(sv::FormHost::isMdiWindow(main.centralWidget()));
+    EXPECT_FALSE(sv::FormHost::isMdiWindow(&form));
+    EXPECT_EQ(sv::FormHost::scaleModeOf(&form), sv::ControlSite::Twips);
+    form.setProperty("ScaleMode", int(sv::ControlSite::Pixels));
+    EXPECT_EQ(sv::FormHost::scaleModeOf(&form), sv::ControlSite::Pixels);
+    sv::ControlDeclaration d;
+    d.name = "OnMdi";
+    d.classRef = "Sonavelle.ucButtons_H";
+    sv::Control* placed = sv::DrawnControls::place(d, &main);
+    EXPECT_TRUE(placed->site().parentIsMdi());
+    EXPECT_EQ(sv::LateBound::get(placed, "Font").value<QFont>().family(), "Times New Roman");
+    placed->terminate();
 }
 
 TEST(DrawnButtonLifecycle, BagRoundTripWithEveryKey) {

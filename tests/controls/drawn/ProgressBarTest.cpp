@@ -104,6 +104,60 @@ TEST(ProgressBarControl, SystemColourReadsBackAsRgbAndBufferNeverShrinks) {
     EXPECT_EQ(bar.snapshot().size(), QSize(100, 10));
 }
 
+TEST(ProgressBarControl, WindowAndSurfaceHandlesAndCopiesBetweenSurfaces) {
+    QWidget form;
+    auto* bar = new sv::ucProgressBar(&form);
+    bar->setSite(std::make_shared<sv::SimpleSite>());
+    bar->setGeometry(0, 0, 100, 10);
+    form.show();
+    // hDC: one handle for the life of the bar, whatever the size; assigning acquires anew.
+    const qlonglong dc = bar->hDC();
+    EXPECT_NE(dc, 0);
+    bar->resize(300, 10);
+    EXPECT_EQ(bar->hDC(), dc);
+    EXPECT_EQ(bar->backBuffer().width(), 300);
+    bar->resize(100, 10);
+    bar->setHDC(12345);
+    EXPECT_EQ(bar->hDC(), dc);
+
+    // hwnd: the bar's own window, until another window of the program sizes the bar.
+    EXPECT_EQ(bar->hwnd(), qlonglong(bar->effectiveWinId()));
+    bar->setScrolling(3);  // solid
+    bar->setColor(kBlue);
+    bar->setValue(50);
+    const std::uint32_t filled = px(bar->snapshot(), 10, 5);
+    EXPECT_EQ(px(bar->snapshot(), 49, 5), filled);
+    EXPECT_NE(px(bar->snapshot(), 51, 5), filled);
+    QWidget wide;
+    wide.resize(200, 10);
+    wide.setAttribute(Qt::WA_NativeWindow);
+    const qlonglong wideId = qlonglong(wide.winId());
+    bar->setHwnd(wideId);
+    EXPECT_EQ(bar->hwnd(), wideId);
+    bar->DrawProgressBar();  // half of 200 pixels: the bar is full now
+    EXPECT_EQ(px(bar->snapshot(), 99, 5), filled);
+    bar->setHwnd(987654321);  // no such window: the bar's own again
+    bar->DrawProgressBar();
+    EXPECT_NE(px(bar->snapshot(), 51, 5), filled);
+
+    // pDraw: a block of the back buffer to this bar's or another bar's surface.
+    auto* other = new sv::ucProgressBar(&form);
+    other->setSite(std::make_shared<sv::SimpleSite>());
+    other->setGeometry(0, 20, 100, 10);
+    other->setScrolling(3);
+    other->setValue(0);
+    const QImage before = other->snapshot();
+    bar->pDraw(other->hDC(), 40, 0, 20, 10, 0, 0);
+    EXPECT_EQ(px(other->backBuffer(), 0, 5), filled);        // from x 40: bar
+    EXPECT_NE(px(other->backBuffer(), 19, 5), filled);       // from x 59: past it
+    EXPECT_EQ(px(other->backBuffer(), 30, 5), px(before, 30, 5));  // outside the block: untouched
+    bar->pDraw(bar->hDC(), 0, 0, 0, 0, 50, 0);             // 0 x 0: the whole buffer, onto itself
+    EXPECT_EQ(px(bar->backBuffer(), 99, 5), filled);
+    const QImage unchanged = other->backBuffer();
+    bar->pDraw(42, 0, 0, 10, 10, 0, 0);                    // no surface has that handle
+    EXPECT_EQ(other->backBuffer(), unchanged);
+}
+
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
     sv::ucProgressBar bar;
     bar.resize(120, 16);

@@ -141,13 +141,38 @@ TEST_F(XPContainerTest, UntranslatableBorderLeavesOnlyTheBorderUndrawn) {
     EXPECT_EQ(px(panel.surface(), 0, 60), 0xC8D0D4u);
 }
 
-TEST_F(XPContainerTest, DegenerateSizesDoNotFail) {
-    for (QSize size : {QSize(0, 40), QSize(40, 0), QSize(1, 1), QSize(3, 24), QSize(500, 26)}) {
-        QImage img = ImageSurface::makeBuffer(size.width(), size.height());
-        ImageSurface s(img);
-        for (int style : {0, 1})
-            ContainerPainter::paint(s, ContainerColors{}, style, QStringLiteral("Caption"),
-                                    ContainerPainter::captionFont(), size.width(), size.height());
+TEST_F(XPContainerTest, DegenerateSizesKeepTheBorderAndShadeOnlyTheInside) {
+    // A size without area paints nothing; any other size has the border on its whole outer
+    // ring (a 1 x 1 panel is one border pixel) and every inner pixel shaded, rows of one colour,
+    // except the column style 0's body leaves at the right (the body stops one pixel short).
+    constexpr std::uint32_t kFace = 0xC8D0D4u, kBorder = 0xDCC1ADu;
+    for (QSize size : {QSize(0, 40), QSize(40, 0), QSize(1, 1), QSize(2, 2), QSize(3, 24), QSize(500, 26)}) {
+        const int w = size.width(), h = size.height();
+        for (int style : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " style " << style);
+            QImage img = ImageSurface::makeBuffer(w, h, 0x123456);
+            const QImage untouched = img;
+            ImageSurface s(img);
+            ContainerPainter::paint(s, ContainerColors{}, style, QString(), ContainerPainter::captionFont(), w, h);
+            if (w == 0 || h == 0) {
+                EXPECT_EQ(img, untouched);
+                continue;
+            }
+            ASSERT_EQ(img.size(), size);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                    const bool bodyGap = style == 0 && y > ContainerPainter::kHeaderHeight && x == w - 2;
+                    const std::uint32_t got = px(img, x, y);
+                    if (ring)
+                        ASSERT_EQ(got, kBorder) << x << "," << y;
+                    else if (bodyGap)
+                        ASSERT_EQ(got, kFace) << x << "," << y;
+                    else
+                        ASSERT_EQ(got, px(img, 1, y)) << x << "," << y;
+                }
+            for (int y = 1; y < h - 1; ++y) EXPECT_NE(px(img, 1, y), kFace) << "row " << y;
+        }
     }
 }
 

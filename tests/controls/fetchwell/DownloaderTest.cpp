@@ -1,43 +1,17 @@
 // The download control: properties and their bag, the password's protected form, downloads
 // over HTTP and FTP from loopback servers, the failures and their events, and Execute.
 
-#include "FetchwellTestSupport.h"
-#include "FixtureServer.h"
-#include "TestFolder.h"
+#include "DownloaderFixture.h"
 
 #include "controls/fetchwell/PasswordVault.h"
 #include "controls/host/FormHost.h"
-#include "controls/host/LateBound.h"
 #include "core/Error.h"
 
-#include <QDir>
 #include <QJsonDocument>
-#include <QRandomGenerator>
-#include <gtest/gtest.h>
 
 using namespace sv;
 using namespace sv::fetchwell;
 using namespace sv::fetchwell::test;
-using sv::test::FixtureServer;
-using sv::test::TestFolder;
-
-namespace {
-
-QByteArray randomBytes(int size, quint32 seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char& c : bytes) c = char(generator.generate() & 0xFF);
-    return bytes;
-}
-
-// The files a folder holds besides the ones named.
-QStringList leftovers(const QString& folder, const QStringList& expected) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : expected) names.removeAll(e);
-    return names;
-}
-
-}  // namespace
 
 // ---- properties --------------------------------------------------------------------------
 
@@ -172,52 +146,6 @@ TEST(DownloaderPassword, WithoutAStoreNothingIsSavedAndTheCallerIsTold) {
 }
 
 // ---- downloads -----------------------------------------------------------------------------
-
-class DownloaderTransfer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        root_ = new TestFolder;
-        TestFolder::write(root_->file("data.bin"), randomBytes(3 * 1024 * 1024 + 17, 7));
-        TestFolder::write(root_->file("small.txt"), "hello\n");
-        http_ = new FixtureServer(root_->path().toStdString());
-        ftp_ = new FixtureServer(root_->path().toStdString(), "tests/controls/fetchwell/fixture_ftp_server.py", "ftp");
-    }
-    static void TearDownTestSuite() {
-        delete http_;
-        delete ftp_;
-        delete root_;
-    }
-    void SetUp() override {
-        d = placedDownloader(std::make_shared<FakeSecretStore>());
-        events.watch(*d);
-        target = out.file("target.bin");
-    }
-    // Starts DownloadFile of url into the target and waits for its end.
-    void download(const std::string& url, int timeoutMs = 15000) {
-        LateBound::set(d.get(), "URL", QString::fromStdString(url));
-        LateBound::set(d.get(), "TargetFile", target);
-        LateBound::call(d.get(), "DownloadFile");
-        EXPECT_TRUE(waitFor([&] { return events.ended() && d->reader()->running() == 0; }, timeoutMs));
-    }
-    void resetEvents() {
-        QObject::disconnect(d.get(), nullptr, nullptr, nullptr);
-        events = {};
-        events.watch(*d);
-    }
-    static QByteArray source(const char* name) { return TestFolder::read(root_->file(name)); }
-
-    static TestFolder* root_;
-    static FixtureServer* http_;
-    static FixtureServer* ftp_;
-    TestFolder out;
-    QString target;
-    std::unique_ptr<Downloader> d;
-    Events events;
-};
-
-TestFolder* DownloaderTransfer::root_ = nullptr;
-FixtureServer* DownloaderTransfer::http_ = nullptr;
-FixtureServer* DownloaderTransfer::ftp_ = nullptr;
 
 TEST_F(DownloaderTransfer, HttpAndFtpDownloadsReportProgressAndCompleteIntoTheTarget) {
     for (FixtureServer* server : {http_, ftp_}) {

@@ -37,7 +37,7 @@ TEST(TransferOperation, KnownOperationsBecomeRequests) {
         {"ls sub", "ftp://127.0.0.1:2121/pub/sub/", {}, true},
         {"GET a file.bin", "ftp://127.0.0.1:2121/pub/a", {}, false},
         {"GET my%20file", "ftp://127.0.0.1:2121/pub/my%2520file", {}, false},
-        {"SIZE f.bin", "ftp://127.0.0.1:2121/pub/", {"SIZE f.bin"}, false},
+        {"SIZE f.bin", "ftp://127.0.0.1:2121/pub/", {"TYPE I", "SIZE f.bin"}, false},
         {"MKDIR new", "ftp://127.0.0.1:2121/pub/", {"MKD new"}, false},
         {"RMDIR old", "ftp://127.0.0.1:2121/pub/", {"RMD old"}, false},
         {"DELETE f", "ftp://127.0.0.1:2121/pub/", {"DELE f"}, false},

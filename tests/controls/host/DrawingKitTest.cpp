@@ -112,6 +112,58 @@ TEST(GdiCanvas, EmptyOrOutsideShapesDrawNothingAndNeverFail) {
     EXPECT_EQ(inked(c), QStringList({"##..", "##..", "....", "...."}));
 }
 
+namespace {
+// The pen walk over every step of the line, as the canvas drew before it skipped the steps off
+// the image: the reference the clipped walk must match pixel for pixel.
+void walkEveryStep(GdiCanvas& c, int x1, int y1, int x2, int y2, std::uint32_t bgr) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy, x = x1, y = y1;
+    while (!(x == x2 && y == y2)) {
+        c.setPixel(x, y, bgr);
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+}  // namespace
+
+TEST(GdiCanvas, LinesReachingFarOffTheImageDrawTheSamePixels) {
+    // Every line between points of a grid reaching well past a small image, in both directions.
+    for (int x1 = -23; x1 <= 32; x1 += 5)
+        for (int y1 = -19; y1 <= 27; y1 += 4)
+            for (int x2 = -27; x2 <= 35; x2 += 6)
+                for (int y2 = -21; y2 <= 30; y2 += 3) {
+                    QImage clipped = paper(11, 9), walked = paper(11, 9);
+                    GdiCanvas a(clipped), b(walked);
+                    a.line(x1, y1, x2, y2, kInk);
+                    walkEveryStep(b, x1, y1, x2, y2, kInk);
+                    ASSERT_EQ(inked(a), inked(b)) << x1 << "," << y1 << " to " << x2 << "," << y2;
+                }
+}
+
+TEST(GdiCanvas, ShapesWithHostileCoordinatesAreClippedToTheImage) {
+    // Sizes near the ends of the 32-bit range: each call paints only what lies on the image
+    // (and returns: walking two billion steps would not).
+    constexpr int kFar = 2000000000;
+    QImage image = paper(5, 4);
+    GdiCanvas c(image);
+    c.line(-kFar, 1, kFar, 1, kInk);
+    c.line(2, kFar, 2, -kFar, kInk);
+    c.line(-kFar, -kFar, kFar, kFar, kInk);  // through (0, 0), (1, 1), ...
+    EXPECT_EQ(inked(c), QStringList({"#.#..", "#####", "..#..", "..##."}));
+    c.clear(kPaper);
+    c.fillBox(kFar, kFar, kFar, kFar, kInk);
+    c.fillBox(-kFar, 3, kFar + 2, kFar, kInk);
+    c.frameBox(1, 1, kFar, kFar, kInk);
+    c.frameBox(-kFar, -kFar, kFar + 3, kFar + 2, kInk);
+    EXPECT_EQ(inked(c), QStringList({"..#..", "#####", ".#...", "##..."}));
+    c.clear(kPaper);
+    c.dottedRect(QRect(-kFar, 1, kFar + 3, kFar), kInk);
+    c.dottedRect(QRect(1, -kFar + 1, kFar, kFar + 1), kInk);
+    EXPECT_EQ(inked(c), QStringList({".....", "####.", ".....", "..#.."}));
+}
+
 TEST(GdiCanvas, MeasuresTextFromTheTopLeftOfTheBounds) {
     QFont font;
     const QRect m = GdiCanvas::measureText(font, QRect(7, 9, 400, 50), "Close", GdiCanvas::WordWrap);

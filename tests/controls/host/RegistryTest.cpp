@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
@@ -199,6 +200,38 @@ TEST_F(RegistryTest, AWindowLoadsItsFormDataAndHandlesEvents) {
     FormHost again(&second, registry);
     again.load(FormData::fromJson(saved.toJson()));
     EXPECT_EQ(LateBound::get(again.control("CmdClose"), "Caption").toString(), "Close");
+}
+
+// A window shows one face colour: controls whose BackColor is the system face take the colour
+// of the window they stand on, not the desktop scheme's face, and a page of a tab widget
+// paints that colour around them. Pages of two colours, as a window's grey and a dark panel.
+TEST_F(RegistryTest, ControlsWearTheFaceColourOfTheWindowTheyStandOn) {
+    const QByteArray json = R"({"controls": [
+      {"name": "Frame1", "class": "Velumkit.xpFrame", "left": 0, "top": 0, "width": 3000, "height": 1200,
+       "properties": {"Caption": "Options"}},
+      {"name": "Check1", "class": "Velumkit.xpCheckBox", "left": 120, "top": 1500, "width": 1500, "height": 300}
+    ]})";
+    for (const QColor face : {QColor(239, 239, 239), QColor(40, 60, 80)}) {
+        SCOPED_TRACE(face.name().toStdString());
+        QWidget page;
+        QPalette pal = page.palette();
+        pal.setColor(QPalette::Window, face);
+        page.setPalette(pal);
+        page.resize(300, 200);
+        ControlRegistry registry;
+        FormHost host(&page, registry);
+        host.load(FormData::fromJson(json));
+        page.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(page.autoFillBackground());
+        ASSERT_NE(host.site("Check1"), nullptr);
+        EXPECT_EQ(SystemColors::toQColor(host.site("Check1")->systemColors().rgb(SystemColors::ButtonFace)), face);
+        const QImage shot = page.grab().toImage();
+        const QWidget* check = host.control("Check1");
+        // Right of the caption inside the check box, inside the frame, and on the page itself.
+        for (const QPoint p : {check->geometry().topRight() + QPoint(-2, 2), QPoint(40, 40), QPoint(290, 190)})
+            EXPECT_EQ(shot.pixelColor(p * shot.devicePixelRatio()), face) << p.x() << "," << p.y();
+    }
 }
 
 TEST_F(RegistryTest, BadFormDataIsRefusedWithAClearError) {

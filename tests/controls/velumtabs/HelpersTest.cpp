@@ -1,10 +1,16 @@
 // The drawing helpers: colour shifting with its clamp, the access-key rule, the banded
-// gradient and painting with a transparent colour.
+// gradient and painting with a transparent colour; the window helpers and the file dialogs.
 
 #include "controls/host/Picture.h"
 #include "controls/velumtabs/cImageManipulation.h"
+#include "controls/velumtabs/mCommonDialog.h"
 #include "controls/velumtabs/mXPWells.h"
+#include "core/ServiceRecorder.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace sv;
@@ -144,4 +150,83 @@ TEST(ImageManipulation, TheMaskColourStaysTransparent) {
     const QImage before = dest.copy();
     cImageManipulation::PaintTransparentPicture(canvas, Picture(), 0, 0, 5, 2, 0, 0, mask);
     EXPECT_EQ(dest, before);
+}
+
+TEST(ImageManipulation, EveryPaletteResolvesAColourToItselfOnTrueColour) {
+    // hPal 0 (the halftone palette) and any other palette paint the same pixels.
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(qRgb(17, 33, 251));
+    source.setPixel(0, 0, qRgb(255, 0, 255));
+    QImage halftone(3, 3, QImage::Format_RGB32), other(3, 3, QImage::Format_RGB32);
+    halftone.fill(Qt::white);
+    other.fill(Qt::white);
+    GdiCanvas a(halftone), b(other);
+    cImageManipulation::PaintTransparentDC(a, 1, 1, 2, 2, source, 0, 0, rgb(255, 0, 255), 0);
+    cImageManipulation::PaintTransparentDC(b, 1, 1, 2, 2, source, 0, 0, rgb(255, 0, 255), 0x1234);
+    EXPECT_EQ(halftone, other);
+    EXPECT_EQ(a.pixel(2, 2), rgb(17, 33, 251));  // an odd colour is not moved to a palette entry
+    EXPECT_EQ(a.pixel(1, 1), rgb(255, 255, 255));
+}
+
+TEST(CommonDialog, SaveDialogAndTheDialogRecordsFilter) {
+    ServiceRecorder recorder;
+    ScopedServices scoped(recorder);
+    recorder.fileReplies = {QString("/tmp/x/cover"), QString("/tmp/x/cover.png"), std::nullopt};
+    EXPECT_EQ(mCommonDialog::ShowSaveDialog("Save", "Pictures|*.bmp;*.png", "bmp"), "/tmp/x/cover.bmp");
+    EXPECT_EQ(mCommonDialog::ShowSaveDialog("Save", "Pictures|*.bmp;*.png", ".bmp"), "/tmp/x/cover.png");
+    EXPECT_EQ(mCommonDialog::ShowSaveDialog("Save", "Pictures|*.bmp;*.png", "bmp"), "");  // cancelled
+    ASSERT_EQ(recorder.count(ServiceRecorder::Kind::SaveFile), 3u);
+    EXPECT_EQ(recorder.calls[0].title, "Save");
+    EXPECT_EQ(recorder.calls[0].arguments.value(0), "Pictures|*.bmp;*.png");
+
+    const QChar nul(0);
+    EXPECT_EQ(mCommonDialog::MakeDialogFilter("All Picture Files|*.bmp;*.ico;*.gif"),
+              QString("All Picture Files") + nul + "*.bmp;*.ico;*.gif" + nul);
+    EXPECT_EQ(mCommonDialog::MakeDialogFilter("A|*.a|B|*.b|"), QString("A") + nul + "*.a" + nul + "B" + nul + "*.b" + nul + nul);
+    EXPECT_EQ(mCommonDialog::MakeDialogFilter(""), QString(nul));
+}
+
+TEST(XPWells, WindowHelpers) {
+    QWidget window;
+    window.setGeometry(100, 100, 60, 40);
+    auto* child = new QWidget(&window);
+    child->setGeometry(40, 0, 20, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    (void)QTest::qWaitForWindowExposed(&window);
+
+    // The cursor over the window itself, over its child and beside it.
+    QCursor::setPos(window.mapToGlobal(QPoint(10, 30)));
+    auto at = mXPWells::CursorOverWindow(&window);
+    EXPECT_EQ(at.screenPos, window.mapToGlobal(QPoint(10, 30)));
+    EXPECT_TRUE(at.overWindow);
+    QCursor::setPos(child->mapToGlobal(QPoint(5, 5)));
+    EXPECT_FALSE(mXPWells::CursorOverWindow(&window).overWindow);
+    EXPECT_TRUE(mXPWells::CursorOverWindow(child).overWindow);
+    QCursor::setPos(window.mapToGlobal(QPoint(200, 200)));
+    EXPECT_FALSE(mXPWells::CursorOverWindow(&window).overWindow);
+
+    // A rounded region one pixel above and past the client rectangle, corners cut.
+    const QRegion region = mXPWells::RoundWindowRegion(&window, 10);
+    EXPECT_EQ(region.boundingRect(), QRect(0, -1, 61, 42));
+    EXPECT_EQ(window.mask(), region);
+    EXPECT_FALSE(region.contains(QPoint(0, -1)));   // the corner is cut
+    EXPECT_TRUE(region.contains(QPoint(30, 20)));
+    EXPECT_TRUE(region.contains(QPoint(60, 20)));   // one past the right edge
+}
+
+TEST(XPWells, SendTabKeyMovesTheFocusLikeThePressedKey) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    ASSERT_TRUE(mXPWells::SendTabKey(false));
+    EXPECT_TRUE(second->hasFocus());
+    ASSERT_TRUE(mXPWells::SendTabKey(true));
+    EXPECT_TRUE(first->hasFocus());
 }

@@ -46,6 +46,12 @@ TEST(TabLayout, VisibleTabsAndScrollBoxOnEachSide) {
         // Scrolled to tab 6 of 10: the rest fits before the box.
         {"top scrolled to the end", input(tsAlto, 300, 100, 10, 60, 7), true, {260, 0, 40, 22}, 7, 10, false,
          {188, 2, 248, 22}, {0, 22, 300, 100}},
+        // Tabs 3 to 6 end exactly at the box's left edge (4 x 65 = 260): all of them fit.
+        {"top ending at the box", input(tsAlto, 300, 100, 6, 63, 3), true, {260, 0, 40, 22}, 3, 6, false,
+         {197, 2, 260, 22}, {0, 22, 300, 100}},
+        // Tabs 5 to 10 end exactly at the box's top edge (6 x 23 = 138): all of them fit.
+        {"left ending at the box", input(tsSinistra, 300, 184, 10, 50, 5), true, {0, 138, 50, 46}, 5, 10, false,
+         {2, 117, 50, 139}, {50, 0, 300, 184}},
         // A first tab beyond the list counts as the last tab; one below 1 as the first.
         {"first beyond the list", input(tsAlto, 300, 100, 10, 60, 40), true, {260, 0, 40, 22}, 10, 10, false,
          {2, 2, 62, 22}, {0, 22, 300, 100}},

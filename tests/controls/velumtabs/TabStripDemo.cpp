@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         s->setAlignment(side);
         s->setTabCaption(1, "&General");
         s->AddTab(60, "&Music");
+        s->setTabToolTip(2, "Songs, albums and their covers");
         s->AddTab(60, "Covers", false);
         s->AddTab(60, "&Lyrics");
         s->AddTab(60, "Scripts");

@@ -3,7 +3,10 @@
 #include "controls/host/LateBound.h"
 #include "tests/controls/velumtabs/TabStripTestSupport.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace sv;
@@ -158,6 +161,104 @@ TEST(XpTabStrip, TheNumberOfTabsIsBounded) {
         EXPECT_EQ(loaded->NumberOfTabs(), expected);
         loaded->DrawTab();
     }
+}
+
+namespace {
+int errorOf(XpTabStrip& s) {
+    const auto e = s.takeError();
+    return e ? e->number : 0;
+}
+
+// Bytes held by the two scroll buttons' faces.
+qsizetype scrollButtonBytes(XpTabStrip& s) {
+    qsizetype bytes = 0;
+    for (QLabel* b : {s.leftUpButton(), s.rightDownButton()}) bytes += b->pixmap().toImage().sizeInBytes();
+    return bytes;
+}
+}  // namespace
+
+TEST(XpTabStrip, SizesBeyondWhatAStripHoldsAreRefused) {
+    constexpr int kFar = 2000000000;
+    auto s = ctl::placed<XpTabStrip>(300, 100);
+    s->AddTab(40, "B", true, false);
+    // Setters: 380, the value kept. A width at or past the strip's still becomes its width less 20.
+    s->setTabWidth(2, -kFar);
+    EXPECT_EQ(errorOf(*s), 380);
+    s->setTabWidth(2, -TabLayout::kMaxTabWidth - 1);
+    EXPECT_EQ(errorOf(*s), 380);
+    EXPECT_EQ(s->TabWidth(2), 40);
+    s->setTabWidth(2, kFar);
+    EXPECT_EQ(errorOf(*s), 0);
+    EXPECT_EQ(s->TabWidth(2), 280);
+    s->setTabWidth(2, -TabLayout::kMaxTabWidth);
+    EXPECT_EQ(errorOf(*s), 0);
+    for (int height : {1000000000, TabLayout::kMaxTabHeight + 1}) {
+        s->setTabHeight(height);
+        EXPECT_EQ(errorOf(*s), 380) << height;
+        EXPECT_EQ(s->TabHeight(), 22);
+    }
+    EXPECT_EQ(s->AddTab(-kFar), 2);
+    EXPECT_EQ(errorOf(*s), 380);
+
+    // A bag: the default in place of a hostile size.
+    PropertyBag bag;
+    bag.write("NumberOfTabs", 3);
+    bag.write("TabHeight", 1000000000);
+    bag.write("TabWidth1", kFar);
+    bag.write("TabWidth2", -kFar);
+    bag.write("TabWidth3", 77);
+    auto loaded = ctl::loaded<XpTabStrip>(bag, 300, 100);
+    EXPECT_EQ(loaded->TabHeight(), 22);
+    EXPECT_EQ(loaded->TabWidth(1), 0);
+    EXPECT_EQ(loaded->TabWidth(2), 0);
+    EXPECT_EQ(loaded->TabWidth(3), 77);
+}
+
+TEST(XpTabStrip, TheLargestSizesRedrawWithBoundedMemory) {
+    // The thickest band and the widest tabs, both ways, on every side: each redraw returns
+    // and the two scroll buttons together stay under 16 MiB (a band of TabHeight 10,000 took
+    // 1.2 GB before it was bounded).
+    for (int side : {tsAlto, tsSinistra, tsDestra, tsBasso}) {
+        auto s = ctl::placed<XpTabStrip>(300, 200);
+        s->setAlignment(side);
+        s->setAutoSize(1, false);
+        s->setTabWidth(1, -TabLayout::kMaxTabWidth);
+        for (int i = 0; i < 20; ++i) s->AddTab(TabLayout::kMaxTabWidth - 1, "W", true, false);
+        s->setTabHeight(TabLayout::kMaxTabHeight);
+        EXPECT_EQ(errorOf(*s), 0);
+        s->DrawTab();
+        EXPECT_TRUE(s->scrollBox()->isVisible()) << side;
+        EXPECT_LT(scrollButtonBytes(*s), 16 << 20) << side;
+        EXPECT_FALSE(s->surfaceImage().isNull());
+    }
+}
+
+TEST(XpTabStrip, ATabShowsItsToolTipAndKeepsItInTheBag) {
+    auto s = strip(300, 100, tsAlto, 2);
+    s->setTabToolTip(2, "The second tab");
+    EXPECT_EQ(s->TabToolTip(2), "The second tab");
+    EXPECT_EQ(s->TabToolTip(1), "");
+    EXPECT_TRUE(static_cast<SimpleSite&>(s->site()).changes().contains("TabToolTip"));
+    const TabRect second = s->tabRect(2);
+    EXPECT_EQ(s->toolTipAt(QPoint(second.left + 2, second.top + 2)), "The second tab");
+    EXPECT_EQ(s->toolTipAt(QPoint(s->tabRect(1).left + 2, second.top + 2)), "");
+    EXPECT_EQ(s->toolTipAt(QPoint(150, 80)), "");  // the body
+
+    // The tool tip event over the tab shows its text.
+    QHelpEvent help(QEvent::ToolTip, QPoint(second.left + 2, second.top + 2),
+                    s->mapToGlobal(QPoint(second.left + 2, second.top + 2)));
+    QApplication::sendEvent(s.get(), &help);
+    EXPECT_EQ(QToolTip::text(), "The second tab");
+    QToolTip::hideText();
+
+    PropertyBag bag;
+    s->writeProperties(bag);
+    EXPECT_FALSE(bag.contains("TabToolTip1"));  // none stores nothing
+    EXPECT_EQ(bag.readString("TabToolTip2"), "The second tab");
+    auto again = ctl::loaded<XpTabStrip>(bag, 300, 100);
+    EXPECT_EQ(again->TabToolTip(2), "The second tab");
+    s->setTabToolTip(3, "x");
+    EXPECT_EQ(errorOf(*s), 381);
 }
 
 TEST(XpTabStrip, PropertyBagRoundTrip) {

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
@@ -26,7 +27,8 @@ using test::FixtureServer;
 using test::TestFolder;
 
 const QString kSite = QStringLiteral("http://movies.sonavelle.example");
-const QString kScript = QStringLiteral("Quillpad Movies - Direct Page or List.txt");
+// Quillpad's own sample: in a folder of its own, which only Quillpad's browser lists.
+const QString kScript = QStringLiteral("quillpad/Quillpad Movies - Direct Page or List.txt");
 
 // The result window and the editor's debugger as a recorder.
 class RecordingQuillpadHost : public QuillpadRunHost {
@@ -266,6 +268,30 @@ TEST_F(QuillpadRunDriverTest, StepModeWaitsBeforeEveryLineAndNextRunsOne) {
     EXPECT_EQ(seen, (std::vector<QByteArray>{"|", "a|"}));
     EXPECT_EQ(driver->state().vars[2], "b");
     EXPECT_EQ(host.pauses, 0);  // stepping is no breakpoint
+}
+
+// A run that goes on by itself shows its line and the page line a few times a second, not
+// before every line; the page line shown is a bounded head of a long line. Stepping shows
+// every line (above).
+TEST_F(QuillpadRunDriverTest, ARunningScriptShowsItsLineAtIntervalsAndABoundedPageLine) {
+    useScript("first\r\n#RIGHTPAGEFOUND#\r\n#READNEXTLINE#\r\n#REPEAT#\r\n#COMPUTEVAR#=#01#=1\r\n"
+              "#WHILE#=#02##03#==\r\n#ENDRIGHTPAGEFOUND#\r\n");
+    settings.offLine = true;
+    const QByteArray longLine(200 * 1024, 'a');
+    TestFolder::write(app.file("TempDir/html1.txt"), longLine + "\r\n");
+    EngineLimits limits;
+    limits.maxDispatchedLines = 20'000;
+    driver = std::make_unique<QuillpadRunDriver>(host, HttpClient(), limits);
+    QElapsedTimer clock;
+    clock.start();
+    // The loop runs until the run's line bound ends it.
+    ASSERT_TRUE(run(QStringLiteral("x")));
+    const qint64 ms = clock.elapsed();
+    const qint64 linesRun = driver->interpreter()->dispatchedLines();
+    ASSERT_GT(linesRun, 10'000);
+    EXPECT_LE(qint64(host.linesRun.size()), ms / QuillpadRunHost::kDisplayIntervalMs + 2)
+        << linesRun << " lines in " << ms << " ms";
+    EXPECT_EQ(host.fields.value("TxtShowVar"), QString(QuillpadRunHost::kShownLineBytes, QLatin1Char('a')));
 }
 
 TEST_F(QuillpadRunDriverTest, StopWhilePausedEndsTheRunBeforeItsNextLine) {

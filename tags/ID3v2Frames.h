@@ -1,0 +1,60 @@
+#pragma once
+// The frame bodies of ID3v2 tags, as the tag class reads and writes them: sizes, the
+// unsynchronisation scheme, text in its four encodings, the version-2 IDs and picture layout,
+// and the version-2.3 forms of what versions 2 and 4 store differently.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv::id3v2 {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The error source of the tag class, "Sonavelle.cMP3ID3v2".
+const std::string& source();
+
+// The largest tag size the header's syncsafe field holds.
+constexpr std::uint32_t kMaxTagSize = 0x0FFFFFFF;
+
+// Unsynchronisation put a zero byte after every 0xFF that could be read as a sync; take it out.
+void removeUnsync(Bytes& b);
+
+std::uint32_t syncsafe(const std::uint8_t* p);
+std::uint32_t bigEndian32(const std::uint8_t* p);
+void putBE32(std::string& out, std::uint32_t v);
+void putSyncsafe(std::uint8_t* p, std::uint32_t v);
+
+// The value a frame body stands for in the store.
+std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n);
+
+enum class Kind { Text, UserText, Comment, UserUrl, Url, Counter, Binary };
+Kind kindOf(const std::string& id);
+
+// The frames whose values reach a property (the import reads nothing else).
+bool usedByProperties(const std::string& id);
+
+// The version-3 ID of a version-2 frame ID; "" for one with no version-3 form.
+const char* v22ToV23(const std::uint8_t* id);
+
+// A version-2 picture body as a version-3 one.
+std::string picToApic(const std::uint8_t* p, std::size_t n);
+
+// Strings in one encoding for a version-2.3 body: ISO-8859-1 when every string fits it,
+// otherwise UTF-16 with a byte-order mark (version 2.3 knows no UTF-8).
+struct EncodedStrings {
+    std::uint8_t encoding = 0;
+    std::vector<std::string> bytes;
+    std::string terminator;
+};
+EncodedStrings encodeStrings(const std::vector<std::string_view>& texts);
+
+// A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
+std::string urlBytes(const std::string& url);
+
+// A version-2.4 body in an encoding version 2.3 lacks, rewritten in one it has.
+std::string withoutV24Encoding(const std::string& id, std::string body);
+
+}  // namespace sv::id3v2

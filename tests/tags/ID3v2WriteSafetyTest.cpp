@@ -1,0 +1,285 @@
+// What an ID3v2 write must never do to a song, whatever happens around it: write a file that
+// is no longer the one read, leave half a tag after a kill, lose the file's attributes, leave
+// temporary files for good, hold more than one copy of a large tag, or keep a stale date.
+#include "tags/BinaryFile.h"
+#include "tags/ReplacementFile.h"
+#include "tags/cMP3ID3v2.h"
+
+#include "core/Error.h"
+#include "TagTestSupport.h"
+#include "WriterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace sv {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+std::uint64_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+}
+
+TEST_F(ID3v2WriterTest, Version4DatesBecomeVersion3FramesAndAYearEditReplacesThem) {
+    const struct {
+        const char* name;
+        std::uint8_t version;
+        Bytes frames;
+        const char* year;  // assigned when set
+        std::vector<std::pair<std::string, std::string>> expected;  // date frames written
+    } cases[] = {
+        {"a year only", 4, frame("TDRC", latin1Text("2004"), 4), nullptr, {{"TYER", "2004"}}},
+        {"a day", 4, frame("TDRC", latin1Text("2004-05-06"), 4), nullptr, {{"TYER", "2004"}, {"TDAT", "0605"}}},
+        {"a day and a time", 4, frame("TDRC", latin1Text("2004-05-06T07:08:09"), 4), nullptr,
+         {{"TYER", "2004"}, {"TDAT", "0605"}, {"TIME", "0708"}}},
+        {"the original release time", 4, frame("TDOR", latin1Text("1970-01-02"), 4), nullptr, {{"TORY", "1970"}}},
+        {"a new year replaces the whole date", 4, frame("TDRC", latin1Text("2004-05-06T07:08"), 4), "2011",
+         {{"TYER", "2011"}}},
+        {"the same year keeps the day", 4, frame("TDRC", latin1Text("2004-05-06"), 4), "2004",
+         {{"TDAT", "0605"}, {"TYER", "2004"}}},
+        {"a version-3 date of an old year goes too", 3,
+         frame("TYER", latin1Text("1999")) + frame("TDAT", latin1Text("3112")), "2000", {{"TYER", "2000"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMP3ID3v2 t = open(tag(c.version, frame("TIT2", latin1Text("T"), c.version) + c.frames, 200) + audio());
+        if (c.year)
+            t.setYear(c.year);
+        t.Update();
+        std::vector<std::pair<std::string, std::string>> dates;
+        for (const WrittenFrame& f : framesOf(readFile(path)))
+            if (f.id != "TIT2")
+                dates.emplace_back(f.id, std::string(f.body.begin() + 1, f.body.end()));
+        EXPECT_EQ(dates, c.expected);
+        EXPECT_EQ(reread().Year(), c.expected.back().first == "TORY" ? "" : (c.year ? c.year : "2004"));
+    }
+}
+
+TEST_F(ID3v2WriterTest, AFileTheUserMayNotWriteIsLeftAlone) {
+    // The folder is open to everyone, so that a rebuilt file could be put in its place: the
+    // write must still be refused, and leave nothing beside it. As root the write runs as
+    // another user, since root may write any file.
+    const Bytes content = tag(3, frame("TIT2", latin1Text("Old")), 10) + audio();
+    writeFile(path, content);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    cMP3ID3v2 t;
+    t.setMP3File(path);
+    t.setTitle(std::string(5000, 'z'));  // a grown tag, through a replacement file
+    const int status = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        try {
+            t.Update();
+            return 1;
+        } catch (const Error& e) {
+            return e.number() == 70 ? 0 : 2;
+        }
+    });
+    if (status == 3)
+        GTEST_SKIP() << "*** SKIPPED: running as root and no other user could be taken on; the "
+                        "check of a file the user may not write did not run ***";
+    EXPECT_EQ(status, 0) << "1: written, 2: another error";
+    EXPECT_EQ(readFile(path), content);
+    expectNoTemporaryFiles(dir.path());
+}
+
+TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsExtendedAttributes) {
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old"))) + audio());
+    const std::string value = "rated 5";
+    if (::setxattr(path.c_str(), "user.sonavelle.test", value.data(), value.size(), 0) != 0) {
+        std::cerr << "*** SKIPPED: the test folder's file system keeps no user attributes ("
+                  << std::strerror(errno) << "); the attribute check did not run ***\n";
+        GTEST_SKIP();
+    }
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(3000, 'x'));
+    const auto before = inodeOf(path);
+    t.Update();
+    EXPECT_NE(inodeOf(path), before) << "not rebuilt";
+    char got[64] = {};
+    const ssize_t n = ::getxattr(path.c_str(), "user.sonavelle.test", got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), value);
+}
+
+TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
+    // A killed rebuild leaves ".song.mp3.sv-000000" (the first name a rebuild takes), or a
+    // random name when a live rebuild held that one. Any write removes the first; a rebuild
+    // removes every stale one; a live one (it holds a lock on its file) stays.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const std::string first = dir.file(".song.mp3.sv-000000");
+    const std::string random = dir.file(".song.mp3.sv-AbC123");
+    const std::string live = dir.file(".song.mp3.sv-LiVe99");
+    const std::string otherSong = dir.file(".other.mp3.sv-000000");
+    const std::string notOurs = dir.file(".song.mp3.sv-0000000");
+    for (const std::string& f : {first, random, live, otherSong, notOurs})
+        writeFile(f, Bytes(100, 1));
+    const int held = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const struct {
+        const char* name;
+        std::string title;
+        bool randomGone;
+    } writes[] = {{"in place", "In place", false}, {"grown", std::string(3000, 'g'), true}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        cMP3ID3v2 t = reread();
+        t.setTitle(w.title);
+        t.Update();
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_EQ(fs::exists(random), !w.randomGone);
+        EXPECT_EQ(readFile(live), Bytes(100, 1));
+        EXPECT_TRUE(fs::exists(otherSong));
+        EXPECT_TRUE(fs::exists(notOurs));
+        EXPECT_EQ(reread().Title(), w.title);
+        writeFile(first, Bytes(100, 1));
+    }
+    ::close(held);
+
+    // The first name held by a live rebuild: this one takes another name and leaves it.
+    const int busy = ::open(first.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(5000, 'b'));
+    t.Update();
+    EXPECT_EQ(reread().Title(), std::string(5000, 'b'));
+    EXPECT_EQ(readFile(first), Bytes(100, 1));
+    ::close(busy);
+}
+
+TEST_F(ID3v2WriterTest, UpdateWritesOnlyTheFileItRead) {
+    const Bytes song = tag(3, frame("TIT2", latin1Text("First")) + frame("TPE1", latin1Text("A")), 100) + audio();
+    const Bytes other = tag(3, frame("TIT2", latin1Text("Second")) + frame("TPE1", latin1Text("B")), 100) + audio(5000);
+    for (const std::string& title : {std::string("Short"), std::string(3000, 'g')}) {
+        for (const FileChange& c : changesBehindTheReader(path, song, other)) {
+            SCOPED_TRACE(std::string(c.name) + (title.size() > 100 ? ", grown" : ", in place"));
+            cMP3ID3v2 t = open(song);
+            t.setTitle(title);
+            const Bytes expected = c.apply();
+            expectError(cMP3ID3v2::kFileChanged, path, [&] { t.Update(); });
+            EXPECT_EQ(readFile(path), expected);
+            expectNoTemporaryFiles(dir.path());
+        }
+    }
+    // Its own writes do not count: the same object writes again, in place and grown.
+    cMP3ID3v2 t = open(song);
+    for (const std::string& title : {std::string("One"), std::string(3000, 'g'), std::string("Three")}) {
+        t.setTitle(title);
+        t.Update();
+        EXPECT_EQ(reread().Title(), title);
+    }
+}
+
+// A tag of 64 KB whose title stands before a picture: a new title moves every byte after it.
+Bytes titleBeforePicture() {
+    Bytes picture = Bytes{0} + bytes("image/jpeg") + Bytes{0, 3, 0};
+    for (int i = 0; i < 64000; ++i)
+        picture.push_back(std::uint8_t(i * 7 + 1));
+    return tag(3, frame("TIT2", latin1Text("Old title")) + frame("APIC", picture), 2000);
+}
+
+TEST_F(ID3v2WriterTest, AChangeWiderThanOneBlockIsNeverWrittenInPlace) {
+    // A kill while a long stretch is written in place would leave half a tag; such a change
+    // goes through a replacement file, which a kill leaves whole or absent.
+    const Bytes content = titleBeforePicture() + audio(20000);
+    writeFile(path, content);
+    const int status = killedAtCopy(path, [](cMP3ID3v2& t) { t.setTitle("New title"); });
+    EXPECT_EQ(status, 1000 + SIGKILL) << "the change was written in place";
+    EXPECT_TRUE(readFile(path) == content);
+
+    cMP3ID3v2 t = reread();
+    const auto before = inodeOf(path);
+    t.setTitle("New title");
+    t.Update();
+    const Bytes wide = readFile(path);
+    EXPECT_NE(inodeOf(path), before) << "written in place";
+    EXPECT_EQ(wide.size(), content.size());  // the region is kept all the same
+    EXPECT_EQ(reread().Title(), "New title");
+    EXPECT_EQ(reread().TagValue("APIC", 1).size(), 64014u);
+
+    // Now the title is the last frame: a new one of the same length changes one block only.
+    t = reread();
+    t.setTitle("Our title");
+    const auto rebuilt = inodeOf(path);
+    t.Update();
+    EXPECT_EQ(inodeOf(path), rebuilt) << "not written in place";
+    const Bytes narrow = readFile(path);
+    std::size_t changed = 0, first = narrow.size(), last = 0;
+    for (std::size_t i = 0; i < narrow.size(); ++i)
+        if (narrow[i] != wide[i]) {
+            ++changed;
+            first = std::min(first, i);
+            last = i;
+        }
+    EXPECT_LE(changed, 3u);
+    EXPECT_EQ(first / 4096, last / 4096);
+    EXPECT_EQ(reread().Title(), "Our title");
+}
+
+// The largest resident size of this process so far, and now, in KiB.
+std::pair<long, long> residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long peak = -1, now = -1;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0)
+            now = std::stol(line.substr(6));
+    }
+    return {peak, now};
+}
+
+TEST_F(ID3v2WriterTest, AWriteHoldsOneCopyOfALargeTag) {
+    constexpr std::size_t kPicture = 32 << 20;
+    {
+        Bytes picture = Bytes{0} + bytes("image/png") + Bytes{0, 3, 0};
+        picture.resize(kPicture, 0x5A);
+        writeFile(path, tag(3, frame("APIC", picture) + frame("TIT2", latin1Text("Old"))) + audio());
+    }
+    if (residentKiB().first < 0)
+        GTEST_SKIP() << "*** SKIPPED: no /proc/self/status; the memory check did not run ***";
+    // In a child, whose peak starts at what it holds now.
+    long grewKiB = -1;
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    const int status = inChild([&] {
+        const long start = residentKiB().second;
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        t.setTitle(std::string(5000, 'n'));  // grown: the picture goes into a rebuilt file
+        t.Update();
+        const long grew = residentKiB().first - start;
+        return ::write(pipeFd[1], &grew, sizeof grew) == sizeof grew ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(::read(pipeFd[0], &grewKiB, sizeof grewKiB), static_cast<ssize_t>(sizeof grewKiB));
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+    const long tagKiB = kPicture / 1024;
+    EXPECT_LT(grewKiB, tagKiB + tagKiB / 4) << "peak " << grewKiB << " KiB for a tag of " << tagKiB << " KiB";
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), std::string(5000, 'n'));
+    EXPECT_EQ(back.TagValue("APIC", 1).size(), kPicture);
+}
+
+}  // namespace
+}  // namespace sv
