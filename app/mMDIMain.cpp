@@ -3,13 +3,13 @@
 #include "app/MenuCaption.h"
 #include "core/Artwork.h"
 #include "core/Error.h"
-#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
 #include "windows/FrmAbout.h"
+#include "windows/FrmExit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

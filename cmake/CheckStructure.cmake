@@ -4,12 +4,8 @@
 # SOURCE_DIR is the top of the source tree; FOLDERS the comma-separated folders to look in
 # (file-lines).
 
-# Files being split on their own branches; tolerated while still long. Empty it once they land.
-set(SV_LONG_FILES_PENDING_SPLIT
-    tags/cMP3ID3v2.cpp
-    controls/drawn/ucButtons_H.cpp
-    library/FrmGriglia.cpp
-    quillpad/FrmScriptEngine.cpp)
+# Files being split on their own branches, tolerated while still long; empty once they land.
+set(SV_LONG_FILES_PENDING_SPLIT)
 
 set(SV_LINE_LIMIT 1000)
 set(SV_CORE_MUST_NOT_INCLUDE app windows library songs webimport quillpad controls)

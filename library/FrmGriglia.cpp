@@ -1,6 +1,5 @@
 #include "library/FrmGriglia.h"
 
-#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/Settings.h"
 #include "core/WindowPlacement.h"
@@ -14,6 +13,7 @@
 #include "library/LibraryTreeLoader.h"
 #include "library/PendingWindow.h"
 #include "library/SplitterBar.h"
+#include "windows/FrmExit.h"
 
 #include <QAction>
 #include <QApplication>

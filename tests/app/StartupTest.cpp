@@ -4,11 +4,11 @@
 #include "app/InstanceGuard.h"
 #include "app/Main.h"
 #include "app/mMDIMain.h"
-#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
+#include "windows/FrmExit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

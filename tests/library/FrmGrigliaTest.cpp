@@ -2,7 +2,6 @@
 
 #include "LibraryWindowFixture.h"
 #include "core/Error.h"
-#include "core/FrmExit.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
@@ -12,6 +11,7 @@
 #include "library/LibraryTreeLoader.h"
 #include "library/PaneLayout.h"
 #include "library/SplitterBar.h"
+#include "windows/FrmExit.h"
 
 #include <QComboBox>
 #include <QHeaderView>

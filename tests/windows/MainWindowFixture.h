@@ -4,10 +4,10 @@
 
 #include "tests/core/TestSupport.h"
 
-#include "core/FrmExit.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/database/LibraryDatabase.h"
+#include "windows/FrmExit.h"
 
 namespace svtest {
 

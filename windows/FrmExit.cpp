@@ -1,4 +1,4 @@
-#include "core/FrmExit.h"
+#include "windows/FrmExit.h"
 
 #include "core/Settings.h"
 
