@@ -60,6 +60,15 @@ QIcon dot(const QColor& fill) {
     return icon;
 }
 
+// The style's own icons, loaded once: the style reads and decodes each icon's image files anew
+// on every call, which was a tenth of the time the window takes to open.
+QIcon standardIcon(const QWidget* w, QStyle::StandardPixmap which) {
+    static auto* loaded = new std::map<QStyle::StandardPixmap, QIcon>;
+    QIcon& icon = (*loaded)[which];
+    if (icon.isNull()) icon = w->style()->standardIcon(which);
+    return icon;
+}
+
 void setColours(QWidget* w, const QColor& text, const QColor& base = QColor()) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, text);
@@ -174,7 +183,7 @@ void FrmScriptEngine::buildToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        const QIcon icon = b.icon == QStyle::SP_CustomBase ? dot(QColor(200, 30, 30)) : style()->standardIcon(b.icon);
+        const QIcon icon = b.icon == QStyle::SP_CustomBase ? dot(QColor(200, 30, 30)) : standardIcon(this, b.icon);
         QAction* a = toolbar_->addAction(icon, QString::fromLatin1(b.caption));
         a->setObjectName(QStringLiteral("tb_") + QString::fromLatin1(b.key));
         a->setData(QString::fromLatin1(b.key));
@@ -386,7 +395,7 @@ void FrmScriptEngine::buildCentre() {
 void FrmScriptEngine::buildWatchTree() {
     auto* root = new QTreeWidgetItem(watchTree_, {QStringLiteral("Values")});
     root->setData(0, kKeyRole, QStringLiteral("R"));
-    root->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    root->setIcon(0, standardIcon(this, QStyle::SP_FileDialogContentsView));
     for (int n = 0; n <= 50; ++n) {
         const QString two = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         auto* child = new QTreeWidgetItem(root, {QLatin1Char('#') + two + QLatin1Char('#')});

@@ -1,6 +1,7 @@
 #include "quillpad/ScriptColouring.h"
 
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace sv {
@@ -112,7 +113,8 @@ int walkLine(QStringView line, int state, OnSpan&& span, OnOpen&& open) {
     return ScriptColouring::kNoSpan;
 }
 
-// Calls `line` with each line of the text and its start position.
+// Calls `line` with each line of the text and its start position; a `line` that returns a bool
+// stops the walk by returning false.
 template <typename OnLine>
 void forEachLine(QStringView text, OnLine&& line) {
     qsizetype start = 0;
@@ -120,7 +122,11 @@ void forEachLine(QStringView text, OnLine&& line) {
     while (start <= n) {
         qsizetype end = start;
         while (end < n && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r')) ++end;
-        line(text.mid(start, end - start), start);
+        if constexpr (std::is_same_v<decltype(line(text, start)), bool>) {
+            if (!line(text.mid(start, end - start), start)) break;
+        } else {
+            line(text.mid(start, end - start), start);
+        }
         if (end >= n) break;
         end += (text[end] == QLatin1Char('\r') && end + 1 < n && text[end + 1] == QLatin1Char('\n')) ? 2 : 1;
         start = end;
@@ -199,6 +205,8 @@ QString ScriptColouring::caption(QStringView text) {
                     result = trimBlanks(text.mid(titleStart - 1, s - 2 - titleStart));
                 }
             });
+        // Past the second title word the caption is settled: the rest of the text is not walked.
+        return countdown > 0;
     });
     return result;
 }

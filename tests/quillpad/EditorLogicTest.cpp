@@ -126,6 +126,9 @@ TEST(ScriptColouring, CaptionIsTheTextBetweenTheFirstTwoTitleWords) {
         {"first line\n#TITLE#  My Script  #/TITLE#\n", "My Script"},
         {"first line\n#TITLE#only one\n", ""},
         {"#TITLE# early\n#TITLE# Name #TITLE#", "early"},  // later title words change nothing
+        // nor title words on later lines
+        {"first line\n#TITLE# One Name #/TITLE#\n#TITLE# Two #/TITLE#\n#TITLE#", "One Name"},
+        {"first line\n#TITLE##TITLE#\n#TITLE# B #/TITLE#\n", ""},  // an empty caption stays empty
         {"first line\n#title#abc#TITLE#", "ab"},  // the two characters before the word are left out
         {"#title", ""},  // a first title with no "#" after it is passed over
         {"no titles at all", ""},
