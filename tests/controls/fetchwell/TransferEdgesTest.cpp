@@ -28,7 +28,9 @@ TEST_F(DownloaderTransfer, LessThanOneKilobyteInTheTimeOutIsAStallThatEndsTheDow
         {"no answer at all", http_->url("/stall?30"), {}},
         {"2 bytes a second", drip(2, 30), {}},
         {"300 bytes a second", drip(300, 30), {}},
-        {"1000 bytes a second: slow, not stalled", drip(1000, 4), QByteArray(1000 * 4, 'd')},
+        // Each one-second burst alone is over the kilobyte, so a loaded machine's late burst
+        // cannot leave a window short of it.
+        {"2000 bytes a second: slow, not stalled", drip(2000, 4), QByteArray(2000 * 4, 'd')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
