@@ -64,7 +64,10 @@ FrmImportLyrics::~FrmImportLyrics() = default;
 
 QWidget* FrmImportLyrics::control(const QString& name) const { return host_ ? host_->control(name) : nullptr; }
 
-void FrmImportLyrics::CancelClick() { globale().stopLyricsImport = true; }
+void FrmImportLyrics::CancelClick() {
+    cancelled_ = true;
+    globale().stopLyricsImport = true;
+}
 
 FrmImportLyrics* FrmImportLyrics::current() { return currentWindow(); }
 
@@ -81,8 +84,10 @@ QString FrmImportLyrics::ImportLyrics(const QString& artist, const QString& titl
         QApplication::processEvents();
 
         const HttpClient client = HttpClient::fromSettings();
-        LyricsFetcher fetcher(LyricsFetcher::httpSource(client, [] { QApplication::processEvents(); }),
-                              LyricsFetcher::firstRootFromSettings(), LyricsFetcher::secondRootFromSettings());
+        LyricsFetcher fetcher(
+            LyricsFetcher::httpSource(client, [] { QApplication::processEvents(); },
+                                      [&window] { return window.isCancelled(); }),
+            LyricsFetcher::firstRootFromSettings(), LyricsFetcher::secondRootFromSettings());
         fetcher.onSecondSite = [&window] {
             window.setWindowTitle(QString::fromLatin1(kCaptionSecondSite));
             QApplication::processEvents();

@@ -37,8 +37,9 @@ LyricsFetcher::LyricsFetcher(PageSource source, QString firstRoot, QString secon
 QString LyricsFetcher::firstRootFromSettings() { return rootFromSettings(kFirstRootKey, kDefaultFirstRoot); }
 QString LyricsFetcher::secondRootFromSettings() { return rootFromSettings(kSecondRootKey, kDefaultSecondRoot); }
 
-LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, std::function<void()> pump) {
-    return [&client, pump = std::move(pump)](const QString& address) {
+LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, std::function<void()> pump,
+                                                   std::function<bool()> cancel) {
+    return [&client, pump = std::move(pump), cancel = std::move(cancel)](const QString& address) {
         LyricsPage page;
         std::string body;
         const HttpResult r = client.get(
@@ -47,10 +48,11 @@ LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, st
                 body.append(data, size);
                 return true;
             },
-            [&pump] {
+            [&pump, &cancel] {
                 if (pump) pump();
-                return false;  // the fetch under way always runs to its end
+                return cancel && cancel();
             });
+        page.cancelled = r.outcome == HttpOutcome::Cancelled;
         page.ok = r.ok() && r.status == 200;
         if (page.ok) page.text = LyricsText::decodePage(QByteArray::fromStdString(body), QByteArray::fromStdString(r.contentType));
         return page;
@@ -60,15 +62,22 @@ LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, st
 LyricsPage LyricsFetcher::fetch(const QString& root, const QString& path) const {
     const QString address = root + path;
     // A link taken from a page may not lead off the lyrics site (another host, file:, ...).
-    if (!source_ || !HttpClient::isAllowedAddress(address.toStdString()) || !sameSite(QUrl(root), QUrl(address)))
+    if (cancelled_ || !source_ || !HttpClient::isAllowedAddress(address.toStdString()) ||
+        !sameSite(QUrl(root), QUrl(address)))
         return {};
-    return source_(address);
+    LyricsPage page = source_(address);
+    if (page.cancelled) {
+        cancelled_ = true;
+        page.ok = false;
+    }
+    return page;
 }
 
 QString LyricsFetcher::ImportLyrics(QString artist, QString title, bool showMessages) {
     showNotFound_ = showMessages;
+    cancelled_ = false;
     QString lyrics = LYRICS_FROM_SITE1(artist, title);
-    if (lyrics.trimmed().isEmpty()) {
+    if (lyrics.trimmed().isEmpty() && !cancelled_) {
         if (onSecondSite) onSecondSite();
         lyrics = LYRICS_FROM_SITE2(artist, title);
     }
@@ -81,7 +90,7 @@ QString LyricsFetcher::LYRICS_FROM_SITE1(QString& artist, QString& title) {
     title = LyricsText::normaliseName(title);
     int fetchStage = 0;
     const auto notFound = [&]() -> QString {
-        if (showNotFound_ && fetchStage > 0)
+        if (showNotFound_ && fetchStage > 0 && !cancelled_)
             services().message((fetchStage == 1 ? artist : title) + QString::fromLatin1(kNotFound), MsgButtons::Ok);
         return QString();
     };

@@ -3,17 +3,25 @@
 #include "webimport/FrmMassLyricsImport.h"
 
 #include "ClippedTexts.h"
+#include "FixtureServer.h"
 #include "TempLibrary.h"
 #include "windows/FrmWait.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
+#include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
+#include "engine/net/HttpClient.h"
+#include "webimport/FrmImportLyrics.h"
+#include "webimport/LyricsFetcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +125,55 @@ TEST_F(FrmMassLyricsImportTest, CancelStopsAfterTheSongInHand) {
     });
     w.StartClick();
     EXPECT_EQ(asked.size(), 6);
+}
+
+// The lyrics sites hold the page without answering: Cancel ends the download under way at once
+// (no second site is asked: the fetch window's caption never turns to the second site's), the
+// song in hand is marked cancelled and left as it was, and no further song is fetched. The
+// settings' download limit is short, so a Cancel that waited for the page would show as the
+// second site being asked.
+TEST_F(FrmMassLyricsImportTest, CancelEndsTheDownloadUnderWayAndMarksTheSongCancelled) {
+    test::FixtureServer server(SV_FIXTURES_DIR "/lyrics");
+    const QString silent = QString::fromStdString(server.url("/stall?30/"));
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kFirstRootKey), silent);
+        store.setValue(QString::fromLatin1(LyricsFetcher::kSecondRootKey), silent);
+        store.setValue(QString::fromLatin1(HttpLimits::kTotalSecondsKey), 4);
+    }
+    FrmMassLyricsImport w;
+    w.show();
+    w.LOAD_LYRICS_SONGS();
+    // Clicks Cancel once the fetch window is up (its download lets window events run).
+    QStringList captions;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        FrmImportLyrics* fetching = FrmImportLyrics::current();
+        if (!fetching) return;
+        captions << fetching->windowTitle();
+        if (!fetching->isCancelled())
+            QTest::mouseClick(w.control(QStringLiteral("xpCommandButton1")), Qt::LeftButton);
+    });
+    clicker.start(0);
+    w.StartClick();
+    clicker.stop();
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.remove(QString::fromLatin1(Settings::kSection));
+    }
+
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_FALSE(captions.contains(QString::fromLatin1(FrmImportLyrics::kCaptionSecondSite)));
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_EQ(FrmImportLyrics::current(), nullptr);
+    const QString cancelled = QString::fromLatin1(FrmMassLyricsImport::kCancelledText);
+    EXPECT_EQ(w.grid()->item(0, 4)->toolTip(), cancelled);  // Abba, the song in hand
+    EXPECT_TRUE(w.grid()->item(1, 4)->toolTip().isEmpty());  // Blur: never fetched
+    EXPECT_EQ(w.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Abba - Song 2: ") + cancelled);
+    EXPECT_TRUE(stored(2).isNull());
+    EXPECT_EQ(stored(3).toString(), QStringLiteral("kept"));
+    EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
 // Every opening lists the node chosen last: no list kept from an earlier opening is fetched,
