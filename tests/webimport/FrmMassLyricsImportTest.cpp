@@ -145,15 +145,15 @@ TEST_F(FrmMassLyricsImportTest, CancelEndsTheDownloadUnderWayAndMarksTheSongCanc
     FrmMassLyricsImport w;
     w.show();
     w.LOAD_LYRICS_SONGS();
-    // Clicks Cancel once the fetch window is up (its download lets window events run).
+    // Clicks Cancel a moment after the fetch window is up, while its download lets window
+    // events run.
     QStringList captions;
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         FrmImportLyrics* fetching = FrmImportLyrics::current();
         if (!fetching) return;
         captions << fetching->windowTitle();
-        if (!fetching->isCancelled())
-            QTest::mouseClick(w.control(QStringLiteral("xpCommandButton1")), Qt::LeftButton);
+        if (captions.size() == 3) QTest::mouseClick(w.control(QStringLiteral("xpCommandButton1")), Qt::LeftButton);
     });
     clicker.start(0);
     w.StartClick();
@@ -174,6 +174,49 @@ TEST_F(FrmMassLyricsImportTest, CancelEndsTheDownloadUnderWayAndMarksTheSongCanc
     EXPECT_TRUE(stored(2).isNull());
     EXPECT_EQ(stored(3).toString(), QStringLiteral("kept"));
     EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+// A lyrics site root of the settings that cannot be used is told, naming the setting and what is
+// wrong, by the lyrics button's fetch and once per mass run (not for every song).
+TEST_F(FrmMassLyricsImportTest, ALyricsSiteRootThatCannotBeUsedIsToldOnce) {
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kFirstRootKey), QStringLiteral("http://127.0.0.1:"));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kSecondRootKey), QStringLiteral("ftp://127.0.0.1/lyrics/"));
+    }
+    // The fetch is cancelled as its window shows, before any page is asked.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [] {
+        if (FrmImportLyrics* fetching = FrmImportLyrics::current()) fetching->CancelClick();
+    });
+    clicker.start(0);
+    EXPECT_EQ(FrmImportLyrics::ImportLyrics(QStringLiteral("Abba"), QStringLiteral("Song 2"), false), QString());
+    clicker.stop();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    const QString told = recorder.messages().front();
+    EXPECT_TRUE(told.contains(QStringLiteral("FirstLyricsSiteRoot (section [Options] of Sonavelle.ini) is "
+                                             "\"http://127.0.0.1:\": the port after \":\" is empty.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("SecondLyricsSiteRoot (section [Options] of Sonavelle.ini) is "
+                                             "\"ftp://127.0.0.1/lyrics/\": it does not begin with http:// or https://.")))
+        << told.toStdString();
+
+    recorder.calls.clear();
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    int fetched = 0;
+    FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+        ++fetched;
+        return QString();
+    });
+    w.StartClick();
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.remove(QString::fromLatin1(Settings::kSection));
+    }
+    EXPECT_EQ(fetched, 4);
+    EXPECT_EQ(recorder.messages(), QStringList{told});
 }
 
 // Every opening lists the node chosen last: no list kept from an earlier opening is fetched,

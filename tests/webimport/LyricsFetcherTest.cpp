@@ -144,14 +144,17 @@ TEST_F(LyricsFetcherTest, CancelEndsTheDownloadUnderWayAndAsksNoFurtherPage) {
     limits.totalTimeoutSeconds = 4;
     client.setLimits(limits);
     const QString silent = root("/stall?30/");  // answers after 30 seconds
-    bool cancelClicked = false;
+    bool silentPage = false;
+    int cancelAsked = 0;
+    // The user clicks Cancel while the silent server holds the page: the hook's first question
+    // comes before the request, the later ones while it waits.
     const LyricsFetcher::PageSource http =
-        LyricsFetcher::httpSource(client, {}, [&cancelClicked] { return cancelClicked; });
+        LyricsFetcher::httpSource(client, {}, [&] { return silentPage && ++cancelAsked > 1; });
     const auto fetcherOn = [&](const QString& first, const QString& second) {
         LyricsFetcher f([&, http](const QString& address) {
             asked << address;
-            // The user clicks Cancel while the silent server holds the page.
-            cancelClicked = address.startsWith(silent);
+            silentPage = address.startsWith(silent);
+            cancelAsked = 0;
             return http(address);
         }, first, second);
         f.onSecondSite = [this] { ++secondSiteCalls; };
@@ -174,6 +177,45 @@ TEST_F(LyricsFetcherTest, CancelEndsTheDownloadUnderWayAndAsksNoFurtherPage) {
     EXPECT_EQ(asked.size(), 2);
     EXPECT_FALSE(second.ImportLyrics(QStringLiteral("Beatles"), QStringLiteral("Yesterday"), false).isEmpty());
     EXPECT_FALSE(second.cancelled());
+}
+
+// A root setting that cannot be used is told with the setting's name, its value and what is
+// wrong; an empty setting (the default) and whole web addresses are right.
+TEST(LyricsRootsTest, ARootThatCannotBeUsedIsToldWithWhatIsWrong) {
+    struct Case {
+        const char* value;
+        const char* wrong;  // nullptr: the root can be used
+    };
+    const std::vector<Case> cases = {
+        {"", nullptr},
+        {"http://127.0.0.1/lyrics/", nullptr},
+        {"HTTPS://lyrics.example:8080/a", nullptr},
+        {"http://user:secret@lyrics.example/", nullptr},
+        {"http://[::1]:8080/", nullptr},
+        {"http://lyrics.example:", "the port after \":\" is empty"},
+        {"http://lyrics.example:/lyrics/", "the port after \":\" is empty"},
+        {"http://[::1]:/", "the port after \":\" is empty"},
+        {"http://lyrics.example:80a/", "its port is not a number from 1 to 65535"},
+        {"http://lyrics.example:0/", "its port is not a number from 1 to 65535"},
+        {"http://lyrics.example:65536/", "its port is not a number from 1 to 65535"},
+        {"lyrics.example/lyrics/", "it does not begin with http:// or https://"},
+        {"ftp://lyrics.example/", "it does not begin with http:// or https://"},
+        {"http:///lyrics/", "it names no host"},
+        {"http://lyrics example/", "it is not a valid web address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString problem = LyricsFetcher::rootProblem(LyricsFetcher::kSecondRootKey, QString::fromLatin1(c.value));
+        if (!c.wrong) {
+            EXPECT_EQ(problem, QString());
+            continue;
+        }
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("The lyrics site setting SecondLyricsSiteRoot (section [Options] of ")))
+            << problem.toStdString();
+        EXPECT_TRUE(problem.contains(u'"' + QString::fromLatin1(c.value) + QStringLiteral("\": ") +
+                                     QString::fromLatin1(c.wrong) + u'.'))
+            << problem.toStdString();
+    }
 }
 
 TEST(LyricsRootsTest, RootsComeFromTheSettingsStore) {
