@@ -282,10 +282,8 @@ void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }
 
 void FrmMassLyricsImport::CancelClick() {
     globale().stopLyricsImport = true;
-    // The song in hand may wait on a server that never answers: its download ends now (a fetch
-    // the song edit window runs meanwhile is not this window's).
-    if (running_)
-        if (FrmImportLyrics* fetching = FrmImportLyrics::current()) fetching->CancelClick();
+    // The song in hand may wait on a server that never answers: its download ends now.
+    if (FrmImportLyrics* fetching = FrmImportLyrics::current()) fetching->CancelClick();
 }
 
 void FrmMassLyricsImport::closeEvent(QCloseEvent* event) {
