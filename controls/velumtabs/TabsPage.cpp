@@ -189,7 +189,6 @@ void TabsPage::fillFields(int tab) {
     QObject* s = strip_.data();
     txt_[0]->setText(LateBound::get(s, "TabCaption", {tab}).toString());
     txt_[1]->setText(QString::number(LateBound::get(s, "TabWidth", {tab}).toInt()));
-    txt_[2]->setText(LateBound::get(s, "TabToolTip", {tab}).toString());
     chkTabEn_->setChecked(LateBound::get(s, "TabEnabled", {tab}).toBool());
     chkAuto_->setChecked(LateBound::get(s, "AutoSize", {tab}).toBool());
     showPicture(Picture::fromVariant(LateBound::get(s, "TabPicture", {tab})));
@@ -214,7 +213,6 @@ void TabsPage::applyChanges() {
         LateBound::set(s, "TabEnabled", chkTabEn_->isChecked(), {t});
         LateBound::set(s, "AutoSize", chkAuto_->isChecked(), {t});
         LateBound::set(s, "TabPicture", picture_.toVariant(), {t});
-        LateBound::set(s, "TabToolTip", txt_[2]->text(), {t});
     } catch (const Error& e) {
         report(QString::fromStdString(e.description()));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Tabs: the design-time property page of the tab strip. It edits one tab at a time, chosen
-// with a scroll bar (caption, width, tool tip, enabled, auto-size, picture), adds and deletes
-// tabs, and reaches the strip only through its public members, by name.
+// with a scroll bar (caption, width, enabled, auto-size, picture), adds and deletes tabs, and
+// reaches the strip only through its public members, by name.
 
 #include "controls/host/Picture.h"
 #include "controls/host/PropertyPage.h"
