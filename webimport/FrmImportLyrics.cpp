@@ -65,10 +65,7 @@ FrmImportLyrics::~FrmImportLyrics() = default;
 
 QWidget* FrmImportLyrics::control(const QString& name) const { return host_ ? host_->control(name) : nullptr; }
 
-void FrmImportLyrics::CancelClick() {
-    cancelled_ = true;
-    globale().stopLyricsImport = true;
-}
+void FrmImportLyrics::CancelClick() { globale().stopLyricsImport = true; }
 
 FrmImportLyrics* FrmImportLyrics::current() { return currentWindow(); }
 
@@ -98,10 +95,8 @@ QString FrmImportLyrics::fetchLyrics(const QString& artist, const QString& title
         QApplication::processEvents();
 
         const HttpClient client = HttpClient::fromSettings();
-        LyricsFetcher fetcher(
-            LyricsFetcher::httpSource(client, [] { QApplication::processEvents(); },
-                                      [&window] { return window.isCancelled(); }),
-            LyricsFetcher::firstRootFromSettings(), LyricsFetcher::secondRootFromSettings());
+        LyricsFetcher fetcher(LyricsFetcher::httpSource(client, [] { QApplication::processEvents(); }),
+                              LyricsFetcher::firstRootFromSettings(), LyricsFetcher::secondRootFromSettings());
         fetcher.onSecondSite = [&window] {
             window.setWindowTitle(QString::fromLatin1(kCaptionSecondSite));
             QApplication::processEvents();

@@ -1,7 +1,7 @@
 #pragma once
 // The small window that shows which song's lyrics are being fetched, with a Cancel button that
-// ends the download under way at once (the call then gives an empty text) and stops the mass
-// lyrics import. ImportLyrics opens it for one call, runs the fetcher and closes it again.
+// asks the mass lyrics import to stop after the song in hand. ImportLyrics opens it for one
+// call, runs the fetcher and closes it again.
 
 #include <QWidget>
 
@@ -40,10 +40,8 @@ public:
     QLabel* titleLabel() const { return Label2; }
     QWidget* control(const QString& name) const;
 
-    // The Cancel button's click: the download under way ends at once, no further page is
-    // asked, and the mass import stops.
+    // The Cancel button's click: the mass import stops before its next song.
     void CancelClick();
-    bool isCancelled() const { return cancelled_; }
 
     static constexpr const char* kCaption = "Lyrics Import, please wait...";
     static constexpr const char* kCaptionSecondSite = "Lyrics Import, please wait...2";
@@ -53,7 +51,6 @@ private:
     std::unique_ptr<FormHost> host_;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    bool cancelled_ = false;
 };
 
 }  // namespace sv

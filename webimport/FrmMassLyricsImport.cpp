@@ -206,12 +206,8 @@ void FrmMassLyricsImport::showRow(std::size_t index) {
     case LyricsSong::State::Stored: lyrics->setToolTip(QStringLiteral("Lyrics stored")); break;
     case LyricsSong::State::NotFound: lyrics->setToolTip(QStringLiteral("Lyrics not found")); break;
     case LyricsSong::State::Failed: lyrics->setToolTip(QStringLiteral("Not stored: ") + s.error); break;
-    case LyricsSong::State::Cancelled: lyrics->setToolTip(QString::fromLatin1(kCancelledText)); break;
     case LyricsSong::State::Listed: lyrics->setToolTip(QString()); break;
     }
-    if (s.state == LyricsSong::State::Cancelled)
-        StatusBar1->showMessage(s.artist + QStringLiteral(" - ") + s.title + QStringLiteral(": ") +
-                                QString::fromLatin1(kCancelledText));
     if (s.state == LyricsSong::State::Failed) {
         for (int c = 1; c < kColumns; ++c) vbalGrid1->item(row, c)->setForeground(Qt::red);
         StatusBar1->showMessage(s.artist + QStringLiteral(" - ") + s.title + QStringLiteral(": ") + s.error);
@@ -280,11 +276,7 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
 
 void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }
 
-void FrmMassLyricsImport::CancelClick() {
-    globale().stopLyricsImport = true;
-    // The song in hand may wait on a server that never answers: its download ends now.
-    if (FrmImportLyrics* fetching = FrmImportLyrics::current()) fetching->CancelClick();
-}
+void FrmMassLyricsImport::CancelClick() { globale().stopLyricsImport = true; }
 
 void FrmMassLyricsImport::closeEvent(QCloseEvent* event) {
     // A run stops before its next song; the window is only hidden, so the run in hand can end.

@@ -53,8 +53,6 @@ public:
     QWidget* control(const QString& name) const;
 
     static constexpr const char* kCaption = "Mass Lyrics Import";
-    // The tool tip and status of the song whose fetch a Cancel ended.
-    static constexpr const char* kCancelledText = "Lyrics import cancelled";
 
 protected:
     void closeEvent(QCloseEvent* event) override;

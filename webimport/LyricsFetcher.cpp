@@ -88,15 +88,9 @@ LyricsFetcher::LyricsFetcher(PageSource source, QString firstRoot, QString secon
 QString LyricsFetcher::firstRootFromSettings() { return rootFromSettings(kFirstRootKey, kDefaultFirstRoot); }
 QString LyricsFetcher::secondRootFromSettings() { return rootFromSettings(kSecondRootKey, kDefaultSecondRoot); }
 
-LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, std::function<void()> pump,
-                                                   std::function<bool()> cancel) {
-    return [&client, pump = std::move(pump), cancel = std::move(cancel)](const QString& address) {
+LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, std::function<void()> pump) {
+    return [&client, pump = std::move(pump)](const QString& address) {
         LyricsPage page;
-        // Cancelled before the page was asked: no request at all.
-        if (cancel && cancel()) {
-            page.cancelled = true;
-            return page;
-        }
         std::string body;
         const HttpResult r = client.get(
             address.toStdString(),
@@ -104,11 +98,10 @@ LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, st
                 body.append(data, size);
                 return true;
             },
-            [&pump, &cancel] {
+            [&pump] {
                 if (pump) pump();
-                return cancel && cancel();
+                return false;  // the fetch under way always runs to its end
             });
-        page.cancelled = r.outcome == HttpOutcome::Cancelled;
         page.ok = r.ok() && r.status == 200;
         if (page.ok) page.text = LyricsText::decodePage(QByteArray::fromStdString(body), QByteArray::fromStdString(r.contentType));
         return page;
@@ -118,22 +111,15 @@ LyricsFetcher::PageSource LyricsFetcher::httpSource(const HttpClient& client, st
 LyricsPage LyricsFetcher::fetch(const QString& root, const QString& path) const {
     const QString address = root + path;
     // A link taken from a page may not lead off the lyrics site (another host, file:, ...).
-    if (cancelled_ || !source_ || !HttpClient::isAllowedAddress(address.toStdString()) ||
-        !sameSite(QUrl(root), QUrl(address)))
+    if (!source_ || !HttpClient::isAllowedAddress(address.toStdString()) || !sameSite(QUrl(root), QUrl(address)))
         return {};
-    LyricsPage page = source_(address);
-    if (page.cancelled) {
-        cancelled_ = true;
-        page.ok = false;
-    }
-    return page;
+    return source_(address);
 }
 
 QString LyricsFetcher::ImportLyrics(QString artist, QString title, bool showMessages) {
     showNotFound_ = showMessages;
-    cancelled_ = false;
     QString lyrics = LYRICS_FROM_SITE1(artist, title);
-    if (lyrics.trimmed().isEmpty() && !cancelled_) {
+    if (lyrics.trimmed().isEmpty()) {
         if (onSecondSite) onSecondSite();
         lyrics = LYRICS_FROM_SITE2(artist, title);
     }
@@ -146,7 +132,7 @@ QString LyricsFetcher::LYRICS_FROM_SITE1(QString& artist, QString& title) {
     title = LyricsText::normaliseName(title);
     int fetchStage = 0;
     const auto notFound = [&]() -> QString {
-        if (showNotFound_ && fetchStage > 0 && !cancelled_)
+        if (showNotFound_ && fetchStage > 0)
             services().message((fetchStage == 1 ? artist : title) + QString::fromLatin1(kNotFound), MsgButtons::Ok);
         return QString();
     };

@@ -17,9 +17,8 @@ namespace sv {
 class HttpClient;
 
 struct LyricsPage {
-    bool ok = false;         // answered with status 200
-    bool cancelled = false;  // the download was cancelled before it ended
-    QString text;            // decoded by its declared character set
+    bool ok = false;  // answered with status 200
+    QString text;     // decoded by its declared character set
 };
 
 class LyricsFetcher {
@@ -30,12 +29,8 @@ public:
     LyricsFetcher(PageSource source, QString firstRoot, QString secondRoot);
 
     // The cleaned lyrics, or an empty text when neither site gave any. The names are taken by
-    // value. With showMessages the first site's "... Was Not Found" messages appear. A page
-    // whose download was cancelled ends the call at once: no further page is asked, no
-    // message shows and the result is empty.
+    // value. With showMessages the first site's "... Was Not Found" messages appear.
     QString ImportLyrics(QString artist, QString title, bool showMessages);
-    // True when the last ImportLyrics ended because a download was cancelled.
-    bool cancelled() const { return cancelled_; }
 
     // Each site changes the names in place, as the second site takes them from the first.
     QString LYRICS_FROM_SITE1(QString& artist, QString& title);
@@ -55,10 +50,8 @@ public:
     static QString rootProblem(const char* key, const QString& value);
     // The problems of both settings roots, first then second.
     static QStringList rootProblemsInSettings();
-    // A page source over the HTTP client; pump runs while each page is fetched, and a download
-    // ends at once (its page marked cancelled) when cancel, asked just after, gives true.
-    static PageSource httpSource(const HttpClient& client, std::function<void()> pump,
-                                 std::function<bool()> cancel = {});
+    // A page source over the HTTP client; pump runs while each page is fetched.
+    static PageSource httpSource(const HttpClient& client, std::function<void()> pump);
 
     static constexpr const char* kFirstRootKey = "FirstLyricsSiteRoot";
     static constexpr const char* kSecondRootKey = "SecondLyricsSiteRoot";
@@ -74,7 +67,6 @@ private:
     QString firstRoot_;
     QString secondRoot_;
     bool showNotFound_ = false;
-    mutable bool cancelled_ = false;
 };
 
 }  // namespace sv

@@ -95,11 +95,6 @@ void MassLyricsImport::START_MASS_IMPORT(std::vector<LyricsSong>& songs, std::si
         if (onlyWithoutLyrics && !song.lyrics.isEmpty()) continue;
         if (stop && stop()) return;
         const QString lyrics = fetch ? fetch(song.artist, song.title) : QString();
-        if (lyrics.trimmed().isEmpty() && stop && stop()) {
-            song.state = LyricsSong::State::Cancelled;
-            if (rowDone) rowDone(i);
-            return;
-        }
         if (lyrics.trimmed().isEmpty()) {
             song.state = LyricsSong::State::NotFound;
         } else {

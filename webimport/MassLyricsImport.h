@@ -23,7 +23,7 @@ struct LyricsSong {
     QString album;
     QString lyrics;
 
-    enum class State { Listed, Stored, NotFound, Failed, Cancelled };
+    enum class State { Listed, Stored, NotFound, Failed };
     State state = State::Listed;
     QString error;  // why storing failed
 };
@@ -47,10 +47,7 @@ public:
     // Walks the first `count` songs: with onlyWithoutLyrics, songs whose lyrics are not empty
     // are passed over. Before each song taken, stop() is asked; true ends the run. Lyrics that
     // are only blanks leave the song as it was; a failed store is kept in the song's state and
-    // the run goes on. A fetch that gives nothing while stop() has become true was cancelled:
-    // the song is marked so, unchanged, and the run ends. Lyrics that did arrive are stored
-    // even when stop() became true meanwhile. rowDone(index) follows each song taken, after
-    // its row was written.
+    // the run goes on. rowDone(index) follows each song taken, after its row was written.
     static void START_MASS_IMPORT(std::vector<LyricsSong>& songs, std::size_t count, bool onlyWithoutLyrics,
                                   const Fetch& fetch, const Store& store, const std::function<bool()>& stop,
                                   const std::function<void(std::size_t index)>& rowDone = {});

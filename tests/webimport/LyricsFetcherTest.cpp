@@ -135,50 +135,6 @@ TEST_F(LyricsFetcherTest, LinksNeverLeaveTheSite) {
     EXPECT_TRUE(asked.isEmpty());
 }
 
-// A Cancel while a lyrics server holds the page without answering ends that download at once:
-// the call gives nothing, asks no further page and shows no message; the next call starts
-// afresh. The client's own limit is short, so a cancel that is not honoured shows as a page
-// that timed out and a second site that was asked.
-TEST_F(LyricsFetcherTest, CancelEndsTheDownloadUnderWayAndAsksNoFurtherPage) {
-    HttpLimits limits = client.limits();
-    limits.totalTimeoutSeconds = 4;
-    client.setLimits(limits);
-    const QString silent = root("/stall?30/");  // answers after 30 seconds
-    bool silentPage = false;
-    int cancelAsked = 0;
-    // The user clicks Cancel while the silent server holds the page: the hook's first question
-    // comes before the request, the later ones while it waits.
-    const LyricsFetcher::PageSource http =
-        LyricsFetcher::httpSource(client, {}, [&] { return silentPage && ++cancelAsked > 1; });
-    const auto fetcherOn = [&](const QString& first, const QString& second) {
-        LyricsFetcher f([&, http](const QString& address) {
-            asked << address;
-            silentPage = address.startsWith(silent);
-            cancelAsked = 0;
-            return http(address);
-        }, first, second);
-        f.onSecondSite = [this] { ++secondSiteCalls; };
-        return f;
-    };
-
-    // On the first site: the second site, which has these lyrics, is never asked.
-    LyricsFetcher first = fetcherOn(silent, root("/two/"));
-    EXPECT_EQ(first.ImportLyrics(QStringLiteral("ABBA"), QStringLiteral("Waterloo"), true), QString());
-    EXPECT_TRUE(first.cancelled());
-    EXPECT_EQ(asked, QStringList{silent + "a.html"});
-    EXPECT_EQ(secondSiteCalls, 0);
-    EXPECT_TRUE(recorder.messages().isEmpty());
-
-    // On the second site; then the same fetcher finds the next song as usual.
-    asked.clear();
-    LyricsFetcher second = fetcherOn(root("/one/"), silent);
-    EXPECT_EQ(second.ImportLyrics(QStringLiteral("ABBA"), QStringLiteral("Waterloo"), false), QString());
-    EXPECT_TRUE(second.cancelled());
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_FALSE(second.ImportLyrics(QStringLiteral("Beatles"), QStringLiteral("Yesterday"), false).isEmpty());
-    EXPECT_FALSE(second.cancelled());
-}
-
 // A root setting that cannot be used is told with the setting's name, its value and what is
 // wrong; an empty setting (the default) and whole web addresses are right.
 TEST(LyricsRootsTest, ARootThatCannotBeUsedIsToldWithWhatIsWrong) {
