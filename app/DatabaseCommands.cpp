@@ -34,13 +34,6 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// The mode a file made now gets: read and write for all, less the process's umask.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 Error copyError(const QString& what) {
     return Error(kErrPathFileAccess, ("Path/File access error: " + what).toStdString(),
                  errorSource("mMDIMain"));

@@ -15,11 +15,19 @@ function(sv_add_test name)
       SV_APP_DIR="${SV_APP_DIR}" SV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
   include(GoogleTest)
-  gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${SV_TEST_BIN_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-                 LABELS "${ARG_LABELS}"
-      DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${SV_TEST_BIN_DIR} DISCOVERY_TIMEOUT 60)
+  # The environment and the labels are lists, and gtest_discover_tests' PROPERTIES splits a
+  # list value into separate words on its way to the discovered tests (ENVIRONMENT kept only
+  # its first variable and LABELS was lost). A file ctest reads after the discovered tests
+  # sets both on every test of the executable, each list whole.
+  set(environment "QT_QPA_PLATFORM=offscreen" "SV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${properties_file}"
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+      "      ENVIRONMENT [==[${environment}]==] LABELS [==[${ARG_LABELS}]==])\n"
+      "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()
 
 # sv_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [CORPUS <dir>] [ARGS <options...>])

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <sys/stat.h>
 
 namespace sv {
@@ -95,6 +99,14 @@ std::size_t copyFile(const QString& source, const QString& target, const int& ch
     }
     throw Error(75, QStringLiteral("Path/File access error: '%1' to '%2': %3").arg(source, target, why).toStdString(),
                 where);
+}
+
+unsigned newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return 0666u & ~unsigned(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 0644;  // no /proc: the usual umask
 }
 
 }  // namespace sv

@@ -29,6 +29,11 @@ inline constexpr int kCopyAttempts = 3;
 inline constexpr const char* kCopyFailedMessage =
     "Errore nella copia del file, probabilmente \u00e8 bloccato per aggiornamento";
 
+// The mode a file made now gets: read and write for all, less the process's umask. The umask is
+// read from /proc/self/status, never set and set back (another thread making a file meanwhile
+// would get none); 0644 when /proc cannot tell.
+unsigned newFileMode();
+
 std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize);
 std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& services);
 

@@ -9,6 +9,7 @@
 #include "controls/host/Twips.h"
 #include "core/WindowPlacement.h"
 #include "core/Globale.h"
+#include "core/Services.h"
 #include "engine/net/HttpClient.h"
 #include "webimport/LyricsFetcher.h"
 
@@ -68,7 +69,20 @@ void FrmImportLyrics::CancelClick() { globale().stopLyricsImport = true; }
 
 FrmImportLyrics* FrmImportLyrics::current() { return currentWindow(); }
 
+bool FrmImportLyrics::tellSiteRootProblems() {
+    const QStringList problems = LyricsFetcher::rootProblemsInSettings();
+    if (problems.isEmpty()) return false;
+    services().message(problems.join(QStringLiteral("\n\n")), MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
+}
+
 QString FrmImportLyrics::ImportLyrics(const QString& artist, const QString& title, bool showMessages) {
+    if (currentWindow()) return QString();
+    tellSiteRootProblems();
+    return fetchLyrics(artist, title, showMessages);
+}
+
+QString FrmImportLyrics::fetchLyrics(const QString& artist, const QString& title, bool showMessages) {
     // The fetch lets window events run, so a second lyrics request can arrive meanwhile.
     if (currentWindow()) return QString();
     try {

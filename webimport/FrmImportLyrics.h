@@ -23,8 +23,15 @@ public:
 
     // The lyrics of the song, or an empty text when neither lyrics site gave any. Shows the
     // window while the pages are fetched (window events keep running). Never raises; a call
-    // made while another runs returns an empty text at once.
+    // made while another runs returns an empty text at once. It first tells about a lyrics
+    // site root of the settings that cannot be used (tellSiteRootProblems), so the lyrics
+    // button never does nothing silently.
     static QString ImportLyrics(const QString& artist, const QString& title, bool showMessages);
+    // As ImportLyrics without the settings check: the mass import makes it once per run.
+    static QString fetchLyrics(const QString& artist, const QString& title, bool showMessages);
+    // Shows one message naming each lyrics site setting that cannot be used and what is wrong
+    // with it; true when there was one.
+    static bool tellSiteRootProblems();
 
     // The window of the call under way, or nullptr (tests).
     static FrmImportLyrics* current();

@@ -246,8 +246,10 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
     if (running_) return;
     running_ = true;
     globale().stopLyricsImport = false;
+    // A lyrics site setting that cannot be used is told once, not for every song.
+    FrmImportLyrics::tellSiteRootProblems();
     const auto fetch = [](const QString& artist, const QString& title) {
-        return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::ImportLyrics(artist, title, false);
+        return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::fetchLyrics(artist, title, false);
     };
     const auto store = [](std::int32_t id, const QString& lyrics) {
         globale().currentSongID = id;

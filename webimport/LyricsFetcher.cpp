@@ -5,6 +5,8 @@
 #include "engine/net/HttpClient.h"
 #include "webimport/LyricsText.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <string>
@@ -28,7 +30,56 @@ bool sameSite(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port();
 }
 
+// The text between "//" and the path, without the user part: where the port is written.
+QString authorityText(const QString& address) {
+    const qsizetype start = address.indexOf(QStringLiteral("//"));
+    if (start < 0) return QString();
+    QString authority = address.mid(start + 2);
+    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0) authority.truncate(end);
+    return authority.mid(authority.lastIndexOf(u'@') + 1);
+}
+
+QString whatIsWrong(const QString& value) {
+    const QUrl url(value);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QStringLiteral("it does not begin with http:// or https://");
+    const QString authority = authorityText(value);
+    // A port may follow the host (after the closing bracket of an IPv6 address).
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon >= 0 && colon > authority.lastIndexOf(u']')) {
+        const QString port = authority.mid(colon + 1);
+        if (port.isEmpty()) return QStringLiteral("the port after \":\" is empty");
+        bool number = false;
+        const int n = port.toInt(&number);
+        if (!number || n < 1 || n > 65535) return QStringLiteral("its port is not a number from 1 to 65535");
+    }
+    if (!url.isValid()) return QStringLiteral("it is not a valid web address");
+    if (url.host().isEmpty()) return QStringLiteral("it names no host");
+    return QString();
+}
+
 }  // namespace
+
+QString LyricsFetcher::rootProblem(const char* key, const QString& value) {
+    if (value.isEmpty()) return QString();
+    const QString wrong = whatIsWrong(value);
+    if (wrong.isEmpty()) return QString();
+    return QStringLiteral("The lyrics site setting %1 (section [%2] of %3) is \"%4\": %5. Set it to a whole web "
+                          "address, such as https://lyrics.example:8080/lyrics/.")
+        .arg(QString::fromLatin1(key), QString::fromLatin1(Settings::kSection),
+             QFileInfo(Settings::filePath()).fileName(), value, wrong);
+}
+
+QStringList LyricsFetcher::rootProblemsInSettings() {
+    QStringList problems;
+    for (const char* key : {kFirstRootKey, kSecondRootKey}) {
+        const QString problem = rootProblem(key, Settings::option(key));
+        if (!problem.isEmpty()) problems << problem;
+    }
+    return problems;
+}
 
 LyricsFetcher::LyricsFetcher(PageSource source, QString firstRoot, QString secondRoot)
     : source_(std::move(source)), firstRoot_(withClosingSlash(std::move(firstRoot))),

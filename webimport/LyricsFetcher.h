@@ -8,6 +8,7 @@
 // built on a site's root and must stay on that root's scheme, host and port.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,13 @@ public:
     // ([Options]), or the defaults.
     static QString firstRootFromSettings();
     static QString secondRootFromSettings();
+    // What is wrong with the root a settings value names (an empty value stands for the
+    // default, which is right), as one sentence naming the setting and the value; an empty
+    // text when the root can be used. A root that is not an http or https address with a
+    // host, or whose port is empty, out of range or not a number, cannot.
+    static QString rootProblem(const char* key, const QString& value);
+    // The problems of both settings roots, first then second.
+    static QStringList rootProblemsInSettings();
     // A page source over the HTTP client; pump runs while each page is fetched.
     static PageSource httpSource(const HttpClient& client, std::function<void()> pump);
 

@@ -1,6 +1,7 @@
 #include "controls/fetchwell/TargetWriter.h"
 
 #include "controls/fetchwell/SpoolFile.h"
+#include "core/Utility.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +35,7 @@ struct Shape {
 };
 
 bool giveShape(int fd, const Shape& shape) {
-    if (!shape.existed) return ::fchmod(fd, TargetWriter::newFileMode()) == 0;
+    if (!shape.existed) return ::fchmod(fd, sv::newFileMode()) == 0;
     // The owner first: changing it may clear the set-ID bits that the mode then restores. A
     // user may not give a file away; the file is then theirs, as any file they write.
     if (::fchown(fd, shape.st.st_uid, shape.st.st_gid) != 0) (void)::fchown(fd, uid_t(-1), shape.st.st_gid);
@@ -116,15 +116,6 @@ bool TargetWriter::replace(const QString& spoolPath, const QString& target, QStr
     }
     ::close(fd);
     return ok;
-}
-
-unsigned TargetWriter::newFileMode() {
-    // Read, not set and set back: another thread creating a file meanwhile would get no umask.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0) return 0666u & ~unsigned(std::strtoul(line.c_str() + 6, nullptr, 8));
-    return 0644;  // no /proc: the usual umask
 }
 
 }  // namespace sv::fetchwell

@@ -27,9 +27,6 @@ public:
     // false with the reason in error, the target then left as it was. The spool is best in the
     // target's folder; from elsewhere it is copied.
     static bool replace(const QString& spoolPath, const QString& target, QString& error);
-
-    // The mode a new file gets: read and write for all, less the process's umask.
-    static unsigned newFileMode();
 };
 
 }  // namespace sv::fetchwell

@@ -1,4 +1,4 @@
-// The path helpers and the chunked file copy.
+// The path helpers, the chunked file copy and the mode of a new file.
 #include "TestSupport.h"
 
 #include "core/ServiceRecorder.h"
@@ -7,7 +7,52 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+TEST(NewFileMode, IsReadAndWriteLessTheUmask) {
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(0), mode_t(0777)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const unsigned mode = sv::newFileMode();
+        const mode_t after = ::umask(before);
+        EXPECT_EQ(mode, 0666u & ~unsigned(mask));
+        EXPECT_EQ(after, mask);  // left as it was
+    }
+}
+
+// Asking for the mode never changes the umask, not even for a moment: files another thread
+// makes meanwhile all get the umask's mode (asking by setting the umask to 0 and back let some
+// of them be made writable for all).
+TEST(NewFileMode, FilesMadeMeanwhileByAnotherThreadKeepTheUmask) {
+    const auto dir = svtest::makeTempDir();
+    const mode_t before = ::umask(022);
+    std::atomic<bool> done{false};
+    std::thread asker([&done] {
+        while (!done) sv::newFileMode();
+    });
+    int wrong = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray path = QFile::encodeName(dir->filePath(QString::number(i)));
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_EXCL, 0666);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ::fstat(fd, &st);
+        ::close(fd);
+        ::unlink(path.constData());
+        if ((st.st_mode & 0777) != 0644) ++wrong;
+    }
+    done = true;
+    asker.join();
+    ::umask(before);
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(PathHelpers, FileNameAndFolderWithSlash) {
     const struct {

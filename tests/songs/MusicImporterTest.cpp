@@ -400,6 +400,15 @@ TEST_F(MusicImporterTest, NamesThatAreNotUtf8AreReportedWithTheirReasonNeverAsMi
     make("good.mp3");
     // Latin-1 names, as an old disc or archive leaves them: "café.mp3" and a folder "Musique é".
     const QByteArray songs = QFile::encodeName(lib.songs());
+    // The temporary folder cannot remove names it cannot decode: they go by their bytes.
+    struct LatinNames {
+        QByteArray songs;
+        ~LatinNames() {
+            ::unlink((songs + "/caf\xe9.mp3").constData());
+            ::unlink((songs + "/Musique \xe9/inside.mp3").constData());
+            ::rmdir((songs + "/Musique \xe9").constData());
+        }
+    } removed{songs};
     for (const QByteArray& name : {QByteArray("caf\xe9.mp3"), QByteArray("Musique \xe9/inside.mp3")}) {
         const QByteArray full = songs + "/" + name;
         ::mkdir((songs + "/Musique \xe9").constData(), 0755);

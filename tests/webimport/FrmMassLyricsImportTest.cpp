@@ -7,11 +7,15 @@
 #include "windows/FrmWait.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
+#include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
+#include "webimport/FrmImportLyrics.h"
+#include "webimport/LyricsFetcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 
@@ -117,6 +121,43 @@ TEST_F(FrmMassLyricsImportTest, CancelStopsAfterTheSongInHand) {
     });
     w.StartClick();
     EXPECT_EQ(asked.size(), 6);
+}
+
+// A lyrics site root of the settings that cannot be used is told, naming the setting and what is
+// wrong, by the lyrics button's fetch and once per mass run (not for every song).
+TEST_F(FrmMassLyricsImportTest, ALyricsSiteRootThatCannotBeUsedIsToldOnce) {
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kFirstRootKey), QStringLiteral("http://127.0.0.1:"));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kSecondRootKey), QStringLiteral("ftp://127.0.0.1/lyrics/"));
+    }
+    // What the lyrics button's fetch says before it asks for any page.
+    EXPECT_TRUE(FrmImportLyrics::tellSiteRootProblems());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    const QString told = recorder.messages().front();
+    EXPECT_TRUE(told.contains(QStringLiteral("FirstLyricsSiteRoot (section [Options] of Sonavelle.ini) is "
+                                             "\"http://127.0.0.1:\": the port after \":\" is empty.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("SecondLyricsSiteRoot (section [Options] of Sonavelle.ini) is "
+                                             "\"ftp://127.0.0.1/lyrics/\": it does not begin with http:// or https://.")))
+        << told.toStdString();
+
+    recorder.calls.clear();
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    int fetched = 0;
+    FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+        ++fetched;
+        return QString();
+    });
+    w.StartClick();
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.remove(QString::fromLatin1(Settings::kSection));
+    }
+    EXPECT_EQ(fetched, 4);
+    EXPECT_EQ(recorder.messages(), QStringList{told});
 }
 
 // Every opening lists the node chosen last: no list kept from an earlier opening is fetched,

@@ -135,6 +135,45 @@ TEST_F(LyricsFetcherTest, LinksNeverLeaveTheSite) {
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// A root setting that cannot be used is told with the setting's name, its value and what is
+// wrong; an empty setting (the default) and whole web addresses are right.
+TEST(LyricsRootsTest, ARootThatCannotBeUsedIsToldWithWhatIsWrong) {
+    struct Case {
+        const char* value;
+        const char* wrong;  // nullptr: the root can be used
+    };
+    const std::vector<Case> cases = {
+        {"", nullptr},
+        {"http://127.0.0.1/lyrics/", nullptr},
+        {"HTTPS://lyrics.example:8080/a", nullptr},
+        {"http://user:secret@lyrics.example/", nullptr},
+        {"http://[::1]:8080/", nullptr},
+        {"http://lyrics.example:", "the port after \":\" is empty"},
+        {"http://lyrics.example:/lyrics/", "the port after \":\" is empty"},
+        {"http://[::1]:/", "the port after \":\" is empty"},
+        {"http://lyrics.example:80a/", "its port is not a number from 1 to 65535"},
+        {"http://lyrics.example:0/", "its port is not a number from 1 to 65535"},
+        {"http://lyrics.example:65536/", "its port is not a number from 1 to 65535"},
+        {"lyrics.example/lyrics/", "it does not begin with http:// or https://"},
+        {"ftp://lyrics.example/", "it does not begin with http:// or https://"},
+        {"http:///lyrics/", "it names no host"},
+        {"http://lyrics example/", "it is not a valid web address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString problem = LyricsFetcher::rootProblem(LyricsFetcher::kSecondRootKey, QString::fromLatin1(c.value));
+        if (!c.wrong) {
+            EXPECT_EQ(problem, QString());
+            continue;
+        }
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("The lyrics site setting SecondLyricsSiteRoot (section [Options] of ")))
+            << problem.toStdString();
+        EXPECT_TRUE(problem.contains(u'"' + QString::fromLatin1(c.value) + QStringLiteral("\": ") +
+                                     QString::fromLatin1(c.wrong) + u'.'))
+            << problem.toStdString();
+    }
+}
+
 TEST(LyricsRootsTest, RootsComeFromTheSettingsStore) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
