@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 
@@ -27,10 +29,55 @@ bool endsWithNoCase(const QString& name, QLatin1StringView suffix) {
     return name.endsWith(suffix, Qt::CaseInsensitive);
 }
 
+// What a comparison without regard to case compares, unit by unit: each UTF-16 unit case
+// folded, the low half of a surrogate pair as the whole character folded.
+std::u32string foldedKey(const QString& name) {
+    std::u32string key(std::size_t(name.size()), U'\0');
+    const auto* units = reinterpret_cast<const char16_t*>(name.utf16());
+    char32_t last = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            key[std::size_t(i)] = unit >= u'A' && unit <= u'Z' ? char32_t(unit + 32) : char32_t(unit);
+        } else {
+            const char32_t whole = QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)
+                                       ? QChar::surrogateToUcs4(char16_t(last), unit)
+                                       : char32_t(unit);
+            key[std::size_t(i)] = QChar::toCaseFolded(whole);
+        }
+        last = unit;
+    }
+    return key;
+}
+
+// Sorts names by nameLess, each name folded once instead of at every comparison.
+void sortNames(QStringList& names) {
+    if (names.size() < 2) return;
+    struct Entry {
+        std::u32string key;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(names.size()));
+    for (QString& name : names) {
+        std::u32string key = foldedKey(name);
+        entries.push_back({std::move(key), std::move(name)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) names[qsizetype(i)] = std::move(entries[i].name);
+}
+
 }  // namespace
 
 bool FolderLister::isSongName(const QString& name) {
-    return name.size() >= 3 && name.right(3).toLower() == QLatin1StringView("mp3");
+    // Only "M" lower-cases to "m" and only "P" to "p" ("3" has no case), so the three
+    // characters are compared as they are, without a lower-cased copy of every name listed.
+    if (name.size() < 3) return false;
+    const QChar* last = name.constData() + name.size() - 3;
+    return (last[0] == u'm' || last[0] == u'M') && (last[1] == u'p' || last[1] == u'P') && last[2] == u'3';
 }
 
 bool FolderLister::isPictureName(const QString& name) {
@@ -99,9 +146,9 @@ FolderListing FolderLister::list(const QString& folder) {
         out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
         return out;
     }
-    std::sort(out.folders.begin(), out.folders.end(), nameLess);
-    std::sort(out.songs.begin(), out.songs.end(), nameLess);
-    std::sort(out.badNames.begin(), out.badNames.end(), nameLess);
+    sortNames(out.folders);
+    sortNames(out.songs);
+    sortNames(out.badNames);
     if (!pictures.isEmpty()) out.firstPicture = *std::min_element(pictures.begin(), pictures.end(), nameLess);
     out.ok = true;
     return out;

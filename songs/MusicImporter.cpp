@@ -99,12 +99,10 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     if (known) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
-            const auto open = std::make_shared<const ReadAhead::Folder>(fd);
-            const std::string folderText = folder.toStdString();
-            const std::string coverText = cover.toStdString();
+            const auto open = std::make_shared<const ReadAhead::Folder>(fd, folder.toStdString(), cover.toStdString());
             for (qsizetype i = 0; i < listing.songs.size(); ++i) {
                 if (known->contains(listing.songs.at(i))) continue;
-                reader_->submit({open, folderText, listing.songs.at(i).toStdString(), coverText});
+                reader_->submit({open, listing.songs.at(i).toStdString()});
                 ahead[std::size_t(i)] = 1;
             }
         }

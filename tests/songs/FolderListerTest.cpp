@@ -1,0 +1,56 @@
+// The folder listing of the import: which names are songs, and the listing order, which a
+// folded sort key per name must keep exactly as the case-blind comparison orders names.
+
+#include "songs/FolderLister.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using sv::FolderLister;
+
+namespace {
+
+TEST(FolderListerTest, SongNamesEndInMp3InAnyCase) {
+    const struct {
+        const char* name;
+        bool song;
+    } cases[] = {
+        {"a.mp3", true}, {"A.MP3", true}, {"b.Mp3", true}, {"c.mP3", true}, {"xmp3", true},  {"mp3", true},
+        {"p3", false},   {"a.mp4", false}, {"a.mp3.bak", false}, {"a.m p3", false}, {"a.\u217Fp3", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderLister::isSongName(QString::fromUtf8(c.name)), c.song) << c.name;
+}
+
+TEST(FolderListerTest, NamesAreListedInTheCaseBlindOrderThenByTheirExactText) {
+    // Letters against the signs between "Z" and "a", accented and full-width letters, a sharp
+    // s, a character outside the basic plane with its lower-case form, names equal but for case.
+    const QStringList names = {
+        "b.mp3",  "A.MP3",  "a.mp3",  "[x.mp3", "_y.mp3", "Z.mp3",  "z.mp3",  "\u00C4.mp3", "\u00E4.mp3",
+        "e.mp3",  "\u00E9.mp3", "E.mp3", "\u00DF.mp3", "ss.mp3", "\U00010400b.mp3", "\U00010428a.mp3",
+        "\uFF21.mp3", "\uFF41.mp3", "\u01C4.mp3", "\u01C6.mp3", "10.mp3", "9.mp3", "Song 2.mp3", "song 10.mp3",
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& name : names) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d ") + name)) << name.toStdString();
+    }
+
+    const sv::FolderListing listing = FolderLister::list(dir.path());
+    ASSERT_TRUE(listing.ok);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), FolderLister::nameLess);
+    EXPECT_EQ(listing.songs, expected);
+    QStringList folders;
+    for (const QString& name : names) folders << QStringLiteral("d ") + name;
+    std::sort(folders.begin(), folders.end(), FolderLister::nameLess);
+    EXPECT_EQ(listing.folders, folders);
+}
+
+}  // namespace
