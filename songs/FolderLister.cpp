@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 #include <cerrno>
 #include <cstring>
 
@@ -29,47 +27,6 @@ bool endsWithNoCase(const QString& name, QLatin1StringView suffix) {
     return name.endsWith(suffix, Qt::CaseInsensitive);
 }
 
-// What a comparison without regard to case compares, unit by unit: each UTF-16 unit case
-// folded, the low half of a surrogate pair as the whole character folded.
-std::u32string foldedKey(const QString& name) {
-    std::u32string key(std::size_t(name.size()), U'\0');
-    const auto* units = reinterpret_cast<const char16_t*>(name.utf16());
-    char32_t last = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit < 0x80) {
-            key[std::size_t(i)] = unit >= u'A' && unit <= u'Z' ? char32_t(unit + 32) : char32_t(unit);
-        } else {
-            const char32_t whole = QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)
-                                       ? QChar::surrogateToUcs4(char16_t(last), unit)
-                                       : char32_t(unit);
-            key[std::size_t(i)] = QChar::toCaseFolded(whole);
-        }
-        last = unit;
-    }
-    return key;
-}
-
-// Sorts names by nameLess, each name folded once instead of at every comparison.
-void sortNames(QStringList& names) {
-    if (names.size() < 2) return;
-    struct Entry {
-        std::u32string key;
-        QString name;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(std::size_t(names.size()));
-    for (QString& name : names) {
-        std::u32string key = foldedKey(name);
-        entries.push_back({std::move(key), std::move(name)});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i) names[qsizetype(i)] = std::move(entries[i].name);
-}
-
 }  // namespace
 
 bool FolderLister::isSongName(const QString& name) {
@@ -88,7 +45,29 @@ bool FolderLister::isPictureName(const QString& name) {
 }
 
 bool FolderLister::nameLess(const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // Most names are ASCII: their letters are folded here, with no call per character; from
+    // the first other character on, the comparison without regard to case takes over (an
+    // ASCII character before it cannot be half of a pair, so nothing it folds depends on that).
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    qsizetype i = 0;
+    int c = 0;
+    for (; i < common; ++i) {
+        char16_t p = x[i].unicode();
+        char16_t q = y[i].unicode();
+        if (p >= 0x80 || q >= 0x80) break;
+        if (p >= u'A' && p <= u'Z') p += 32;
+        if (q >= u'A' && q <= u'Z') q += 32;
+        if (p != q) {
+            c = p < q ? -1 : 1;
+            break;
+        }
+    }
+    if (c == 0) {
+        if (i < common) c = QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive);
+        else c = a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    }
     if (c != 0) return c < 0;
     return a < b;
 }
@@ -146,9 +125,9 @@ FolderListing FolderLister::list(const QString& folder) {
         out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
         return out;
     }
-    sortNames(out.folders);
-    sortNames(out.songs);
-    sortNames(out.badNames);
+    std::sort(out.folders.begin(), out.folders.end(), nameLess);
+    std::sort(out.songs.begin(), out.songs.end(), nameLess);
+    std::sort(out.badNames.begin(), out.badNames.end(), nameLess);
     if (!pictures.isEmpty()) out.firstPicture = *std::min_element(pictures.begin(), pictures.end(), nameLess);
     out.ok = true;
     return out;

@@ -92,8 +92,9 @@ bool ImportStore::contains(const QString& path) {
     throw engineError(connection_->handle(), QStringLiteral("Duplicate test"));
 }
 
-QSet<QString> ImportStore::songsIn(const QString& folder) {
+QSet<QString> ImportStore::songsIn(const QString& folder, qsizetype expected) {
     QSet<QString> names;
+    names.reserve(expected);
     if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
     QByteArray from = folder.toUtf8();
     if (!from.endsWith('/')) from += '/';

@@ -33,8 +33,9 @@ public:
     bool contains(const QString& path);
     // The names of the songs the library holds directly in this folder (a path ending in
     // "/"): the names of the rows whose File is exactly the folder followed by the name. One
-    // query for a whole folder, instead of one duplicate test per file.
-    QSet<QString> songsIn(const QString& folder);
+    // query for a whole folder, instead of one duplicate test per file. expected: about how
+    // many there may be (the folder's song files), so the set is made that large at once.
+    QSet<QString> songsIn(const QString& folder, qsizetype expected = 0);
 
     // Appends the row with the next ID (largest ID + 1, 1 in an empty table) and returns that
     // ID. The row is part of the open batch; a batch that is full is committed.

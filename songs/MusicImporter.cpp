@@ -89,7 +89,7 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     // The folder's songs that the library holds, asked once for the whole folder.
     std::optional<QSet<QString>> known;
     try {
-        known = store_.songsIn(folder);
+        known = store_.songsIn(folder, listing.songs.size());
     } catch (const Error&) {
         // Each file then asks for itself (and reports what fails).
     }
