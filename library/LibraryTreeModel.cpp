@@ -6,8 +6,6 @@
 #include <QBrush>
 #include <QFont>
 
-#include <memory>
-
 
 namespace sv {
 
@@ -15,32 +13,14 @@ LibraryTreeModel::LibraryTreeModel(QObject* parent) : QAbstractItemModel(parent)
     nodes_.emplace_back();
 }
 
-LibraryTreeModel::~LibraryTreeModel() { waitForDisposal(); }
-
-void LibraryTreeModel::waitForDisposal() {
-    if (disposal_.joinable()) disposal_.join();
-}
-
 void LibraryTreeModel::clear() {
     if (!bulk_) beginResetModel();
-    // Nothing but the old nodes themselves goes to the other thread: their texts and keys are
-    // shared with no one but the key index going with them (a QString copy handed out holds
-    // its own reference, which is counted atomically).
-    constexpr std::size_t kDisposeApart = 4096;
-    const std::size_t before = nodes_.size();
-    if (before > kDisposeApart) {
-        waitForDisposal();
-        auto discarded = std::make_unique<Discarded>(Discarded{std::move(nodes_), std::move(byKey_)});
-        disposal_ = std::thread([d = std::move(discarded)]() mutable { d.reset(); });
-        nodes_ = {};
-        byKey_ = {};
-    } else {
-        nodes_.clear();
-        byKey_.clear();
-    }
-    // A reload makes about as many nodes as the tree had: room for them is made once.
-    nodes_.reserve(before);
+    nodes_.clear();  // keeps its room for the reload that follows
     nodes_.emplace_back();
+    // The key index is made as large as it was at once, rather than doubled a dozen times.
+    const qsizetype keys = byKey_.size();
+    byKey_.clear();
+    byKey_.reserve(keys);
     appended_.clear();
     appendedLetters_.clear();
     if (!bulk_) endResetModel();

@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QList>
 
-#include <thread>
 #include <vector>
 
 namespace sv {
@@ -24,10 +23,7 @@ public:
     static constexpr int kNoSuchNode = 35600;
 
     explicit LibraryTreeModel(QObject* parent = nullptr);
-    ~LibraryTreeModel() override;
 
-    // Empties the tree. The nodes of a large tree are freed on a thread of their own, so the
-    // reload that follows does not wait for a hundred thousand texts to be freed.
     void clear();
     // Adds a child of the node parentKey (the top level for an empty parentKey). picture
     // counts from 1 in the picture list.
@@ -88,15 +84,8 @@ private:
     int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
     int addUnder(int parent, const QString& key, const QString& text, int picture);
 
-    struct Discarded {
-        std::vector<Node> nodes;
-        QHash<QString, int> byKey;
-    };
-    void waitForDisposal();
-
     std::vector<Node> nodes_;  // nodes_[0] is the invisible root
     mutable QHash<QString, int> byKey_;
-    std::thread disposal_;  // freeing the nodes of the tree before the last clear()
     mutable std::vector<int> appended_;  // value nodes not in byKey_ yet
     mutable QString appendedLetters_;    // their category letters
     QList<QIcon> pictures_;
