@@ -59,41 +59,56 @@ QString LibraryKey::valueKey(QChar letter, const QString& value) {
     return key;
 }
 
-std::vector<LibraryKey::FolderNode> LibraryKey::folderNodes(const QString& path) {
-    std::vector<FolderNode> nodes;
-    if (path.isEmpty()) return nodes;
+LibraryKey::FolderSpans LibraryKey::folderSpans(const QString& path) {
+    FolderSpans spans;
+    if (path.isEmpty()) return spans;
 
     // Libraries made on another system keep their own splitting: a "\" anywhere wins, then a
     // network path "//host/share/". Native paths begin with "/" and get a first node "/".
-    QString separator;
-    QStringList segments;
-    int picture = kPictureFolder;
-    QString cumulative;
-    QString parentKey;
+    qsizetype from = 0;
     if (path.contains(QChar('\\'))) {
-        separator = QStringLiteral("\\");
-        segments = path.split(separator);
+        spans.separator = QChar('\\');
     } else if (path.startsWith(QLatin1String("//"))) {
-        separator = QStringLiteral("/");
-        segments = path.mid(2).split(separator);
-        picture = kPictureDrive;
+        spans.separator = QChar('/');
+        spans.keyFrom = from = 2;
+        spans.firstPicture = kPictureDrive;
     } else if (path.startsWith(QChar('/'))) {
-        separator = QStringLiteral("/");
-        cumulative = separator;
-        nodes.push_back({valueKey(kFolderLetter, cumulative), separator, QString(), kPictureFolder});
-        parentKey = nodes.back().key;
-        segments = path.mid(1).split(separator);
+        spans.separator = QChar('/');
+        spans.root = true;
+        from = 1;
     } else {
-        return nodes;
+        return spans;
     }
+    for (;;) {
+        const qsizetype end = path.indexOf(spans.separator, from);
+        const qsizetype length = (end < 0 ? path.size() : end) - from;
+        if (length == 0) break;  // an empty segment ends the walk
+        spans.segments.emplace_back(from, length);
+        if (end < 0) break;
+        from = end + 1;
+    }
+    return spans;
+}
 
-    for (const QString& segment : segments) {
-        if (segment.isEmpty()) break;
-        cumulative += segment;
-        cumulative += separator;
-        nodes.push_back({valueKey(kFolderLetter, cumulative), segment, parentKey, picture});
-        parentKey = nodes.back().key;
-        picture = kPictureFolder;
+QString LibraryKey::folderKey(const QString& path, const FolderSpans& spans, std::size_t segment) {
+    const auto [start, length] = spans.segments[segment];
+    // A path without its final separator still gives keys that end with one.
+    const QStringView folder = QStringView(path).mid(spans.keyFrom, start + length - spans.keyFrom);
+    QString key;
+    key.reserve(4 + folder.size());
+    key.append(QChar('#')).append(kFolderLetter).append(QChar('#')).append(folder).append(spans.separator);
+    return key;
+}
+
+std::vector<LibraryKey::FolderNode> LibraryKey::folderNodes(const QString& path) {
+    std::vector<FolderNode> nodes;
+    const FolderSpans spans = folderSpans(path);
+    if (spans.separator.isNull()) return nodes;
+    if (spans.root) nodes.push_back({valueKey(kFolderLetter, QStringLiteral("/")), QStringLiteral("/"), QString(), kPictureFolder});
+    for (std::size_t i = 0; i < spans.segments.size(); ++i) {
+        const QString parentKey = nodes.empty() ? QString() : nodes.back().key;
+        nodes.push_back({folderKey(path, spans, i), path.mid(spans.segments[i].first, spans.segments[i].second),
+                         parentKey, i == 0 ? spans.firstPicture : kPictureFolder});
     }
     return nodes;
 }

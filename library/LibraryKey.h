@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace sv {
@@ -58,6 +59,27 @@ public:
         int picture;
     };
     static std::vector<FolderNode> folderNodes(const QString& path);
+
+    // Where those nodes are in the path, without making their texts: the path's splitting,
+    // and each folder segment as its start and length in the path. Node i (after the first
+    // node "/" of a native path) has the segment as text, picture firstPicture for the first
+    // segment and kPictureFolder after it, and as key the folder letter's value key of the
+    // path from keyFrom to the segment's end, followed by the separator.
+    struct FolderSpans {
+        QChar separator;  // null: the path gives no node
+        qsizetype keyFrom = 0;
+        bool root = false;  // a native path: a first node "/", key "#H#/"
+        int firstPicture = kPictureFolder;
+        std::vector<std::pair<qsizetype, qsizetype>> segments;  // up to the first empty one
+
+        bool sameForm(const FolderSpans& o) const {
+            return separator == o.separator && keyFrom == o.keyFrom && root == o.root;
+        }
+        std::size_t nodeCount() const { return separator.isNull() ? 0 : segments.size() + (root ? 1 : 0); }
+    };
+    static FolderSpans folderSpans(const QString& path);
+    // The key of the node for segment i of spans taken from path.
+    static QString folderKey(const QString& path, const FolderSpans& spans, std::size_t segment);
 };
 
 }  // namespace sv

@@ -17,31 +17,49 @@ constexpr std::initializer_list<std::int64_t> kPassOver = {94, 35600, 13, 35602,
 
 // Adds the folder nodes of paths that come in order. Consecutive paths share most of their
 // folders; a node that was tried for the path before is passed over without a lookup, as
-// trying it again would change nothing. Parents are followed by number, not by key.
+// trying it again would change nothing, and its key and text are not even made. Parents are
+// followed by number, not by key.
 class FolderChain {
 public:
     void add(LibraryTreeModel& tree, const QString& path) {
-        std::vector<LibraryKey::FolderNode> nodes = LibraryKey::folderNodes(path);
-        ids_.resize(nodes.size(), -1);
-        std::size_t i = 0;
-        while (i < nodes.size() && i < previous_.size() && same(nodes[i], previous_[i])) ++i;
-        for (; i < nodes.size(); ++i) {
-            const auto& node = nodes[i];
-            int parent;
-            if (i > 0 && node.parentKey == nodes[i - 1].key) parent = ids_[i - 1];
-            else if (node.parentKey.isEmpty()) parent = tree.idOfKey(QString::fromLatin1(LibraryKey::kFolderRoot));
-            else parent = tree.idOfKey(node.parentKey);
-            const int id = tree.tryAddUnder(parent, node.key, node.text, node.picture);
-            ids_[i] = id >= 0 ? id : tree.idOfKey(node.key);
+        LibraryKey::FolderSpans spans = LibraryKey::folderSpans(path);
+        const std::size_t count = spans.nodeCount();
+        const std::size_t root = spans.root ? 1 : 0;
+        // A node is the one of the path before when the splitting is the same and so are its
+        // segment and every segment before it (its key, text, parent and picture follow).
+        std::size_t shared = 0;
+        if (count > 0 && spans.sameForm(previousSpans_)) {
+            shared = root;
+            while (shared < count && shared < previousSpans_.nodeCount() &&
+                   segment(path, spans, shared - root) == segment(previous_, previousSpans_, shared - root))
+                ++shared;
         }
-        previous_ = std::move(nodes);
+        ids_.resize(count, -1);
+        for (std::size_t i = shared; i < count; ++i) {
+            const int parent = i > 0 ? ids_[i - 1] : tree.idOfKey(QString::fromLatin1(LibraryKey::kFolderRoot));
+            QString key;
+            int id;
+            if (i < root) {
+                key = LibraryKey::valueKey(LibraryKey::kFolderLetter, QStringLiteral("/"));
+                id = tree.tryAddUnder(parent, key, QStringLiteral("/"), LibraryKey::kPictureFolder);
+            } else {
+                const std::size_t s = i - root;
+                key = LibraryKey::folderKey(path, spans, s);
+                id = tree.tryAddUnder(parent, key, segment(path, spans, s).toString(),
+                                      s == 0 ? spans.firstPicture : LibraryKey::kPictureFolder);
+            }
+            ids_[i] = id >= 0 ? id : tree.idOfKey(key);
+        }
+        previous_ = path;
+        previousSpans_ = std::move(spans);
     }
 
 private:
-    static bool same(const LibraryKey::FolderNode& a, const LibraryKey::FolderNode& b) {
-        return a.picture == b.picture && a.key == b.key && a.text == b.text && a.parentKey == b.parentKey;
+    static QStringView segment(const QString& path, const LibraryKey::FolderSpans& spans, std::size_t i) {
+        return QStringView(path).mid(spans.segments[i].first, spans.segments[i].second);
     }
-    std::vector<LibraryKey::FolderNode> previous_;
+    QString previous_;
+    LibraryKey::FolderSpans previousSpans_;
     std::vector<int> ids_;  // the node number of each folder of the last path, -1 when it has none
 };
 

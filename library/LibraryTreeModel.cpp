@@ -15,9 +15,12 @@ LibraryTreeModel::LibraryTreeModel(QObject* parent) : QAbstractItemModel(parent)
 
 void LibraryTreeModel::clear() {
     if (!bulk_) beginResetModel();
-    nodes_.clear();
+    nodes_.clear();  // keeps its room for the reload that follows
     nodes_.emplace_back();
+    // The key index is made as large as it was at once, rather than doubled a dozen times.
+    const qsizetype keys = byKey_.size();
     byKey_.clear();
+    byKey_.reserve(keys);
     appended_.clear();
     appendedLetters_.clear();
     if (!bulk_) endResetModel();

@@ -30,7 +30,11 @@ bool endsWithNoCase(const QString& name, QLatin1StringView suffix) {
 }  // namespace
 
 bool FolderLister::isSongName(const QString& name) {
-    return name.size() >= 3 && name.right(3).toLower() == QLatin1StringView("mp3");
+    // Only "M" lower-cases to "m" and only "P" to "p" ("3" has no case), so the three
+    // characters are compared as they are, without a lower-cased copy of every name listed.
+    if (name.size() < 3) return false;
+    const QChar* last = name.constData() + name.size() - 3;
+    return (last[0] == u'm' || last[0] == u'M') && (last[1] == u'p' || last[1] == u'P') && last[2] == u'3';
 }
 
 bool FolderLister::isPictureName(const QString& name) {
@@ -41,7 +45,29 @@ bool FolderLister::isPictureName(const QString& name) {
 }
 
 bool FolderLister::nameLess(const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // Most names are ASCII: their letters are folded here, with no call per character; from
+    // the first other character on, the comparison without regard to case takes over (an
+    // ASCII character before it cannot be half of a pair, so nothing it folds depends on that).
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    qsizetype i = 0;
+    int c = 0;
+    for (; i < common; ++i) {
+        char16_t p = x[i].unicode();
+        char16_t q = y[i].unicode();
+        if (p >= 0x80 || q >= 0x80) break;
+        if (p >= u'A' && p <= u'Z') p += 32;
+        if (q >= u'A' && q <= u'Z') q += 32;
+        if (p != q) {
+            c = p < q ? -1 : 1;
+            break;
+        }
+    }
+    if (c == 0) {
+        if (i < common) c = QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive);
+        else c = a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    }
     if (c != 0) return c < 0;
     return a < b;
 }

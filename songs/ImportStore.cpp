@@ -4,7 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <QUtf8StringView>
+
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace sv {
 
@@ -92,8 +97,45 @@ bool ImportStore::contains(const QString& path) {
     throw engineError(connection_->handle(), QStringLiteral("Duplicate test"));
 }
 
-QSet<QString> ImportStore::songsIn(const QString& folder) {
-    QSet<QString> names;
+namespace {
+
+// The names of one folder's rows, as UTF-8 in one buffer with a hash table of their places:
+// a folder of thousands of songs costs no allocation per name.
+class NameTable {
+public:
+    void add(std::string_view name) {
+        spans_.emplace_back(text_.size(), name.size());
+        text_.append(name);
+    }
+    void index() {
+        std::size_t size = 16;
+        while (size < spans_.size() * 2) size *= 2;
+        slots_.assign(size, kEmpty);
+        for (std::uint32_t i = 0; i < spans_.size(); ++i) {
+            std::size_t slot = std::hash<std::string_view>()(at(i)) & (size - 1);
+            while (slots_[slot] != kEmpty) slot = (slot + 1) & (size - 1);
+            slots_[slot] = i;
+        }
+    }
+    bool contains(std::string_view name) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(name) & mask; slots_[slot] != kEmpty;
+             slot = (slot + 1) & mask)
+            if (at(slots_[slot]) == name) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    std::string_view at(std::uint32_t i) const { return std::string_view(text_).substr(spans_[i].first, spans_[i].second); }
+    std::string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace
+
+std::vector<char> ImportStore::songsIn(const QString& folder, const QStringList& names) {
     if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
     QByteArray from = folder.toUtf8();
     if (!from.endsWith('/')) from += '/';
@@ -102,20 +144,27 @@ QSet<QString> ImportStore::songsIn(const QString& folder) {
     sqlite3_reset(folderFiles_);
     sqlite3_bind_text(folderFiles_, 1, from.constData(), int(from.size()), SQLITE_STATIC);
     sqlite3_bind_text(folderFiles_, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+    NameTable known;
     int rc;
     while ((rc = sqlite3_step(folderFiles_)) == SQLITE_ROW) {
         const char* file = reinterpret_cast<const char*>(sqlite3_column_text(folderFiles_, 0));
         const int bytes = sqlite3_column_bytes(folderFiles_, 0);
         if (!file || bytes <= from.size() || std::memcmp(file, from.constData(), size_t(from.size())) != 0) continue;
-        const char* name = file + from.size();
-        const int nameBytes = bytes - int(from.size());
-        if (std::memchr(name, '/', size_t(nameBytes))) continue;  // in a subfolder
-        names.insert(QString::fromUtf8(name, nameBytes));
+        const std::string_view name(file + from.size(), std::size_t(bytes - from.size()));
+        if (name.find('/') != std::string_view::npos) continue;  // in a subfolder
+        if (QUtf8StringView(name.data(), qsizetype(name.size())).isValidUtf8()) known.add(name);
+        else known.add(QString::fromUtf8(name.data(), qsizetype(name.size())).toUtf8().toStdString());
     }
     sqlite3_reset(folderFiles_);
     sqlite3_clear_bindings(folderFiles_);
     if (rc != SQLITE_DONE) throw engineError(connection_->handle(), QStringLiteral("Duplicate test"));
-    return names;
+    known.index();
+    std::vector<char> out(std::size_t(names.size()), 0);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray utf8 = names.at(i).toUtf8();
+        out[std::size_t(i)] = known.contains(std::string_view(utf8.constData(), std::size_t(utf8.size()))) ? 1 : 0;
+    }
+    return out;
 }
 
 qint64 ImportStore::nextId() {

@@ -9,7 +9,6 @@
 #include "songs/SongRow.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -31,10 +30,11 @@ public:
 
     // True when a row's File is exactly this path (same bytes, case included).
     bool contains(const QString& path);
-    // The names of the songs the library holds directly in this folder (a path ending in
-    // "/"): the names of the rows whose File is exactly the folder followed by the name. One
-    // query for a whole folder, instead of one duplicate test per file.
-    QSet<QString> songsIn(const QString& folder);
+    // Which of the names the library holds directly in this folder (a path ending in "/"):
+    // for each name, whether a row's File is exactly the folder followed by the name (as
+    // text: a stored File that is not valid UTF-8 counts as the text it decodes to). One query
+    // for a whole folder, instead of one duplicate test per file.
+    std::vector<char> songsIn(const QString& folder, const QStringList& names);
 
     // Appends the row with the next ID (largest ID + 1, 1 in an empty table) and returns that
     // ID. The row is part of the open batch; a batch that is full is committed.

@@ -87,9 +87,9 @@ void MusicImporter::scanFolder(const QString& folderIn) {
                               ? folder + listing.firstPicture
                               : QString();
     // The folder's songs that the library holds, asked once for the whole folder.
-    std::optional<QSet<QString>> known;
+    std::optional<std::vector<char>> known;
     try {
-        known = store_.songsIn(folder);
+        known = store_.songsIn(folder, listing.songs);
     } catch (const Error&) {
         // Each file then asks for itself (and reports what fails).
     }
@@ -99,12 +99,10 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     if (known) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
-            const auto open = std::make_shared<const ReadAhead::Folder>(fd);
-            const std::string folderText = folder.toStdString();
-            const std::string coverText = cover.toStdString();
+            const auto open = std::make_shared<const ReadAhead::Folder>(fd, folder.toStdString(), cover.toStdString());
             for (qsizetype i = 0; i < listing.songs.size(); ++i) {
-                if (known->contains(listing.songs.at(i))) continue;
-                reader_->submit({open, folderText, listing.songs.at(i).toStdString(), coverText});
+                if ((*known)[std::size_t(i)]) continue;
+                reader_->submit({open, listing.songs.at(i).toStdString()});
                 ahead[std::size_t(i)] = 1;
             }
         }
@@ -120,7 +118,7 @@ void MusicImporter::scanFolder(const QString& folderIn) {
             store(path, read);
         } else if (!known) {
             importFile(path, cover);
-        } else if (known->contains(name)) {
+        } else if ((*known)[std::size_t(i)]) {
             ++duplicates_;
         } else {
             importNew(path, cover);  // the folder could not be opened: by path, which reports why

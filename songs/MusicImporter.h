@@ -2,9 +2,10 @@
 // The folder import without its window: walks folders recursively (subfolders before the
 // files of a folder, names in listing order), skips files already in the library (exact
 // path), reads each new file's tags and MPEG header into a row with the next ID, and appends
-// the rows in batches. The files are read on a thread of their own, ahead of the rows being
-// stored; everything else (callbacks, library) stays on the caller's thread. Failures of single files or folders are collected, not shown; the
-// rows already imported are kept. The walk can be stopped between two files.
+// the rows in batches. The files are read on two threads of their own, ahead of the rows
+// being stored and handed back in walk order; everything else (callbacks, library) stays on
+// the caller's thread. Failures of single files or folders are collected, not shown; the rows
+// already imported are kept. The walk can be stopped between two files.
 
 #include "core/Error.h"
 #include "core/database/Connection.h"
@@ -96,7 +97,7 @@ private:
 
     ImportStore store_;
     bool searchPictures_ = false;
-    // Also asked on the reading thread, while a long tag is read.
+    // Also asked on the reading threads, while a long tag is read.
     std::atomic<bool> stop_{false};
     std::unique_ptr<ReadAhead> reader_;
     std::function<void(const QString&)> fileStarted_;

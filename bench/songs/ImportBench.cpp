@@ -107,15 +107,15 @@ double median(std::vector<double> v) {
 
 // A fresh copy of the empty library with an open import connection, as the program has it.
 struct Library {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<sv::db::Connection> connection = std::make_shared<sv::db::Connection>();
-    Library() {
-        const QString path = dir.filePath("library.mdb");
+    Library() : dir(std::make_unique<QTemporaryDir>()) {
+        const QString path = dir->filePath("library.mdb");
         QFile::copy(QStringLiteral(SV_APP_DIR "/configuration/empty.mdb"), path);
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         connection->open(path);
     }
-    // An existing library file (a pass process's).
+    // An existing library file (a pass process's): no folder of its own, as the program has none.
     explicit Library(const QString& path) { connection->open(path); }
 };
 
