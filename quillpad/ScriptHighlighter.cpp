@@ -81,6 +81,10 @@ int ScriptHighlighter::colourLine(const QTextBlock& block, int state, bool apply
     }
     // A line never coloured (a new line) has no colours to take away.
     if (!ranges_.isEmpty() || block.userState() != -1) block.layout()->setFormats(ranges_);
+    // A long line keeps its shaped text between layouts: without it the text widget shapes
+    // the whole line again to place the cursor and again to paint it, after every keystroke
+    // (on a megabyte line each takes as long as the layout itself).
+    if (block.length() > kColouredChars) block.layout()->setCacheEnabled(true);
     return handedOn;
 }
 
