@@ -103,7 +103,9 @@ void FrmScriptEngine::DisplayTheFile() {
 void FrmScriptEngine::displayText(const QString& fileText) {
     const QString text = ScriptColouring::insertLineBreaks(fileText);
     editor_->hide();
-    editor_->setPlainText(text);
+    // Straight into the document: the editor's own setPlainText goes over the whole text a
+    // second time to give it the format the text has anyway.
+    editor_->document()->setPlainText(text);
     setWindowTitle(ScriptColouring::caption(text));
     editor_->moveCursor(QTextCursor::Start);
     editor_->document()->setModified(false);

@@ -2,15 +2,16 @@
 // - the editor window opened on a script of 5,000 and 50,000 lines until its first coloured
 //   paint (window built, script read, coloured, shown) against a plain QPlainTextEdit window
 //   of the same size and font reading the same file until its first paint;
-// - loading and colouring a script of 5,001 lines into the editor's document against loading
-//   it into a plain document;
+// - loading a script of 5,001 lines into the editor's document and colouring the lines on
+//   screen against loading it into a plain document;
 // - the nesting analysis (no line display) against one plain split of the text into lines;
 // - showing a page line in the result window's watch box before a script line: a 1 MB line
 //   as the window shows it now, against a 100 KB line in a word-wrapping box as it was shown;
 // - a keystroke in a 1 MB line holding 75,000 "#" spans, in the editor with its colouring
 //   against a plain QPlainTextEdit of the same font.
 // Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (the passes
-// then alternate) and compare the medians.
+// then alternate) and compare the medians; window-ratio.sh beside this file runs the windows
+// and the keystroke in alternating fresh processes, as the figures are given.
 
 #include "engine/ScriptFile.h"
 #include "engine/ScriptText.h"
@@ -104,9 +105,8 @@ void BM_LoadColour_Ours(benchmark::State& state) {
         const QString text = sv::ScriptColouring::insertLineBreaks(content->text);
         edit.document()->setPlainText(text);
         benchmark::DoNotOptimize(sv::ScriptColouring::caption(text));
-        // The lines on screen are coloured and every line's state is worked out.
-        if (edit.document()->findBlockByNumber(2).layout()->formats().isEmpty() ||
-            edit.document()->lastBlock().previous().userState() < 0)
+        // The lines on screen are coloured.
+        if (edit.document()->findBlockByNumber(2).layout()->formats().isEmpty())
             state.SkipWithError("the script was not coloured");
     }
 }

@@ -734,3 +734,67 @@ TEST(ScriptHighlighter, LinesOffScreenTakeTheirColoursWhenScrolledIntoView) {
     const std::size_t tail = std::size_t(last.length() - 1);
     EXPECT_EQ(std::vector<int>(shown.end() - tail, shown.end()), std::vector<int>(all.end() - tail, all.end()));
 }
+
+// In an editor only the lines shown are worked out: edits that change every later line's
+// state (a comment opened and closed, a span opened over line ends), wherever the view
+// stands, leave every coloured line as one pass over the whole text colours it, and lines
+// scrolled to later take those colours too.
+TEST(ScriptHighlighter, EditsInAnEditorAgreeWithOnePassWhereverItIsScrolled) {
+    QPlainTextEdit edit;
+    edit.resize(600, 400);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    ScriptHighlighter highlighter(&edit);
+    edit.show();
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral("#PUT#=x#%1#\nplain %1 #FIND#=<a>\nwords only\n").arg(i % 50, 2, 10, QLatin1Char('0'));
+    edit.setPlainText(text);
+    QScrollBar& bar = *edit.verticalScrollBar();
+    // Every line that holds colours holds those of one pass.
+    auto agree = [&](const char* step) {
+        QApplication::processEvents();
+        const std::vector<int> all = passColours(edit.toPlainText());
+        const std::vector<int> shown = documentColours(*edit.document());
+        std::size_t at = 0;
+        int coloured = 0;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+            const std::size_t n = std::size_t(b.length() - 1);
+            if (!ScriptHighlighter::pending(b)) {
+                ++coloured;
+                ASSERT_EQ(std::vector<int>(shown.begin() + long(at), shown.begin() + long(at + n)),
+                          std::vector<int>(all.begin() + long(at), all.begin() + long(at + n)))
+                    << step << ", line " << b.blockNumber() + 1;
+            }
+            at += n;
+        }
+        // The lines on screen are coloured.
+        const QTextBlock top = edit.cursorForPosition(QPoint(0, 0)).block();
+        EXPECT_FALSE(ScriptHighlighter::pending(top)) << step;
+        EXPECT_GT(coloured, 0) << step;
+    };
+    agree("loaded");
+    EXPECT_TRUE(ScriptHighlighter::pending(edit.document()->lastBlock()));
+    struct Step { int scrollTo; int line; const char* insert; int remove; };
+    const Step steps[] = {
+        {-1, 3, "#!-- opened ", 0},       // every later line turns into the comment
+        {1000, 0, nullptr, 0},             // seen further down, the lines are in it
+        {0, 3, "", 12},                    // closed again while the view stands at the top
+        {1000, 0, nullptr, 0},             // and the lines further down are out of it again
+        {2000, 0, nullptr, 0},
+        {2000, 2010, "#", 0},              // a lone sign on screen far down
+        {-1, 2500, "#DIRECTOR", 0},        // a span opened below the screen
+        {3000, 0, nullptr, 0},
+        {0, 0, "#!--x--#\n\n", 0},         // new lines at the top
+        {-1, 1, "", 1},                    // one of them taken away
+        {2999, 0, nullptr, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.scrollTo >= 0) bar.setValue(std::min(s.scrollTo, bar.maximum()));
+        if (s.insert) {
+            QTextCursor c(edit.document()->findBlockByNumber(s.line));
+            c.setPosition(c.position() + s.remove, QTextCursor::KeepAnchor);
+            c.insertText(QString::fromLatin1(s.insert));
+        }
+        agree(s.insert ? s.insert : "scrolled");
+    }
+}
