@@ -148,14 +148,23 @@ std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+namespace {
+
+// A comparison of four bytes, where every frame's ID is asked about many times.
+bool isId(const std::string& id, const char* four) {
+    return id.size() == 4 && std::memcmp(id.data(), four, 4) == 0;
+}
+
+}  // namespace
+
 Kind kindOf(const std::string& id) {
-    if (id == "COMM" || id == "USLT")
+    if (isId(id, "COMM") || isId(id, "USLT"))
         return Kind::Comment;
-    if (id == "TXXX")
+    if (isId(id, "TXXX"))
         return Kind::UserText;
-    if (id == "WXXX")
+    if (isId(id, "WXXX"))
         return Kind::UserUrl;
-    if (id == "PCNT")
+    if (isId(id, "PCNT"))
         return Kind::Counter;
     if (!id.empty() && id[0] == 'T')
         return Kind::Text;
@@ -170,7 +179,7 @@ bool usedByProperties(const std::string& id) {
                                         "TRCK", "PCNT", "TENC", "WXXX", "TOPE", "TCOM", "TCOP",
                                         "WOAF", "WCOM", "WOAR", "USLT"};
     for (const char* used : kUsed)
-        if (id == used)
+        if (isId(id, used))
             return true;
     return false;
 }

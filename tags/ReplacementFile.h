@@ -4,7 +4,7 @@
 // and extended attributes, then renamed over the original. Until commit() has succeeded the
 // original is untouched; a replacement that is dropped or fails removes its temporary file.
 // A crash at any moment leaves either the old file or the new one under the name, and at most
-// a temporary file that the next replacement of the same file removes.
+// a temporary file that the next write of the same file removes (removeStale).
 
 #include <cstddef>
 #include <cstdint>
@@ -25,17 +25,21 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     void write(const void* data, std::size_t n);
-    // Appends the bytes of the open file fd from offset to its end.
-    void copyFrom(int fd, std::int64_t offset);
+    // Appends the bytes of the open file fd from offset to end (its length; a file that has
+    // got shorter since gives what it still holds).
+    void copyFrom(int fd, std::int64_t offset, std::int64_t end);
     // Flushes the new file to disk, then renames it over the original.
     void commit();
     // The new file as commit left it.
     const FileIdentity& committed() const { return committedIdentity_; }
 
-    // Removes the temporary file that a replacement of path left behind when its process died
-    // (".<name>.sv-000000" beside the file, the name a replacement takes first) unless a live
-    // replacement holds it. A new replacement removes every stale one, under any name (and
-    // beside the file that a symbolic link leads to).
+    // Removes what replacements left in path's folder when their process died (a new
+    // replacement does the same in the folder of the file a symbolic link leads to); the file
+    // a live replacement holds stays. A replacement takes the folder's ".sv-000000" when no
+    // live one holds it, so that one look-up finds what a killed one left. Beside a live one
+    // it takes ".sv-" and six random characters and sets the mark ".sv-more"; the live one,
+    // when done, leaves an empty ".sv-000000", and a stale file under that name makes this
+    // look through the folder for stale random names.
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
@@ -44,14 +48,13 @@ public:
     static void setStepHook(std::function<int(const char* step)> hook);
 
 private:
-    [[noreturn]] void raise(int err) const;
+    // Drops the new file and raises.
+    [[noreturn]] void raise(int err);
     int step(const char* name);
-    // Removes the temporary files of the song named prefix + six characters in the folder
-    // that no live replacement holds.
-    static void removeAllStale(int dirFd, const std::string& prefix);
 
     std::string path_;    // the name given, for messages
     std::string target_;  // the file the name leads to
+    std::string base_;    // the folder and the start of its temporary files' names
     std::string temp_;
     std::string source_;
     int fd_ = -1;

@@ -189,6 +189,37 @@ bool cMP3ID3v2::IsTagHeader(const std::uint8_t* p, std::size_t available) {
 
 std::uint32_t cMP3ID3v2::TagSize(const std::uint8_t* header) { return syncsafe(header + 6); }
 
+namespace {
+
+// The first "ID3" wholly in [b, end), found by hops from one "I" to the next rather than a
+// loop over every byte: a song without a tag is looked through on every read.
+const std::uint8_t* firstId3(const std::uint8_t* b, const std::uint8_t* end) {
+    while (end - b >= 3) {
+        b = static_cast<const std::uint8_t*>(std::memchr(b, 'I', static_cast<std::size_t>(end - b - 2)));
+        if (!b)
+            return nullptr;
+        if (b[1] == 'D' && b[2] == '3')
+            return b;
+        ++b;
+    }
+    return nullptr;
+}
+
+// Whether an MPEG audio frame could start in [b, end).
+bool holdsSync(const std::uint8_t* b, const std::uint8_t* end) {
+    while (end - b >= 2) {
+        b = static_cast<const std::uint8_t*>(std::memchr(b, 0xFF, static_cast<std::size_t>(end - b - 1)));
+        if (!b)
+            return false;
+        if ((b[1] >= 0xF2 && b[1] <= 0xF7) || b[1] >= 0xFA)
+            return true;
+        ++b;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::int64_t cMP3ID3v2::FindTagHeader(BinaryFile& file) {
     const std::int64_t length = file.length();
     constexpr std::int64_t kChunk = 4096;
@@ -207,22 +238,16 @@ std::int64_t cMP3ID3v2::FindTagHeader(BinaryFile& file) {
         }
         if (size == 0)
             return 0;
-        bool sync = false;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (chunk[i] == 'I' && i + 2 < size && chunk[i + 1] == 'D' && chunk[i + 2] == '3') {
-                // "ID3" inside the audio is a tag only where a whole valid header stands.
-                std::uint8_t header[10];
-                const std::int64_t at = p + static_cast<std::int64_t>(i);
-                const std::size_t got = file.readAt(at, header, sizeof header);
-                return IsTagHeader(header, got) ? at + 4 : 0;
-            }
-            // An MPEG audio frame start ends the search after this chunk: a tag stands before
-            // the audio, never inside it.
-            if (chunk[i] == 0xFF && i + 1 < size &&
-                ((chunk[i + 1] >= 0xF2 && chunk[i + 1] <= 0xF7) || chunk[i + 1] >= 0xFA))
-                sync = true;
+        if (const std::uint8_t* id = firstId3(chunk, chunk + size)) {
+            // "ID3" inside the audio is a tag only where a whole valid header stands.
+            std::uint8_t header[10];
+            const std::int64_t at = p + (id - chunk);
+            const std::size_t got = file.readAt(at, header, sizeof header);
+            return IsTagHeader(header, got) ? at + 4 : 0;
         }
-        if (sync || p + static_cast<std::int64_t>(size) >= length)
+        // An MPEG audio frame start ends the search after this chunk: a tag stands before the
+        // audio, never inside it.
+        if (holdsSync(chunk, chunk + size) || p + static_cast<std::int64_t>(size) >= length)
             return 0;
         p += kChunk - 3;  // chunks overlap by three bytes so an "ID3" across a border is seen
     }

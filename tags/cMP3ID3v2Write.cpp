@@ -205,9 +205,6 @@ void cMP3ID3v2::WriteV2Tag() {
     if (file.identity() != readIdentity_)
         throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
                                       " changed after its tag was read; nothing was written", source());
-    // What a replacement of this file killed before its end left behind.
-    ReplacementFile::removeStale(mp3File_);
-
     // Only a whole, readable tag header at the first byte is a tag to replace; anything else
     // there, "ID3" included, is the song's own data and stays behind the new tag.
     std::int64_t region = 0;
@@ -234,6 +231,9 @@ void cMP3ID3v2::WriteV2Tag() {
     image.patch(6, size, sizeof size);
 
     if (total == region) {
+        // What a replacement of this file killed before its end left behind (a replacement
+        // looks for it itself).
+        ReplacementFile::removeStale(mp3File_);
         // Only the bytes that change are written, and in place only when they lie in one
         // block of the page size: a kill cannot split such a write, so the file holds the old
         // tag or the new one. A change spread wider goes through a replacement file, for the
@@ -253,7 +253,7 @@ void cMP3ID3v2::WriteV2Tag() {
     }
     ReplacementFile rebuilt(mp3File_, source());
     image.writeTo(rebuilt);
-    rebuilt.copyFrom(file.descriptor(), region);
+    rebuilt.copyFrom(file.descriptor(), region, file.length());
     rebuilt.commit();
     readIdentity_ = rebuilt.committed();
 }

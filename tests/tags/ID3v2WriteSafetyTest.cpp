@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <iostream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -119,50 +121,171 @@ TEST_F(ID3v2WriterTest, ARebuiltFileKeepsItsExtendedAttributes) {
     EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), value);
 }
 
+// The temporary files in the test folder.
+std::vector<std::string> temporaryFiles(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".sv-", 0) == 0)
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
-    // A killed rebuild leaves ".song.mp3.sv-000000" (the first name a rebuild takes), or a
-    // random name when a live rebuild held that one. Any write removes the first; a rebuild
-    // removes every stale one; a live one (it holds a lock on its file) stays.
+    // A killed rebuild leaves ".sv-000000" (the first name a rebuild in the folder takes),
+    // or, where a live rebuild held that name, a random one beside the mark ".sv-more". A
+    // stale file under the first name makes any write look for stale random ones too; a live
+    // one (it holds a lock on its file) stays, and while it lives the mark and a file under
+    // the first name stay, so that the write after looks again.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
-    const std::string first = dir.file(".song.mp3.sv-000000");
-    const std::string random = dir.file(".song.mp3.sv-AbC123");
-    const std::string live = dir.file(".song.mp3.sv-LiVe99");
-    const std::string otherSong = dir.file(".other.mp3.sv-000000");
-    const std::string notOurs = dir.file(".song.mp3.sv-0000000");
-    for (const std::string& f : {first, random, live, otherSong, notOurs})
+    const std::string first = dir.file(".sv-000000");
+    const std::string random = dir.file(".sv-AbC123");
+    const std::string live = dir.file(".sv-LiVe99");
+    const std::string mark = dir.file(".sv-more");
+    const std::vector<std::string> notOurs = {dir.file(".sv-0000000"), dir.file(".song.mp3.sv-AbC123")};
+    for (const std::string& f : {notOurs[0], notOurs[1], live})
         writeFile(f, Bytes(100, 1));
     const int held = ::open(live.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const struct {
-        const char* name;
-        std::string title;
-        bool randomGone;
-    } writes[] = {{"in place", "In place", false}, {"grown", std::string(3000, 'g'), true}};
-    for (const auto& w : writes) {
-        SCOPED_TRACE(w.name);
+    for (const std::string& title : {std::string("In place"), std::string(3000, 'g')}) {
+        SCOPED_TRACE(title.size() > 100 ? "grown" : "in place");
+        for (const std::string& f : {first, random})
+            writeFile(f, Bytes(100, 1));
         cMP3ID3v2 t = reread();
-        t.setTitle(w.title);
+        t.setTitle(title);
         t.Update();
-        EXPECT_FALSE(fs::exists(first));
-        EXPECT_EQ(fs::exists(random), !w.randomGone);
+        EXPECT_FALSE(fs::exists(random));
         EXPECT_EQ(readFile(live), Bytes(100, 1));
-        EXPECT_TRUE(fs::exists(otherSong));
-        EXPECT_TRUE(fs::exists(notOurs));
-        EXPECT_EQ(reread().Title(), w.title);
-        writeFile(first, Bytes(100, 1));
+        EXPECT_TRUE(fs::exists(mark));
+        EXPECT_TRUE(fs::exists(first));
+        for (const std::string& f : notOurs)
+            EXPECT_TRUE(fs::exists(f)) << f;
+        EXPECT_EQ(reread().Title(), title);
     }
+    // The live one dies: the next write removes what is left.
     ::close(held);
-
-    // The first name held by a live rebuild: this one takes another name and leaves it.
-    const int busy = ::open(first.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
     cMP3ID3v2 t = reread();
-    t.setTitle(std::string(5000, 'b'));
+    t.setTitle("After");
     t.Update();
-    EXPECT_EQ(reread().Title(), std::string(5000, 'b'));
-    EXPECT_EQ(readFile(first), Bytes(100, 1));
-    ::close(busy);
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{".sv-0000000"});
+    EXPECT_TRUE(fs::exists(notOurs[1]));
+}
+
+TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {
+    // Another rebuild of the song holds the first name while one is killed under its random
+    // name. The live one either ends before the next write (it leaves an empty file under
+    // the first name) or is found stale under it; either way the next write, even one in
+    // place, removes all. The song's title then is long, and the next write changes one
+    // letter of it, so that it is written in place.
+    const std::string first = dir.file(".sv-000000");
+    const std::string longTitle = std::string(5000, 'k');
+    const std::string next = std::string(4999, 'k') + "n";
+    for (const bool liveOneEnds : {true, false}) {
+        SCOPED_TRACE(liveOneEnds ? "the live one ends" : "the live one is found stale");
+        writeFile(path, tag(3, frame("TIT2", latin1Text(liveOneEnds ? "Old" : longTitle)), 100) + audio());
+        const auto killBeside = [&] {
+            return killedAtCopy(path, [&](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
+        };
+        int killed = -1;
+        if (liveOneEnds) {
+            // The other is killed while this one copies the song.
+            ReplacementFile::setStepHook([&](const char* step) {
+                if (std::string(step) == "copy" && killed < 0)
+                    killed = killBeside();
+                return 0;
+            });
+            cMP3ID3v2 t = reread();
+            t.setTitle(longTitle);
+            t.Update();
+            ReplacementFile::setStepHook({});
+            EXPECT_EQ(temporaryFiles(dir).size(), 3u) << "the killed one's file, the mark, the empty first name";
+            EXPECT_EQ(readFile(first), Bytes());
+        } else {
+            writeFile(first, Bytes(100, 1));
+            const int busy = ::open(first.c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+            killed = killBeside();
+            EXPECT_EQ(temporaryFiles(dir).size(), 3u) << "the live one, the killed one and the mark";
+            EXPECT_EQ(readFile(first), Bytes(100, 1));
+            ::close(busy);
+        }
+        EXPECT_EQ(killed, 1000 + SIGKILL);
+        cMP3ID3v2 again = reread();
+        ASSERT_EQ(again.Title(), longTitle);
+        again.setTitle(next);
+        const auto before = inodeOf(path);
+        again.Update();
+        EXPECT_EQ(inodeOf(path), before) << "not in place";
+        expectNoTemporaryFiles(dir.path());
+        EXPECT_EQ(reread().Title(), next);
+    }
+}
+
+TEST_F(ID3v2WriterTest, WritersKilledAtRandomBesideEachOtherLeaveWholeSongsAndNoTemporaryFile) {
+    // Six processes write the tags of four songs of one folder, in place and grown, and are
+    // killed at random moments and started again. No song may ever get another write's
+    // half-made file, or lose audio; the writes after them leave no temporary file.
+    const Bytes sound = audio(150'000);
+    std::vector<std::string> songs;
+    for (int i = 0; i < 4; ++i) {
+        songs.push_back(dir.file("s" + std::to_string(i) + ".mp3"));
+        writeFile(songs.back(), tag(3, frame("TIT2", latin1Text("Old")), 100) + sound);
+    }
+    const auto writer = [&](unsigned seed) {
+        std::minstd_rand pick(seed);
+        for (;;) {
+            try {
+                cMP3ID3v2 t;
+                t.setMP3File(songs[pick() % songs.size()]);
+                t.setTitle(std::string(pick() % 2 ? 10 : 3000 + pick() % 3000, char('a' + pick() % 26)));
+                t.Update();
+            } catch (const Error&) {
+                // another writer replaced the song after this one read it
+            }
+        }
+    };
+    const auto start = [&](unsigned seed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            writer(seed);
+            ::_exit(0);
+        }
+        return child;
+    };
+    std::vector<pid_t> writers;
+    for (unsigned i = 0; i < 6; ++i)
+        writers.push_back(start(i + 1));
+    std::minstd_rand pick(99);
+    for (unsigned round = 0; round < 150; ++round) {
+        ::usleep(2000 + pick() % 8000);
+        pid_t& victim = writers[pick() % writers.size()];
+        ::kill(victim, SIGKILL);
+        ::waitpid(victim, nullptr, 0);
+        victim = start(100 + round);
+    }
+    for (const pid_t w : writers) {
+        ::kill(w, SIGKILL);
+        ::waitpid(w, nullptr, 0);
+    }
+    for (const char* title : {"First after", "Second after"})
+        for (const std::string& song : songs) {
+            cMP3ID3v2 t;
+            t.setMP3File(song);
+            t.setTitle(title);
+            t.Update();
+        }
+    expectNoTemporaryFiles(dir.path());
+    for (const std::string& song : songs) {
+        SCOPED_TRACE(song);
+        const Bytes written = readFile(song);
+        std::size_t region = 0;
+        framesOf(written, &region);
+        EXPECT_TRUE(tail(written, region) == sound);
+        cMP3ID3v2 t;
+        t.setMP3File(song);
+        EXPECT_EQ(t.Title(), "Second after");
+    }
 }
 
 TEST_F(ID3v2WriterTest, UpdateWritesOnlyTheFileItRead) {

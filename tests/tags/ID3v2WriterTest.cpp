@@ -356,7 +356,7 @@ TEST_F(ID3v2WriterTest, AWriterKilledMidwayLeavesTheOriginal) {
     // The killed writer's temporary file is left; the next write to the song removes it.
     std::size_t stale = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        stale += e.path().filename().string().rfind(".song.mp3.sv-", 0) == 0;
+        stale += e.path().filename().string().rfind(".sv-", 0) == 0;
     EXPECT_EQ(stale, 1u);
     cMP3ID3v2 t = reread();
     t.setTitle("New");

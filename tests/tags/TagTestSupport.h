@@ -74,7 +74,8 @@ struct FileChange {
 };
 std::vector<FileChange> changesBehindTheReader(const std::string& path, const Bytes& song, const Bytes& other);
 
-// Runs body in a child process: its exit status, or 1000 plus the signal that ended it.
+// Runs body in a child process: its exit status (99 when it raised), or 1000 plus the signal
+// that ended it.
 int inChild(const std::function<int()>& body);
 
 // A mono or stereo 16-bit WAV file with a sine tone.
