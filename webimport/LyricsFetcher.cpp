@@ -60,6 +60,13 @@ QString whatIsWrong(const QString& value) {
     return QString();
 }
 
+// The value as a message may show it: a password in the address is not repeated.
+QString shownValue(const QString& value) {
+    static const QRegularExpression password(QStringLiteral("^([^/]*//[^/?#@:]*:)[^/?#@]*@"));
+    QString shown = value;
+    return shown.replace(password, QStringLiteral("\\1***@"));
+}
+
 }  // namespace
 
 QString LyricsFetcher::rootProblem(const char* key, const QString& value) {
@@ -69,7 +76,7 @@ QString LyricsFetcher::rootProblem(const char* key, const QString& value) {
     return QStringLiteral("The lyrics site setting %1 (section [%2] of %3) is \"%4\": %5. Set it to a whole web "
                           "address, such as https://lyrics.example:8080/lyrics/.")
         .arg(QString::fromLatin1(key), QString::fromLatin1(Settings::kSection),
-             QFileInfo(Settings::filePath()).fileName(), value, wrong);
+             QFileInfo(Settings::filePath()).fileName(), shownValue(value), wrong);
 }
 
 QStringList LyricsFetcher::rootProblemsInSettings() {

@@ -172,6 +172,12 @@ TEST(LyricsRootsTest, ARootThatCannotBeUsedIsToldWithWhatIsWrong) {
                                      QString::fromLatin1(c.wrong) + u'.'))
             << problem.toStdString();
     }
+    // A password in the address is not shown.
+    const QString problem =
+        LyricsFetcher::rootProblem(LyricsFetcher::kFirstRootKey, QStringLiteral("http://user:secret@lyrics.example:/"));
+    EXPECT_TRUE(problem.contains(QStringLiteral("\"http://user:***@lyrics.example:/\": the port after")))
+        << problem.toStdString();
+    EXPECT_FALSE(problem.contains(QStringLiteral("secret"))) << problem.toStdString();
 }
 
 TEST(LyricsRootsTest, RootsComeFromTheSettingsStore) {
