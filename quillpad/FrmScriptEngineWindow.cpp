@@ -11,6 +11,7 @@
 #include "quillpad/QuillpadHost.h"
 #include "quillpad/QuillpadSettings.h"
 #include "quillpad/ScriptHighlighter.h"
+#include "quillpad/StretchedFrameStyle.h"
 #include "quillpad/run/QuillpadRunDriver.h"
 
 #include <QAction>
@@ -158,6 +159,7 @@ void FrmScriptEngine::buildMenus() {
 void FrmScriptEngine::buildToolbar() {
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setStyle(StretchedFrameStyle::forWindows());
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setIconSize(QSize(22, 22));
@@ -251,6 +253,7 @@ void FrmScriptEngine::buildCentre() {
 
     // Right: the watch and the breakpoints.
     auto* tab2 = new QTabWidget(centre);
+    tab2->setStyle(StretchedFrameStyle::forWindows());
     tab2->setObjectName(QStringLiteral("SSTab2"));
     watchTree_ = new QTreeWidget(tab2);
     watchTree_->setObjectName(QStringLiteral("TreeView1"));
@@ -265,6 +268,7 @@ void FrmScriptEngine::buildCentre() {
     grid->addWidget(tab2, 0, 1);
 
     auto* tab3 = new QTabWidget(centre);
+    tab3->setStyle(StretchedFrameStyle::forWindows());
     tab3->setObjectName(QStringLiteral("SSTab3"));
     auto* breakPage = new QWidget(tab3);
     auto* breakLayout = new QVBoxLayout(breakPage);
@@ -285,6 +289,7 @@ void FrmScriptEngine::buildCentre() {
 
     // Below: the four tabs.
     bottomTabs_ = new QTabWidget(centre);
+    bottomTabs_->setStyle(StretchedFrameStyle::forWindows());
     bottomTabs_->setObjectName(QStringLiteral("SSTab1"));
     bottomTabs_->setFixedHeight(1900 / 15);
     grid->addWidget(bottomTabs_, 2, 0, 1, 2);
