@@ -145,19 +145,13 @@ bool DatabaseCommands::newDatabase() {
         return false;
     }
     if (!mayReplace(typed, chosen, kNewTitle)) return false;
-    try {
+    return switchTo(chosen, [&] {
         const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
         if (!QFileInfo(empty).isFile())
             throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
         copyFile(empty, chosen, kCopyChunkSize);
         dropJournals(chosen);
-    } catch (const std::exception& e) {
-        reportError(e);
-        return false;
-    }
-    g.databasePath = chosen;
-    if (reload_) reload_();
-    return true;
+    });
 }
 
 bool DatabaseCommands::openDatabase() {
@@ -166,16 +160,10 @@ bool DatabaseCommands::openDatabase() {
     chosen = withLibrarySuffix(chosen, true);
     // A file that is no library is refused before anything changes: the library that is
     // open stays open, with its header and its setting.
-    try {
+    return switchTo(chosen, [&] {
         db::Connection probe;
         probe.open(chosen);
-    } catch (const std::exception& e) {
-        reportError(e);
-        return false;
-    }
-    globale().databasePath = chosen;
-    if (reload_) reload_();
-    return true;
+    });
 }
 
 bool DatabaseCommands::saveDatabaseAs() {
@@ -187,13 +175,17 @@ bool DatabaseCommands::saveDatabaseAs() {
     // Saving the library onto itself: it is already there, nothing to copy.
     if (sameFile(chosen, g.databasePath)) return false;
     if (!mayReplace(typed, chosen, kSaveTitle)) return false;
+    return switchTo(chosen, [&] { copyLibrary(g.databasePath, chosen); });
+}
+
+bool DatabaseCommands::switchTo(const QString& chosen, const std::function<void()>& prepare) {
     try {
-        copyLibrary(g.databasePath, chosen);
+        prepare();
     } catch (const std::exception& e) {
         reportError(e);
         return false;
     }
-    g.databasePath = chosen;
+    globale().databasePath = chosen;
     if (reload_) reload_();
     return true;
 }

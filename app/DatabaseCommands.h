@@ -48,6 +48,9 @@ public:
 
 private:
     void reportError(const std::exception& e) const;
+    // Runs prepare (what makes `chosen` the library to open); when it throws, the error is
+    // shown and the open library stays; otherwise `chosen` becomes the library and is loaded.
+    bool switchTo(const QString& chosen, const std::function<void()>& prepare);
     std::function<void()> reload_;
 };
 
