@@ -34,6 +34,14 @@
 
 namespace sv {
 
+namespace {
+
+// The last script line a run reaches: line n is held in slot n - 1, and a run's scans go up
+// to the last slot.
+constexpr int kLastLineRun = EngineState::kLastSlot + 1;
+
+}  // namespace
+
 void FrmScriptEngine::applyCommands() {
     const RunControl::Commands c = control_.commands();
     menuAction(QStringLiteral("executescript"))->setEnabled(c.executeScript);
@@ -71,7 +79,7 @@ void FrmScriptEngine::writeSettings() {
 }
 
 void FrmScriptEngine::warnUnreachedLines() {
-    if (lineCount_ > EngineState::kLastSlot) services().message(QString::fromLatin1(kLinesNotRun).arg(lineCount_));
+    if (lineCount_ > kLastLineRun) services().message(QString::fromLatin1(kLinesNotRun).arg(lineCount_));
 }
 
 // --- script files ---
@@ -115,8 +123,10 @@ void FrmScriptEngine::displayText(const QString& fileText) {
 
 bool FrmScriptEngine::save() {
     if (session_.path().isEmpty()) return true;
+    const QString text = EditorSession::editorText(*editor_->document());
+    if (!encodingHolds(text)) return false;
     QString error;
-    if (!session_.save(editor_->toPlainText(), &error)) {
+    if (!session_.save(text, &error)) {
         services().message(QStringLiteral("The script could not be saved to ") + session_.path() +
                                QStringLiteral(":\n") + error,
                            MsgButtons::Ok, MsgIcon::Critical);
@@ -124,6 +134,18 @@ bool FrmScriptEngine::save() {
     }
     if (panels_[1]->text() == QLatin1String(kLineEndsConverted)) panels_[1]->clear();
     editor_->document()->setModified(false);
+    return true;
+}
+
+bool FrmScriptEngine::encodingHolds(const QString& text) {
+    const qsizetype at = session_.firstUnstorable(text);
+    if (at < 0) return true;
+    const QString character = text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1);
+    const QString line = QString::number(QStringView(text).left(at).count(QLatin1Char('\n')) + 1);
+    if (services().message(QString::fromUtf8(kNotInCp1252).arg(character, line), MsgButtons::YesNo,
+                           MsgIcon::Exclamation) != MsgAnswer::Yes)
+        return false;
+    session_.setEncoding(ScriptFileStore::Encoding::Utf8);
     return true;
 }
 
@@ -228,7 +250,7 @@ void FrmScriptEngine::breakCommand() {
         return;
     }
     const int line = editor_->textCursor().blockNumber() + 1;
-    if (line > EngineState::kLastSlot) {
+    if (line > kLastLineRun) {
         services().message(QString::fromLatin1(kLinesNotRun).arg(std::max(lineCount_, line)));
         return;
     }
@@ -403,6 +425,14 @@ void FrmScriptEngine::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmScriptEngine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        // Shift+Return breaks the line as Return does: a line separator would show a new line
+        // that the file, the line numbers and a run do not have.
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(editor_, &plain);
+        return true;
+    }
     if (watched == runList_ && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F8 && !menuAction(QStringLiteral("executeinstruction"))->isEnabled())
         nextInstruction();
