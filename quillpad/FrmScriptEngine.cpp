@@ -40,6 +40,16 @@ namespace {
 // to the last slot.
 constexpr int kLastLineRun = EngineState::kLastSlot + 1;
 
+// The run list and the instruction box show a line's head of at most this many characters:
+// wider than any screen, and laid out at once. A script line of a megabyte took seconds to lay
+// out each time the list was painted.
+constexpr qsizetype kShownLineChars = 1024;
+
+QString head(QString line) {
+    if (line.size() > kShownLineChars) line.truncate(kShownLineChars);
+    return line;
+}
+
 }  // namespace
 
 void FrmScriptEngine::applyCommands() {
@@ -57,7 +67,9 @@ void FrmScriptEngine::applyCommands() {
 void FrmScriptEngine::showRunList(bool show) {
     if (show && runListStale_) {
         runList_->clear();
-        runList_->addItems(runListText_.split(QLatin1Char('\n')).mid(0, lineCount_));
+        QStringList lines = runListText_.split(QLatin1Char('\n')).mid(0, lineCount_);
+        for (QString& line : lines) line = head(std::move(line));
+        runList_->addItems(lines);
         runListStale_ = false;
     }
     runList_->setVisible(show);
@@ -110,6 +122,14 @@ void FrmScriptEngine::DisplayTheFile() {
 
 void FrmScriptEngine::displayText(const QString& fileText) {
     const QString text = ScriptColouring::insertLineBreaks(fileText);
+    if (!text.isEmpty() && text == EditorSession::editorText(*editor_->document())) {
+        // The editor holds the file already (a run or the analysis has just saved it): laying
+        // out its lines again would keep the window from answering, for seconds when a line
+        // is long.
+        editor_->document()->setModified(false);
+        updateCaretLine();
+        return;
+    }
     editor_->hide();
     // Straight into the document: the editor's own setPlainText goes over the whole text a
     // second time to give it the format the text has anyway.
@@ -220,7 +240,7 @@ void FrmScriptEngine::checkScript() {
             progress1_->setValue(pass + 1);
         }
         progress2_->setValue(slot);
-        instruction_->setText(ScriptText::decode(lines[std::size_t(slot)]));
+        instruction_->setText(head(ScriptText::decode(lines[std::size_t(slot)])));
         cursor_->setText(QStringLiteral("0"));
         if (visualise) runList_->setCurrentRow(slot);
         QCoreApplication::processEvents();
@@ -343,7 +363,7 @@ void FrmScriptEngine::chooseCandidate(const QString& item) {
 }
 
 void FrmScriptEngine::showLine(int slot, const QByteArray& line) {
-    instruction_->setText(ScriptText::decode(line));
+    instruction_->setText(head(ScriptText::decode(line)));
     selectRunLine(slot);
     cursor_->setText(ScriptText::decode(driver_->state().webCursor));
 }
