@@ -63,7 +63,11 @@ QWidget* WindowPlacement::keepAbove(QWidget* window) {
     if (!window) return nullptr;
     QWidget* owner = QApplication::activeWindow();
     if (!owner || ownedBy(owner, window)) owner = mainWindow();
-    if (!owner || ownedBy(owner, window)) return nullptr;
+    return keepAbove(window, owner);
+}
+
+QWidget* WindowPlacement::keepAbove(QWidget* window, QWidget* owner) {
+    if (!window || !owner || ownedBy(owner, window)) return nullptr;
     if (window->parentWidget() == owner) return owner;
     const bool shown = window->isVisible();
     const QPoint at = window->pos();
@@ -71,10 +75,8 @@ QWidget* WindowPlacement::keepAbove(QWidget* window) {
     // type is what makes the window system keep it above its owner (an X11 window manager
     // reads the owner only from a dialog's WM_TRANSIENT_FOR). Modality stays as it was.
     window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    if (shown) {
-        window->move(at);
-        window->show();
-    }
+    window->move(at);
+    if (shown) window->show();
     return owner;
 }
 

@@ -29,9 +29,12 @@ public:
     // Gives a modeless window the window it is being opened from as its owner, so that the
     // window manager keeps it above that window (it stays modeless: both take input). The
     // owner is the active window, else the program's main window; a window that has neither
-    // (or that would come to own itself) is left as it is. A window on screen keeps its place.
+    // (or that would come to own itself) is left as it is. The window keeps its place.
     // Gives the owner (nullptr when there is none).
     static QWidget* keepAbove(QWidget* window);
+    // The same with the owner named: `owner` (a window) owns `window` from now on. Nothing
+    // happens when either is missing or the owner is owned by the window.
+    static QWidget* keepAbove(QWidget* window, QWidget* owner);
 };
 
 }  // namespace sv

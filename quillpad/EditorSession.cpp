@@ -1,6 +1,7 @@
 #include "quillpad/EditorSession.h"
 
 #include <QLocale>
+#include <QTextDocument>
 
 namespace sv {
 
@@ -15,6 +16,14 @@ QString EditorSession::startPath(const QString& commandLine, const QString& sett
 QString EditorSession::caretLineText(int line) {
     if (line <= 0) return {};
     return QLocale().toString(line);
+}
+
+QString EditorSession::editorText(const QTextDocument& document) {
+    // The document's own text: blocks are parted by U+2029, and every other character is kept
+    // (its plain-text form would turn no-break spaces into blanks).
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 std::optional<ScriptFileStore::Content> EditorSession::load() {
@@ -33,11 +42,19 @@ std::optional<ScriptFileStore::Content> EditorSession::load() {
 
 bool EditorSession::save(const QString& text, QString* error) {
     if (path_.isEmpty()) return true;
+    if (firstUnstorable(text) >= 0) {
+        if (error) *error = QStringLiteral("the script's encoding cannot hold every character");
+        return false;
+    }
     if (!ScriptFileStore::save(path_, ScriptFileStore::toBytes(text, encoding_), error))
         return false;
     stamp_ = ScriptFileStore::stamp(path_);
     convertsLineEnds_ = false;
     return true;
+}
+
+qsizetype EditorSession::firstUnstorable(const QString& text) const {
+    return encoding_ == ScriptFileStore::Encoding::Cp1252 ? ScriptFileStore::firstOutsideCp1252(text) : -1;
 }
 
 bool EditorSession::shouldReload(bool unsavedEdits) const {

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QTextDocument;
+
 namespace sv {
 
 class EditorSession {
@@ -25,14 +27,24 @@ public:
     // zeros, empty for 0.
     static QString caretLineText(int line);
 
+    // The characters the editor's document holds, its lines joined by "\n". Unlike the
+    // editor's plain text, a no-break space stays what it is.
+    static QString editorText(const QTextDocument& document);
+
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
 
     // Loads the file at path(); when it names no file the path is emptied and nothing is
     // returned.
     std::optional<ScriptFileStore::Content> load();
-    // Saves the editor's text to path(); nothing happens for an empty path (true).
+    // Saves the editor's text to path() in the file's encoding; nothing happens for an empty
+    // path (true). False, with nothing written, when the encoding cannot hold the text.
     bool save(const QString& text, QString* error = nullptr);
+    // The index of the first character of `text` that the file's encoding cannot hold, or -1.
+    qsizetype firstUnstorable(const QString& text) const;
+    ScriptFileStore::Encoding encoding() const { return encoding_; }
+    // From the next save on the file is written in `encoding` (the user agreed to convert it).
+    void setEncoding(ScriptFileStore::Encoding encoding) { encoding_ = encoding; }
     // True when the loaded file has line ends other than CR LF that the next save converts.
     bool convertsLineEnds() const { return convertsLineEnds_; }
     // True when the file changed on disk since the last load or save and `unsavedEdits` is

@@ -4,6 +4,7 @@
 #include "engine/run/CandidateLine.h"
 #include "quillpad/ResultFieldTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +50,24 @@ void setColour(QWidget* w, const QColor& c) {
     p.setColor(QPalette::ButtonText, c);
     w->setPalette(p);
 }
+
+// Draws each candidate as shownCandidate() fits it into its row.
+class CandidateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->rect.width() <= 0) return;
+        const QWidget* w = option->widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        // The room the style leaves the text: its rectangle less a margin on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const int width = style->subElementRect(QStyle::SE_ItemViewItemText, option, w).width() - 2 * margin;
+        option->text = FrmImportEngine::shownCandidate(option->text, option->fontMetrics, width);
+    }
+};
 
 }  // namespace
 
@@ -100,10 +120,12 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
 
     // Left: the movie, the status, the candidate list, the line shown and the picture.
     auto* leftPanel = new QWidget(this);
-    leftPanel->setFixedWidth(kLeftColumnWidth);
+    leftPanel->setMinimumWidth(kLeftColumnWidth);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(leftPanel, 0);
+    // A third of the width: its least at the default size, more room for the candidates'
+    // titles in a wider window.
+    columns->addWidget(leftPanel, 1);
     auto* movieRow = new QHBoxLayout;
     movieRow->addWidget(new QLabel(QStringLiteral("Movie :"), this));
     movieTitle_ = new QLineEdit(this);
@@ -149,9 +171,10 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     auto* listRow = new QHBoxLayout;
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LstMovieList"));
-    // A candidate is an address and then its title: a line too long for the list loses the
-    // address's start, never the title at its end.
-    list_->setTextElideMode(Qt::ElideLeft);
+    // A candidate is an address and then its title: a line too long for the list loses part of
+    // the address, never the title's start.
+    list_->setItemDelegate(new CandidateDelegate(list_));
+    list_->setTextElideMode(Qt::ElideRight);
     listRow->addWidget(list_, 1);
     auto* command5 = new QPushButton(this);
     command5->setObjectName(QStringLiteral("Command5"));
@@ -197,7 +220,7 @@ FrmImportEngine::FrmImportEngine(QWidget* parent)
     // Right: the imported fields, each after its marker.
     auto* frame = new QGroupBox(QStringLiteral("Imported Information :"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    columns->addWidget(frame, 1);
+    columns->addWidget(frame, 2);
     // Two columns of fields, markers 0 to 16 on the left and 17 to 32 on the right.
     auto* halves = new QHBoxLayout(frame);
     QGridLayout* grids[2];
@@ -381,6 +404,20 @@ void FrmImportEngine::clearForRun() {
     cover_->clear();
     timer1_->stop();
     label5_->hide();
+}
+
+QString FrmImportEngine::shownCandidate(const QString& item, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(item) <= width) return item;
+    const qsizetype marker = item.indexOf(QLatin1String(CandidateLine::kMarker));
+    if (marker > 0) {
+        const QString title = item.mid(marker);
+        const int room = width - metrics.horizontalAdvance(title);
+        // The address keeps a few characters either side of its cut, else it goes.
+        if (room >= metrics.horizontalAdvance(QStringLiteral("http\u2026/ ")))
+            return metrics.elidedText(item.left(marker), Qt::ElideMiddle, room) + title;
+        return metrics.elidedText(title, Qt::ElideRight, width);
+    }
+    return metrics.elidedText(item, Qt::ElideRight, width);
 }
 
 QString FrmImportEngine::candidateAddress(const QString& item) {

@@ -10,6 +10,7 @@
 #include <map>
 
 class QCheckBox;
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +27,7 @@ public:
     static constexpr const char* kSearching = "Searching Information...";
     static constexpr int kDefaultWidth = 1180;
     static constexpr int kDefaultHeight = 780;
+    // The left column's width at the default size, its least; it grows with the window.
     static constexpr int kLeftColumnWidth = 380;
     // TxtShowVar shows a page line's head of at most this many characters: far more than the
     // box shows at once, and laid out in a few milliseconds (64 KiB took 20-30).
@@ -78,6 +80,10 @@ public:
     // The candidate item's address, as a double click and the preview take it: the text
     // before "--->" less its last two characters, untrimmed.
     static QString candidateAddress(const QString& item);
+    // The candidate item as the list shows it in `width` pixels: whole when it fits, else the
+    // address is cut in its middle so that "--->" and the title after it show from their
+    // start; a title longer than the whole width is cut at its end.
+    static QString shownCandidate(const QString& item, const QFontMetrics& metrics, int width);
 
 signals:
     // A candidate line was double-clicked (the fields were cleared first).

@@ -34,6 +34,24 @@
 
 namespace sv {
 
+namespace {
+
+// The last script line a run reaches: line n is held in slot n - 1, and a run's scans go up
+// to the last slot.
+constexpr int kLastLineRun = EngineState::kLastSlot + 1;
+
+// The run list and the instruction box show a line's head of at most this many characters:
+// wider than any screen, and laid out at once. A script line of a megabyte took seconds to lay
+// out each time the list was painted.
+constexpr qsizetype kShownLineChars = 1024;
+
+QString head(QString line) {
+    if (line.size() > kShownLineChars) line.truncate(kShownLineChars);
+    return line;
+}
+
+}  // namespace
+
 void FrmScriptEngine::applyCommands() {
     const RunControl::Commands c = control_.commands();
     menuAction(QStringLiteral("executescript"))->setEnabled(c.executeScript);
@@ -49,7 +67,9 @@ void FrmScriptEngine::applyCommands() {
 void FrmScriptEngine::showRunList(bool show) {
     if (show && runListStale_) {
         runList_->clear();
-        runList_->addItems(runListText_.split(QLatin1Char('\n')).mid(0, lineCount_));
+        QStringList lines = runListText_.split(QLatin1Char('\n')).mid(0, lineCount_);
+        for (QString& line : lines) line = head(std::move(line));
+        runList_->addItems(lines);
         runListStale_ = false;
     }
     runList_->setVisible(show);
@@ -71,7 +91,7 @@ void FrmScriptEngine::writeSettings() {
 }
 
 void FrmScriptEngine::warnUnreachedLines() {
-    if (lineCount_ > EngineState::kLastSlot) services().message(QString::fromLatin1(kLinesNotRun).arg(lineCount_));
+    if (lineCount_ > kLastLineRun) services().message(QString::fromLatin1(kLinesNotRun).arg(lineCount_));
 }
 
 // --- script files ---
@@ -102,6 +122,14 @@ void FrmScriptEngine::DisplayTheFile() {
 
 void FrmScriptEngine::displayText(const QString& fileText) {
     const QString text = ScriptColouring::insertLineBreaks(fileText);
+    if (!text.isEmpty() && text == EditorSession::editorText(*editor_->document())) {
+        // The editor holds the file already (a run or the analysis has just saved it): laying
+        // out its lines again would keep the window from answering, for seconds when a line
+        // is long.
+        editor_->document()->setModified(false);
+        updateCaretLine();
+        return;
+    }
     editor_->hide();
     // Straight into the document: the editor's own setPlainText goes over the whole text a
     // second time to give it the format the text has anyway.
@@ -115,8 +143,10 @@ void FrmScriptEngine::displayText(const QString& fileText) {
 
 bool FrmScriptEngine::save() {
     if (session_.path().isEmpty()) return true;
+    const QString text = EditorSession::editorText(*editor_->document());
+    if (!encodingHolds(text)) return false;
     QString error;
-    if (!session_.save(editor_->toPlainText(), &error)) {
+    if (!session_.save(text, &error)) {
         services().message(QStringLiteral("The script could not be saved to ") + session_.path() +
                                QStringLiteral(":\n") + error,
                            MsgButtons::Ok, MsgIcon::Critical);
@@ -124,6 +154,18 @@ bool FrmScriptEngine::save() {
     }
     if (panels_[1]->text() == QLatin1String(kLineEndsConverted)) panels_[1]->clear();
     editor_->document()->setModified(false);
+    return true;
+}
+
+bool FrmScriptEngine::encodingHolds(const QString& text) {
+    const qsizetype at = session_.firstUnstorable(text);
+    if (at < 0) return true;
+    const QString character = text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1);
+    const QString line = QString::number(QStringView(text).left(at).count(QLatin1Char('\n')) + 1);
+    if (services().message(QString::fromUtf8(kNotInCp1252).arg(character, line), MsgButtons::YesNo,
+                           MsgIcon::Exclamation) != MsgAnswer::Yes)
+        return false;
+    session_.setEncoding(ScriptFileStore::Encoding::Utf8);
     return true;
 }
 
@@ -198,7 +240,7 @@ void FrmScriptEngine::checkScript() {
             progress1_->setValue(pass + 1);
         }
         progress2_->setValue(slot);
-        instruction_->setText(ScriptText::decode(lines[std::size_t(slot)]));
+        instruction_->setText(head(ScriptText::decode(lines[std::size_t(slot)])));
         cursor_->setText(QStringLiteral("0"));
         if (visualise) runList_->setCurrentRow(slot);
         QCoreApplication::processEvents();
@@ -228,7 +270,7 @@ void FrmScriptEngine::breakCommand() {
         return;
     }
     const int line = editor_->textCursor().blockNumber() + 1;
-    if (line > EngineState::kLastSlot) {
+    if (line > kLastLineRun) {
         services().message(QString::fromLatin1(kLinesNotRun).arg(std::max(lineCount_, line)));
         return;
     }
@@ -321,7 +363,7 @@ void FrmScriptEngine::chooseCandidate(const QString& item) {
 }
 
 void FrmScriptEngine::showLine(int slot, const QByteArray& line) {
-    instruction_->setText(ScriptText::decode(line));
+    instruction_->setText(head(ScriptText::decode(line)));
     selectRunLine(slot);
     cursor_->setText(ScriptText::decode(driver_->state().webCursor));
 }
@@ -403,6 +445,14 @@ void FrmScriptEngine::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmScriptEngine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        // Shift+Return breaks the line as Return does: a line separator would show a new line
+        // that the file, the line numbers and a run do not have.
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(editor_, &plain);
+        return true;
+    }
     if (watched == runList_ && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F8 && !menuAction(QStringLiteral("executeinstruction"))->isEnabled())
         nextInstruction();

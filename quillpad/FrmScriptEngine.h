@@ -52,8 +52,16 @@ public:
     // Said when a run or the analysis starts on a script longer than the lines a run reaches,
     // and when a breakpoint is asked for past them; %1 is the script's line count.
     static constexpr const char* kLinesNotRun =
-        "This script has %1 lines: a run reaches only the first 5000, the lines after them are "
+        "This script has %1 lines: a run reaches only the first 5001, the lines after them are "
         "never run and a breakpoint there never stops.";
+    // Asked at a save when a typed character has no byte in the script's Windows-1252;
+    // %1 is the character, %2 its line.
+    static constexpr const char* kNotInCp1252 =
+        "The script is stored in Windows-1252, which has no character for \"%1\" (line %2).\n\n"
+        "Yes: the whole script is saved as UTF-8. Every character outside plain ASCII (such as "
+        "\u00e9 or \u20ac) is then written with other bytes, and pages in Windows-1252 no longer "
+        "match them.\n"
+        "No: nothing is saved (a run or an analysis does not start); the file stays as it was.";
     static constexpr const char* kScriptLanguageHome = "https://sonavelle.example/quillscript/";
 
     // `commandLinePath` is the script path the program was started with (may be empty).
@@ -148,6 +156,8 @@ private:
     void writeSettings();
     // Tells the user when the script holds lines a run never reaches.
     void warnUnreachedLines();
+    // True when the script's encoding holds `text`, or the user agreed to convert the file.
+    bool encodingHolds(const QString& text);
     // Unsaved edits: asks to save them; false when the user cancels.
     bool confirmUnsavedEdits();
     void displayText(const QString& text);

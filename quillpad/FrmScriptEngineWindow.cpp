@@ -4,6 +4,7 @@
 #include "quillpad/FrmScriptEngine.h"
 
 #include "core/Services.h"
+#include "core/WindowPlacement.h"
 #include "quillpad/FrmAbout_ED.h"
 #include "quillpad/FrmBrowserEditor.h"
 #include "quillpad/FrmImportEngine.h"
@@ -427,6 +428,9 @@ QAction* FrmScriptEngine::menuAction(const QString& name) const {
 FrmImportEngine* FrmScriptEngine::resultWindow() {
     if (!result_) {
         result_ = new FrmImportEngine;
+        // Owned by the editor, so that the window manager keeps it above: a run shows its
+        // progress and its results there while the editor keeps the keyboard.
+        WindowPlacement::keepAbove(result_, this);
         connect(result_, &FrmImportEngine::candidateChosen, this, &FrmScriptEngine::chooseCandidate);
         // Save Information and Skip: every page closed, a waiting run goes on.
         auto goOn = [this] {

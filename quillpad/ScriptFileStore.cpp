@@ -59,17 +59,26 @@ std::optional<ScriptFileStore::Content> ScriptFileStore::load(const QString& pat
 QByteArray ScriptFileStore::toBytes(const QString& text, Encoding encoding) {
     QString out = text;
     out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    if (encoding == Encoding::Cp1252) {
-        const QByteArray utf8 = out.toUtf8();
-        const std::string cp = TextCodec::toCp1252(std::string_view(utf8.constData(), utf8.size()));
-        const std::string back = TextCodec::fromCp1252(
-            reinterpret_cast<const std::uint8_t*>(cp.data()), cp.size());
-        // A character the code page lacks would turn into "?": keep it by writing UTF-8.
-        if (back == std::string_view(utf8.constData(), utf8.size()))
-            return QByteArray(cp.data(), qsizetype(cp.size()));
-        return utf8;
+    const QByteArray utf8 = out.toUtf8();
+    if (encoding == Encoding::Utf8) return utf8;
+    const std::string cp = TextCodec::toCp1252(std::string_view(utf8.constData(), utf8.size()));
+    return QByteArray(cp.data(), qsizetype(cp.size()));
+}
+
+qsizetype ScriptFileStore::firstOutsideCp1252(const QString& text) {
+    // What a Windows-1252 file decodes to: ASCII, U+00A0..U+00FF and the 32 characters of
+    // bytes 0x80..0x9F (the five unassigned bytes read as their C1 controls).
+    static const QString high = [] {
+        QByteArray bytes;
+        for (int b = 0x80; b <= 0x9F; ++b) bytes.append(char(b));
+        return ScriptText::fromCp1252(bytes);
+    }();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || high.contains(QChar(u))) continue;
+        return i;
     }
-    return out.toUtf8();
+    return -1;
 }
 
 bool ScriptFileStore::save(const QString& path, const QByteArray& bytes, QString* error) {

@@ -36,9 +36,12 @@ public:
 
     static std::optional<Content> load(const QString& path);
     static Content fromBytes(const QByteArray& bytes);
-    // The editor's text as the bytes a save writes: "\n" becomes CR LF; Windows-1252 when the
-    // file was read so and every character fits, UTF-8 otherwise.
+    // The editor's text as the bytes a save writes: "\n" becomes CR LF, then the encoding's
+    // bytes. Windows-1252 takes only text that firstOutsideCp1252() accepts (anything else
+    // would be written as "?"): the caller asks the user before a file changes encoding.
     static QByteArray toBytes(const QString& text, Encoding encoding);
+    // The index of the first character of `text` that Windows-1252 has no byte for, or -1.
+    static qsizetype firstOutsideCp1252(const QString& text);
     // Writes through a temporary file in the same folder. False (with `error` set) when the
     // file could not be written; the old file is then untouched.
     static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -148,8 +148,9 @@ void QuillpadRunDriver::closeAllFiles() {
 }
 
 void QuillpadRunDriver::endRun() {
-    // The page line where the run ended stays in the watch box.
-    showWhereTheRunStands(false);
+    // The line where the run ended (which the display throttle may not have shown) and its
+    // page line stay shown.
+    showWhereTheRunStands(true);
     closeAllFiles();
     waitingForChoice_ = false;
     stepMode_ = false;

@@ -311,10 +311,36 @@ TEST(ScriptColouring, ShippedScriptsCloseEverySpanOnItsLine) {
     }
 }
 
-TEST(ScriptFileStore, CharactersTheCodePageLacksAreKept) {
-    const QByteArray out = ScriptFileStore::toBytes(QStringLiteral("caf\u00e9 \u4e2d"),
-                                                    ScriptFileStore::Encoding::Cp1252);
-    EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("caf\u00e9 \u4e2d"));
+// A Windows-1252 script is never turned into UTF-8 behind the user's back: a save of text
+// the code page cannot hold writes nothing until the session is told to convert the file.
+TEST(ScriptFileStore, TextTheCodePageLacksIsNeverWrittenInIt) {
+    struct Case { const char* what; QString text; qsizetype outside; };
+    const Case cases[] = {
+        {"code page only", QStringLiteral("caf\u00e9 \u20ac \u0081 \u00a0\u00ff~"), -1},
+        {"CJK", QStringLiteral("caf\u00e9 \u4e2d"), 5},
+        {"C1 control the code page puts a sign on", QStringLiteral("a\u0080"), 1},
+        {"line separator", QStringLiteral("a\u2028b"), 1},
+        {"outside the basic plane", QStringLiteral("ab\U0001F600"), 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScriptFileStore::firstOutsideCp1252(c.text), c.outside) << c.what;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    writeAll(path, "caf\xe9\r\n");
+    EditorSession s;
+    s.setPath(path);
+    ASSERT_TRUE(s.load().has_value());
+    EXPECT_EQ(s.encoding(), ScriptFileStore::Encoding::Cp1252);
+    const QString text = QStringLiteral("caf\u00e9\n\u4e2d");
+    EXPECT_EQ(s.firstUnstorable(text), 5);
+    QString error;
+    EXPECT_FALSE(s.save(text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray("caf\xe9\r\n"));
+    s.setEncoding(ScriptFileStore::Encoding::Utf8);
+    EXPECT_EQ(s.firstUnstorable(text), -1);
+    ASSERT_TRUE(s.save(text));
+    EXPECT_EQ(readAll(path), QByteArray("caf\xc3\xa9\r\n\xe4\xb8\xad"));
 }
 
 TEST(ScriptFileStore, AFailedSaveReportsAndLeavesNothingBehind) {

@@ -34,6 +34,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -240,35 +241,50 @@ TEST_F(QuillpadWindows, LfAndMixedLineEndsRunAndAnalyseAsTheEditorShowsThem) {
     EXPECT_TRUE(crlf->statusPanel(2)->text().isEmpty());
 }
 
-// A run reaches the first 5000 lines: a longer script is said to have lines that never run,
-// when a run or the analysis starts and when a breakpoint is asked for past them.
+// A run reaches the first 5001 lines (line n is slot n - 1, and the last slot runs): a longer
+// script is said to have lines that never run, when a run or the analysis starts and when a
+// breakpoint is asked for past them; line 5001 takes a breakpoint, and a run stops there.
 TEST_F(QuillpadWindows, LinesPastTheOnesARunReachesAreSaid) {
-    QByteArray text = "h\r\n";
-    for (int i = 2; i <= 5003; ++i) text += "#PUT#=x#01#\r\n";
-    auto e = editor(script(QStringLiteral("long.txt"), text));
-    const QString said = QString::fromLatin1(FrmScriptEngine::kLinesNotRun).arg(5003);
+    // A right-page section without its end marker runs to the last slot.
+    auto lines = [](int count) {
+        QByteArray text = "h\r\n#RIGHTPAGEFOUND#\r\n";
+        for (int i = 3; i <= count; ++i) text += "#PUT#=x#01#\r\n";
+        return text;
+    };
+    auto e = editor(script(QStringLiteral("long.txt"), lines(5002)));
+    const QString said = QString::fromLatin1(FrmScriptEngine::kLinesNotRun).arg(5002);
     e->checkScript();
-    EXPECT_EQ(rec_.messages(), (QStringList{said, QStringLiteral("Analysis Completed, no errors found")}));
-    EXPECT_EQ(e->runList()->count(), 5003);
+    ASSERT_FALSE(rec_.messages().isEmpty());
+    EXPECT_EQ(rec_.messages().front(), said);
+    EXPECT_EQ(e->runList()->count(), 5002);
     rec_.calls.clear();
     caretTo(*e, 5002);
     e->breakCommand();
     EXPECT_EQ(rec_.messages(), QStringList{said});
     EXPECT_EQ(e->runControl().breakpoints().count(), 0);
-    caretTo(*e, 5000);
-    e->breakCommand();
-    EXPECT_EQ(e->runControl().breakpoints().count(), 1);
     rec_.calls.clear();
     e->executeScript();
     ASSERT_FALSE(rec_.messages().isEmpty());
     EXPECT_EQ(rec_.messages().front(), said);
     e->stopScript();
 
-    // 5000 lines: nothing said.
+    // 5001 lines: nothing said, and the breakpoint on the last one stops the run there.
     rec_.calls.clear();
-    auto fits = editor(script(QStringLiteral("fits.txt"), text.left(text.indexOf("#PUT#")) + QByteArray("#PUT#=x#01#\r\n").repeated(4999)));
+    auto fits = editor(script(QStringLiteral("fits.txt"), lines(5001)));
     fits->checkScript();
-    EXPECT_EQ(rec_.messages(), QStringList{QStringLiteral("Analysis Completed, no errors found")});
+    EXPECT_EQ(rec_.messages().filter(QStringLiteral("lines: a run reaches")), QStringList());
+    caretTo(*fits, 5001);
+    fits->breakCommand();
+    EXPECT_EQ(fits->runControl().breakpoints().count(), 1);
+    int pausedRow = -1;
+    autopilot(*fits, {[&] {
+        pausedRow = fits->runList()->currentRow();
+        fits->stopScript();
+    }});
+    rec_.calls.clear();
+    fits->executeScript();
+    EXPECT_EQ(rec_.messages().filter(QStringLiteral("lines: a run reaches")), QStringList());
+    EXPECT_EQ(pausedRow, 5000);
 }
 
 TEST_F(QuillpadWindows, BreakpointsAreSetAtTheCaretAndTheHundredAndFirstIsRefused) {
@@ -558,8 +574,8 @@ TEST_F(QuillpadWindows, ResultWindowShowsItsTextsAtTheDefaultSize) {
 
     QListWidget* list = w.candidateList();
     const int listWidth = list->viewport()->width() - 2 * list->spacing() - 8;
-    const QString shown = list->fontMetrics().elidedText(list->item(0)->text(), list->textElideMode(), listWidth);
-    EXPECT_TRUE(shown.endsWith(title)) << shown.toStdString();
+    const QString shown = FrmImportEngine::shownCandidate(list->item(0)->text(), list->fontMetrics(), listWidth);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("  --->") + title)) << shown.toStdString();
     EXPECT_EQ(list->item(0)->toolTip(), list->item(0)->text());
 
     auto* rightPage = w.findChild<QLineEdit*>(QStringLiteral("TxtRightPage"));
@@ -578,6 +594,42 @@ TEST_F(QuillpadWindows, ResultWindowShowsItsTextsAtTheDefaultSize) {
     auto* showVar = w.findChild<QPlainTextEdit*>(QStringLiteral("TxtShowVar"));
     EXPECT_EQ(showVar->toPlainText().size(), FrmImportEngine::kShownVariableChars);
     EXPECT_EQ(showVar->wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
+// The candidate column grows with the window, and a title too long for the list shows from
+// its start: the address before "--->" is cut instead.
+TEST_F(QuillpadWindows, TheCandidateColumnGrowsAndLongTitlesShowFromTheirStart) {
+    FrmImportEngine w;
+    const QString address = QStringLiteral("http://movies.sonavelle.example/title/tt0086837/reference/");
+    const QString title = QStringLiteral("2010: The Year We Make Contact, Director's Edition (1984)");
+    const QString item = address + QStringLiteral("  --->") + title;
+    w.addCandidate(item);
+    w.show();
+    QCoreApplication::processEvents();
+    QListWidget* list = w.candidateList();
+    const QFontMetrics fm = list->fontMetrics();
+    auto room = [list] { return list->viewport()->width() - 2 * list->spacing() - 8; };
+    const int narrow = list->width();
+    const QString atDefault = FrmImportEngine::shownCandidate(item, fm, room());
+    EXPECT_TRUE(atDefault.contains(QStringLiteral("--->2010: The Year"))) << atDefault.toStdString();
+
+    w.resize(1580, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->width(), narrow + 100);
+    ASSERT_LT(fm.horizontalAdvance(QStringLiteral("--->") + title) + 60, room());
+    const QString wide = FrmImportEngine::shownCandidate(item, fm, room());
+    EXPECT_TRUE(wide.startsWith(QStringLiteral("http"))) << wide.toStdString();
+    EXPECT_TRUE(wide.endsWith(QStringLiteral("--->") + title)) << wide.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(wide), room());
+
+    // Whole when it fits; a title wider than the list loses its end, never its start; a line
+    // without the marker is cut at its end.
+    EXPECT_EQ(FrmImportEngine::shownCandidate(item, fm, fm.horizontalAdvance(item)), item);
+    const QString cut = FrmImportEngine::shownCandidate(item, fm, fm.horizontalAdvance(title) / 2);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("--->2010"))) << cut.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(cut), fm.horizontalAdvance(title) / 2);
+    const QString plain = FrmImportEngine::shownCandidate(title, fm, fm.horizontalAdvance(title) / 2);
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("2010"))) << plain.toStdString();
 }
 
 TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
@@ -626,6 +678,158 @@ TEST_F(QuillpadWindows, CandidateListWaitsAndAFailedCandidateDownloadWarns) {
     e->stopScript();
     EXPECT_FALSE(e->runControl().runUnderWay());
     EXPECT_TRUE(e->runList()->isHidden());
+}
+
+// Save writes the characters the editor holds: a no-break space on a line nobody touched
+// stays one (0xA0 in a Windows-1252 script, C2 A0 in UTF-8), whether the user saves after an
+// edit elsewhere or a run saves before it starts.
+TEST_F(QuillpadWindows, SaveKeepsNoBreakSpacesOnLinesNeverTouched) {
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"Windows-1252", "first line\r\n#FIND#=Runtime:\xa0#01#\r\n#PUT#=caf\xe9\xa0x#02#\r\n"},
+        {"UTF-8", "first line\r\n#FIND#=Runtime:\xc2\xa0#01#\r\n#PUT#=caf\xc3\xa9\xc2\xa0x#02#\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = script(QStringLiteral("nbsp.txt"), c.bytes);
+        auto e = editor(path);
+        e->executeScript();
+        EXPECT_EQ(readAll(path), c.bytes) << c.what;
+        caretTo(*e, 1);
+        e->editor()->insertPlainText(QStringLiteral("my "));
+        ASSERT_TRUE(e->save()) << c.what;
+        EXPECT_EQ(readAll(path), "my " + c.bytes) << c.what;
+    }
+}
+
+// A Windows-1252 script stays Windows-1252: a typed character the code page lacks is asked
+// about before anything is written. No keeps the file as it was (and a run does not start);
+// Yes saves the whole script as UTF-8. A character the code page has is saved without a word.
+TEST_F(QuillpadWindows, ACharacterTheCodePageLacksIsAskedAboutBeforeTheScriptIsConverted) {
+    const QByteArray cp1252 = "caf\xe9 \x80\r\n#PUT#=a#01#\r\n";
+    const QString path = script(QStringLiteral("cp.txt"), cp1252);
+    auto e = editor(path);
+    caretTo(*e, 2);
+    e->editor()->moveCursor(QTextCursor::EndOfBlock);
+    e->editor()->insertPlainText(QStringLiteral("\u00e8"));
+    ASSERT_TRUE(e->save());
+    EXPECT_TRUE(rec_.messages().isEmpty());
+    const QByteArray typed = "caf\xe9 \x80\r\n#PUT#=a#01#\xe8\r\n";
+    EXPECT_EQ(readAll(path), typed);
+
+    e->editor()->insertPlainText(QStringLiteral("\u4e2d"));
+    const QString asked = QString::fromUtf8(FrmScriptEngine::kNotInCp1252).arg(QStringLiteral("\u4e2d"), QStringLiteral("2"));
+    for (const MsgAnswer no : {MsgAnswer::No, MsgAnswer::Ok}) {
+        rec_.calls.clear();
+        rec_.messageReplies = {no};
+        EXPECT_FALSE(e->save());
+        ASSERT_EQ(rec_.messages(), QStringList{asked});
+        EXPECT_EQ(rec_.calls.back().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(readAll(path), typed);
+        EXPECT_TRUE(e->editor()->document()->isModified());
+    }
+    rec_.calls.clear();
+    rec_.messageReplies = {MsgAnswer::No};
+    e->executeScript();
+    EXPECT_EQ(rec_.messages(), QStringList{asked});
+    EXPECT_FALSE(e->runControl().runUnderWay());
+    EXPECT_EQ(readAll(path), typed);
+
+    rec_.calls.clear();
+    rec_.messageReplies = {MsgAnswer::Yes};
+    ASSERT_TRUE(e->save());
+    const QByteArray utf8 = "caf\xc3\xa9 \xe2\x82\xac\r\n#PUT#=a#01#\xc3\xa8\xe4\xb8\xad\r\n";
+    EXPECT_EQ(readAll(path), utf8);
+    // Converted once, the script is UTF-8: later saves keep it so without asking again.
+    rec_.calls.clear();
+    ASSERT_TRUE(e->save());
+    EXPECT_TRUE(rec_.messages().isEmpty());
+    EXPECT_EQ(readAll(path), utf8);
+}
+
+// The result window stays above the editor that runs the script: the editor owns it (the
+// window manager keeps an owned dialog-type window above its owner), and both take input.
+TEST_F(QuillpadWindows, TheResultWindowIsOwnedByTheEditorAndShownAboveIt) {
+    auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+    e->show();
+    e->executeScript();
+    FrmImportEngine* w = e->resultWindow();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), e.get());
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), e->windowHandle());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ScriptEngine - Importing Movie"));
+}
+
+namespace {
+
+// The recorder that also lets a test look at the windows while a message box is up.
+class LookingRecorder : public ServiceRecorder {
+public:
+    std::function<void()> atMessage;
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+        if (atMessage) atMessage();
+        return ServiceRecorder::message(text, buttons, icon, title);
+    }
+};
+
+}  // namespace
+
+// A run going on by itself shows its line a few times a second; where it ends, where a box
+// appears and where it waits for a choice, the line shown is the one the run stands on.
+TEST_F(QuillpadWindows, TheLineWhereARunEndsShowsABoxOrWaitsIsTheOneShown) {
+    {  // ends by itself: line 12, the last line of the last section, is selected in the editor
+        auto e = editor(script(QStringLiteral("run.txt"), kRunScript));
+        e->executeScript();
+        EXPECT_FALSE(e->runOnStack());
+        EXPECT_EQ(e->editor()->textCursor().blockNumber(), 11);
+        EXPECT_EQ(e->editor()->textCursor().selectedText(), QStringLiteral("#PUT#=xyz#07#"));
+    }
+    {  // a box: the line that reports is shown while the box is up
+        auto e = editor(script(QStringLiteral("box.txt"),
+                               "first\r\n#RIGHTPAGEFOUND#\r\n#PUT#=a#01#\r\n#PUT#=b#02#\r\n#TAKEPOSTER#=\r\n"
+                               "#ENDRIGHTPAGEFOUND#\r\n"));
+        LookingRecorder looking;
+        ScopedServices scoped(looking);
+        int rowAtBox = -1;
+        looking.atMessage = [&] { rowAtBox = e->runList()->currentRow(); };
+        e->executeScript();
+        ASSERT_EQ(looking.messages().size(), 1);
+        EXPECT_EQ(rowAtBox, 4);
+        e->stopScript();
+    }
+    {  // waits for a choice in the candidate list: its line stays selected in the run list
+        auto e = editor(script(QStringLiteral("list.txt"),
+                               "first line\r\n#RIGHTPAGEFOUND#\r\n#PUT#=a#01#\r\n#PUT#=b#02#\r\n"
+                               "#CONDITIONRIGHTPAGE#=#01##02#==\r\n#ENDRIGHTPAGEFOUND#\r\n#CREATEMOVIELIST#\r\n"
+                               "#WRITETITLELIST#=http://127.0.0.1:9/film  --->Film (1984)\r\n#ENDCREATEMOVIELIST#\r\n"));
+        e->executeScript();
+        ASSERT_TRUE(e->driver().waitingForChoice());
+        EXPECT_EQ(e->runList()->currentRow(), 7);
+        e->stopScript();
+    }
+}
+
+// Shift+Return breaks the line as Return does: the editor counts the new line, and the file
+// holds it as one more line, so breakpoints below still land on their lines.
+TEST_F(QuillpadWindows, ShiftReturnBreaksTheLineAsReturnDoes) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        const QString path = script(QStringLiteral("s.txt"), "first\r\n#PUT#=a#01#\r\n#PUT#=b#02#\r\n");
+        auto e = editor(path);
+        e->show();
+        caretTo(*e, 2);
+        e->editor()->moveCursor(QTextCursor::EndOfBlock);
+        QTest::keyClick(e->editor(), key, Qt::ShiftModifier);
+        QTest::keyClicks(e->editor(), QStringLiteral("#PUT#=c#03#"));
+        EXPECT_EQ(e->editor()->document()->blockCount(), 5) << key;
+        EXPECT_EQ(e->statusPanel(3)->text(), QStringLiteral("3")) << key;
+        EXPECT_FALSE(e->editor()->document()->toRawText().contains(QChar::LineSeparator)) << key;
+        ASSERT_TRUE(e->save());
+        EXPECT_EQ(readAll(path), QByteArray("first\r\n#PUT#=a#01#\r\n#PUT#=c#03#\r\n#PUT#=b#02#\r\n")) << key;
+        e->editor()->document()->setModified(false);
+    }
 }
 
 namespace {

@@ -289,7 +289,8 @@ TEST_F(QuillpadRunDriverTest, ARunningScriptShowsItsLineAtIntervalsAndABoundedPa
     const qint64 ms = clock.elapsed();
     const qint64 linesRun = driver->interpreter()->dispatchedLines();
     ASSERT_GT(linesRun, 10'000);
-    EXPECT_LE(qint64(host.linesRun.size()), ms / QuillpadRunHost::kDisplayIntervalMs + 2)
+    // Besides the intervals: the first line, the box that ends the run and its end.
+    EXPECT_LE(qint64(host.linesRun.size()), ms / QuillpadRunHost::kDisplayIntervalMs + 3)
         << linesRun << " lines in " << ms << " ms";
     EXPECT_EQ(host.fields.value("TxtShowVar"), QString(QuillpadRunHost::kShownLineBytes, QLatin1Char('a')));
 }
