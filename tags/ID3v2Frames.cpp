@@ -252,6 +252,45 @@ EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
     return e;
 }
 
+void joinComment(std::string& joined, const std::string& text, std::string_view lineEnd) {
+    if (joined.empty()) {
+        joined = text;
+    } else {
+        joined += lineEnd;
+        joined += text;
+    }
+}
+
+namespace {
+
+// The description of a comment body starts after its encoding and its language.
+constexpr std::size_t kCommentPrefix = 4;
+
+std::string decodedDescription(const std::string& body) {
+    const auto enc = static_cast<std::uint8_t>(body[0]);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(body.data()) + kCommentPrefix;
+    const std::size_t n = body.size() - kCommentPrefix;
+    bool bigEndian = enc == 2;
+    return decodeOne(enc, p, terminated(enc, p, n).first, bigEndian);
+}
+
+}  // namespace
+
+std::string commentDescription(const std::string& body) {
+    return body.size() < kCommentPrefix ? std::string() : TextCodec::stripNulls(decodedDescription(body));
+}
+
+std::string withCommentText(const std::string& body, const std::string& text) {
+    const std::string description = body.size() < kCommentPrefix ? std::string() : decodedDescription(body);
+    const EncodedStrings e = encodeStrings({description, text});
+    std::string out(1, static_cast<char>(e.encoding));
+    out += body.size() < kCommentPrefix ? std::string("eng") : body.substr(1, 3);
+    out += e.bytes[0];
+    out += e.terminator;
+    out += e.bytes[1];
+    return out;
+}
+
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
 std::string urlBytes(const std::string& url) {
     std::string out;

@@ -309,6 +309,52 @@ TEST_F(ID3v2WriterTest, AClosingTerminatorOfAVersion4ValueAddsNoEmptyValue) {
     EXPECT_EQ(back.Comment(), olga + "\r\n" + olga);
 }
 
+// One comment frame given a new text: it keeps its place, its language, its description and
+// its group byte; the other comment frames keep their bytes; an empty text removes that frame
+// alone. A compressed frame, whose text is not read, is not one of the frames Comment joins.
+TEST_F(ID3v2WriterTest, OneCommentFrameTakesANewTextAlone) {
+    const Bytes norm = Bytes{0} + bytes("eng") + bytes("iTunNORM") + Bytes{0} + bytes(" 0000A2B");
+    const Bytes grouped = Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("vieux");
+    const Bytes english = Bytes{0} + bytes("eng") + Bytes{0} + bytes("A fine song");
+    const Bytes german = Bytes{1} + bytes("deu") + Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'L', 0, 'i', 0, 'e', 0, 'd', 0};
+    const Bytes compressed = Bytes{0, 0, 0, 20, 0x78, 0x9C, 1, 2};
+    cMP3ID3v2 t = open(tag(3, frame("COMM", norm) + frame("COMM", grouped, 3, 0x20) + frame("COMM", english) +
+                                  frame("COMM", german) + frame("COMM", compressed, 3, 0x80) +
+                                  frame("TIT2", latin1Text("Title"))) +
+                       audio());
+    const auto frames = t.CommentFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    const std::vector<std::string> descriptions{"iTunNORM", "g", "", ""};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].number, int(i + 1));
+        EXPECT_EQ(frames[i].description, descriptions[i]);
+        EXPECT_EQ(frames[i].text, t.TagValue("COMM", int(i + 1)));
+    }
+
+    t.SetCommentText(4, "Lied \xE2\x82\xAC");
+    t.SetCommentText(2, "neu");
+    t.SetCommentText(3, "");
+    EXPECT_EQ(t.Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
+    try {
+        t.SetCommentText(5, "x");  // the compressed frame is value 4 now; there is no fifth
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), cMP3ID3v2::kLookupFailed);
+    }
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_EQ(written[0].body, norm);
+    EXPECT_EQ(written[1].body, (Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("neu")));
+    EXPECT_EQ(written[1].flags, 0x20);
+    const Bytes changed = Bytes{1} + bytes("deu") +
+                          Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'L', 0, 'i', 0, 'e', 0, 'd', 0, ' ', 0, 0xAC, 0x20};
+    EXPECT_EQ(written[2].body, changed);
+    EXPECT_EQ(written[3].body, compressed);
+    EXPECT_EQ(written[3].flags, 0x80);
+    EXPECT_EQ(reread().Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
+}
+
 TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
     // "ID3" that starts no tag at the file's start, and a tag after leading bytes: both are
     // the song's bytes and stay, behind a new tag.
