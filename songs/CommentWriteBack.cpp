@@ -50,8 +50,10 @@ public:
     const std::string& join() const { return join_; }
     // The length of the join of the frames before c.
     std::size_t before(std::size_t c) const { return before_[c]; }
-    // The frames after c, each after a line end: how the join ends when something stands before them.
+    // The length of the frames after c, each after a line end: how the join ends when something
+    // stands before them.
     std::size_t after(std::size_t c) const { return after_[c]; }
+    // Every frame's text after a line end.
     const std::string& separated() const { return separated_; }
 
     // The join of the frames after c alone.
