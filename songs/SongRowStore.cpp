@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/database/DbError.h"
+#include "songs/CommentWriteBack.h"
 #include "songs/SongFileReader.h"
 #include "tags/TextCodec.h"
 #include "tags/cMP3ID3v1.h"
@@ -254,9 +255,14 @@ void SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         cMP3ID3v2 tag;
         tag.setMP3File(path);
         if (!tag.HasID3v2Tag()) return;  // a song without one gets the ID3v1 record only
-        // Only a frame whose value differs is replaced; every other frame keeps its bytes.
+        // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
+        // comment stands for all the song's comment frames: only the one it changed is written.
         for (const TagField& f : kTagFields) {
             const std::string value = utf8(v.value(QString::fromLatin1(f.field)));
+            if (f.set == &cMP3ID3v2::setComment) {
+                writeCommentBack(tag, value);
+                continue;
+            }
             if (value == (tag.*f.get)()) continue;
             if (!value.empty()) (tag.*f.set)(value);
             else if (tag.TagsInFrame(f.frame) > 0) tag.RemoveFrame(f.frame);

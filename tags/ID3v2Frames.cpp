@@ -252,6 +252,45 @@ EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
     return e;
 }
 
+void joinComment(std::string& joined, const std::string& text, std::string_view lineEnd) {
+    if (joined.empty()) {
+        joined = text;
+    } else {
+        joined += lineEnd;
+        joined += text;
+    }
+}
+
+namespace {
+
+// The description of a comment body starts after its encoding and its language.
+constexpr std::size_t kCommentPrefix = 4;
+
+std::string decodedDescription(const std::string& body) {
+    const auto enc = static_cast<std::uint8_t>(body[0]);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(body.data()) + kCommentPrefix;
+    const std::size_t n = body.size() - kCommentPrefix;
+    bool bigEndian = enc == 2;
+    return decodeOne(enc, p, terminated(enc, p, n).first, bigEndian);
+}
+
+}  // namespace
+
+std::string commentDescription(const std::string& body) {
+    return body.size() < kCommentPrefix ? std::string() : TextCodec::stripNulls(decodedDescription(body));
+}
+
+std::string withCommentText(const std::string& body, const std::string& text) {
+    const std::string description = body.size() < kCommentPrefix ? std::string() : decodedDescription(body);
+    const EncodedStrings e = encodeStrings({description, text});
+    std::string out(1, static_cast<char>(e.encoding));
+    out += body.size() < kCommentPrefix ? std::string("eng") : body.substr(1, 3);
+    out += e.bytes[0];
+    out += e.terminator;
+    out += e.bytes[1];
+    return out;
+}
+
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
 std::string urlBytes(const std::string& url) {
     std::string out;
@@ -273,22 +312,25 @@ std::string urlBytes(const std::string& url) {
 
 namespace {
 
-// The strings of a text field in encoding enc as UTF-8: every terminated string, or only the
-// first one when onlyFirst is set; *used is the number of bytes read, terminator included.
-std::vector<std::string> stringsOf(std::uint8_t enc, const std::uint8_t* p, std::size_t n,
-                                   bool onlyFirst, std::size_t* used) {
+// The strings of a text field in encoding enc as UTF-8, or only the first one when onlyFirst is
+// set. A terminator ends a string; one at the field's very end closes the last string and
+// starts no empty one after it (many taggers end every value with its terminator).
+struct Strings {
     std::vector<std::string> texts;
+    std::size_t used = 0;  // bytes read, terminators included
+    bool closed = false;   // the last string read ends with its terminator
+};
+
+Strings stringsOf(std::uint8_t enc, const std::uint8_t* p, std::size_t n, bool onlyFirst) {
+    Strings s;
     bool bigEndian = enc == 2;
-    std::size_t at = 0;
-    while (true) {
-        const auto [len, step] = terminated(enc, p + at, n - at);
-        texts.push_back(decodeOne(enc, p + at, len, bigEndian));
-        at += step;
-        if (onlyFirst || step == len)  // no terminator: the last string
-            break;
-    }
-    *used = at;
-    return texts;
+    do {
+        const auto [len, step] = terminated(enc, p + s.used, n - s.used);
+        s.texts.push_back(decodeOne(enc, p + s.used, len, bigEndian));
+        s.used += step;
+        s.closed = step != len;
+    } while (!onlyFirst && s.closed && s.used < n);
+    return s;
 }
 
 }  // namespace
@@ -322,11 +364,10 @@ std::string withoutV24Encoding(const std::string& id, std::string body) {
     // The texts: every terminated string, or only the description before a binary tail.
     const auto* p = reinterpret_cast<const std::uint8_t*>(body.data()) + prefix;
     const std::size_t n = body.size() - prefix;
-    std::size_t used = 0;
-    const std::vector<std::string> texts = stringsOf(enc, p, n, tailIsBinary, &used);
-    if (tailIsBinary && used == terminated(enc, p, n).first)
+    const Strings s = stringsOf(enc, p, n, tailIsBinary);
+    if (tailIsBinary && !s.closed)
         return body;  // a description without its terminator: no layout to keep
-    std::vector<std::string_view> views(texts.begin(), texts.end());
+    std::vector<std::string_view> views(s.texts.begin(), s.texts.end());
     const EncodedStrings e = encodeStrings(views);
     std::string out(1, static_cast<char>(e.encoding));
     out.append(body, 1, prefix - 1);
@@ -335,10 +376,11 @@ std::string withoutV24Encoding(const std::string& id, std::string body) {
             out += e.terminator;
         out += e.bytes[i];
     }
-    if (tailIsBinary) {
+    // A closing terminator stays one: it is no separator before another, empty value.
+    if (s.closed)
         out += e.terminator;
-        out.append(body, prefix + used, std::string::npos);
-    }
+    if (tailIsBinary)
+        out.append(body, prefix + s.used, std::string::npos);
     return out;
 }
 

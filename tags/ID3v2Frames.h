@@ -51,6 +51,17 @@ struct EncodedStrings {
 };
 EncodedStrings encodeStrings(const std::vector<std::string_view>& texts);
 
+// How the Comment property joins the texts of several comment frames: a text after a
+// non-empty join goes on a line of its own (after CR LF, or the line end given).
+void joinComment(std::string& joined, const std::string& text, std::string_view lineEnd = "\r\n");
+
+// The description of a version-2.3 comment body (encoding, language, description, text).
+std::string commentDescription(const std::string& body);
+
+// A version-2.3 comment body with another text: the encoding the description and the new text
+// need, the language and the description kept.
+std::string withCommentText(const std::string& body, const std::string& text);
+
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.
 std::string urlBytes(const std::string& url);
 

@@ -477,10 +477,7 @@ void cMP3ID3v2::StoreFrame(const std::string& frameId, Value stored, bool setPro
             playCounter_ = std::move(value);
         } else if (frameId == "COMM") {
             // Every comment frame is kept, one per line.
-            if (comment_.empty())
-                comment_ = std::move(value);
-            else
-                comment_ += "\r\n" + value;
+            joinComment(comment_, value);
         } else if (frameId == "USLT") {
             lyrics_ = std::move(value);
         }
@@ -573,6 +570,63 @@ const std::string& cMP3ID3v2::TagValue(const std::string& frameId, std::int32_t 
     if (!entry || number < 1 || number > static_cast<std::int32_t>(entry->values.size()))
         throw Error(kLookupFailed, "Invalid procedure call or argument", source());
     return entry->values[static_cast<std::size_t>(number - 1)].value;
+}
+
+// ---- one comment frame -----------------------------------------------------------------
+
+namespace {
+
+// Format flags of a version-2.3 frame: compressed or encrypted (no text read), grouped (a group
+// byte before the body).
+constexpr std::uint16_t kUnreadable = 0x80 | 0x40;
+constexpr std::uint16_t kGrouped = 0x20;
+
+// How many bytes stand before the body proper: a grouped frame's group byte.
+std::size_t groupBytes(std::uint16_t flags, const std::string& body) {
+    return std::min<std::size_t>((flags & kGrouped) ? 1 : 0, body.size());
+}
+
+}  // namespace
+
+std::vector<cMP3ID3v2::CommentFrame> cMP3ID3v2::CommentFrames() const {
+    std::vector<CommentFrame> frames;
+    const FrameValues* entry = find("COMM");
+    if (!entry)
+        return frames;
+    for (std::size_t i = 0; i < entry->values.size(); ++i) {
+        const Value& v = entry->values[i];
+        if (v.flags & kUnreadable)
+            continue;
+        CommentFrame f;
+        f.number = static_cast<std::int32_t>(i + 1);
+        if (v.kept == Value::Kept::Body)
+            f.description = commentDescription(v.body.substr(groupBytes(v.flags, v.body)));
+        f.text = v.value;
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+void cMP3ID3v2::SetCommentText(std::int32_t number, const std::string& text) {
+    requireStore();
+    FrameValues* entry = find("COMM");
+    if (!entry || number < 1 || number > static_cast<std::int32_t>(entry->values.size()))
+        throw Error(kLookupFailed, "Invalid procedure call or argument", source());
+    if (text.empty()) {
+        RemoveTag("COMM", number);
+    } else {
+        Value& v = entry->values[static_cast<std::size_t>(number - 1)];
+        if (v.kept == Value::Kept::Body && !(v.flags & kUnreadable)) {
+            const std::size_t group = groupBytes(v.flags, v.body);
+            v.body = v.body.substr(0, group) + withCommentText(v.body.substr(group), text);
+        } else {
+            v = Value{};  // a frame whose bytes are not known is written anew
+        }
+        v.value = text;
+    }
+    comment_.clear();
+    for (const CommentFrame& f : CommentFrames())
+        joinComment(comment_, f.text);
 }
 
 // ---- assigning -------------------------------------------------------------------------

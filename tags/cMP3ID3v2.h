@@ -67,6 +67,20 @@ public:
     void RemoveTag(const std::string& frameId, std::int32_t number);
     const std::string& TagValue(const std::string& frameId, std::int32_t number) const;
 
+    // The comment frames that Comment joins, one by one: the number of each among the values
+    // of COMM (as TagValue counts them), its description and its text. Compressed or encrypted
+    // frames, whose text is not read, are not among them.
+    struct CommentFrame {
+        std::int32_t number = 0;
+        std::string description;
+        std::string text;
+    };
+    std::vector<CommentFrame> CommentFrames() const;
+    // Gives the COMM value of that number the text, in its place and with its language and
+    // description; an empty text removes that value alone. The other comment frames keep their
+    // bytes; Comment is joined anew. A number with no value raises kLookupFailed.
+    void SetCommentText(std::int32_t number, const std::string& text);
+
     const std::string& ArtistURL() const { return artistUrl_; }
     const std::string& BuyURL() const { return buyUrl_; }
     const std::string& AudioURL() const { return audioUrl_; }

@@ -70,7 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string v = randomText(rng);
             switch (rng() % 10) {
             case 0: tag.setTitle(v); break;
-            case 1: tag.setComment(v); break;
+            case 1: {
+                // The whole comment, or one comment frame's text as the edit window writes it.
+                const auto comments = tag.CommentFrames();
+                if (comments.empty() || rng() % 2)
+                    tag.setComment(v);
+                else
+                    tag.SetCommentText(comments[rng() % comments.size()].number, v);
+                break;
+            }
             case 2: tag.setLyrics(v); break;
             case 3: tag.setGenre(static_cast<std::uint8_t>(rng())); break;
             case 4: tag.setOtherGenreName(v); break;

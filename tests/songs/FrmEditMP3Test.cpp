@@ -20,6 +20,7 @@
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
 #include "songs/SongRowStore.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <QApplication>
 #include <QDir>
@@ -343,6 +344,72 @@ TEST_F(FrmEditMP3Test, TheTagCheckboxWritesTheV1TagOfTheSongFile) {
     EXPECT_EQ(stored(7, "Title").toString(), "Without file");
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(FrmEditMP3::existing(), nullptr);  // the row was saved, so OK closes
+}
+
+// A ripped song's comment frames: player data under a description (volume normalisation,
+// gapless playback), a plain English and a plain German comment. The library's Comment (and so
+// the box) holds their texts joined; "Update MP3 TAG" writes an edit into the one frame whose
+// text changed, and every other comment frame keeps its bytes, whatever else the save writes.
+TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
+    const QString norm = " 00000A2B 00000B3C 00003F2A 00004A1C 0001A1B4 0001A1B4 00007FFF 00007FFF 0001A1B4 0001A1B4";
+    const QString smpb = " 00000000 00000210 000007B8 00000000001A2B48 00000000 00000000";
+    const QString german = QString::fromUtf8("Ein sch\u00f6nes Lied");
+    const QString file = folder.app() + "/music/ripped.mp3";
+    ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Untagged));
+    ASSERT_TRUE(SongFiles::run("eyeD3", {"--quiet", "--to-v2.3", "--encoding", "utf16", "-t", "Ripped",
+                                         "--add-comment", norm + ":iTunNORM:eng", "--add-comment", smpb + ":iTunSMPB:eng",
+                                         "--add-comment", "A fine song::eng", "--add-comment", german + "::deu", file}));
+    const QList<QByteArray> original = svtest::rawFrames(file, "COMM");
+    ASSERT_EQ(original.size(), 4);
+    sv::cMP3ID3v2 read;
+    read.setMP3File(QFile::encodeName(file).toStdString());
+    const QString joined = QString::fromStdString(read.Comment());
+    ASSERT_EQ(joined, norm.trimmed() + "\r\n" + smpb.trimmed() + "\r\nA fine song\r\n" + german);
+    exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + joined + "' WHERE ID = 7");
+
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    click(edit, "ChkSaveTAG");
+    const QString normFrame = "eng|iTunNORM|" + norm, smpbFrame = "eng|iTunSMPB|" + smpb;
+    const auto comments = [](const QString& song) { return svtest::mutagenComments(song).join("\n").toStdString(); };
+    const auto expected = [](const QStringList& frames) { return frames.join("\n").toStdString(); };
+
+    // " edited" added at the end of the box: the German comment.
+    edit->setFieldText("TxtComments", edit->fieldText("TxtComments") + " edited");
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "eng||A fine song", "deu||" + german + " edited"}));
+    const QList<QByteArray> edited = svtest::rawFrames(file, "COMM");
+    ASSERT_EQ(edited.size(), 4);
+    EXPECT_EQ(edited.mid(0, 3), original.mid(0, 3));
+
+    // Only the year changed: every comment frame as it was.
+    edit->setFieldText("TxtYear", "1999");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::rawFrames(file, "COMM"), edited);
+
+    // The box cleared: the plain English comment goes, the other frames stay.
+    edit->setFieldText("TxtComments", "");
+    click(edit, "CmdApply");
+    EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "deu||" + german + " edited"}));
+    EXPECT_EQ(svtest::rawFrames(file, "COMM"), (QList<QByteArray>{edited[0], edited[1], edited[3]}));
+
+    // A song with one plain comment, the box cleared: no comment is left.
+    const QString plain = folder.app() + "/music/plain.mp3";
+    ASSERT_TRUE(SongFiles::make(plain, SongFiles::Kind::V23));
+    exec("UPDATE MP3 SET File = '" + plain + "', Comment = 'Com 23' WHERE ID = 8");
+    edit = openById(8);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->fieldText("TxtComments"), "Com 23");
+    edit->setFieldText("TxtComments", "");
+    edit->setCheckValue("ChkSaveTAG", 1);
+    click(edit, "CmdApply");
+    EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "deu||" + german + " edited"}));
+    EXPECT_EQ(comments(plain), "");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
 TEST_F(FrmEditMP3Test, CombosHoldTheGenresAndTheLookupListsAndKeepTheirText) {

@@ -1,10 +1,13 @@
 #pragma once
-// Reading a song file's ID3v1 record back with eyeD3, and the file's bytes before the record,
-// for the tests of the tag write-back.
+// Reading a song file's ID3v1 record back with eyeD3, its ID3v2 comment frames with mutagen, and
+// the file's bytes before the record, for the tests of the tag write-back.
 
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -34,6 +37,60 @@ inline QHash<QString, QString> readTag(const QString& file, const char* version)
 
 inline QHash<QString, QString> readV1(const QString& file) { return readTag(file, "-1"); }
 inline QHash<QString, QString> readV2(const QString& file) { return readTag(file, "-2"); }
+
+// The interpreter that has mutagen (the system's, where another python3 comes first); empty
+// when there is none.
+inline QString mutagenPython() {
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        QProcess p;
+        p.start(QString::fromLatin1(python), {"-c", "import mutagen"});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return QString::fromLatin1(python);
+    }
+    return {};
+}
+
+// Runs a Python script with mutagen at hand and the arguments; its output, or "" on failure.
+inline QByteArray runMutagen(const QString& script, const QStringList& args) {
+    QProcess p;
+    p.start(mutagenPython(), QStringList{"-c", script} + args);
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+// The comment frames of the file's ID3v2 tag in tag order as mutagen reads them, each as
+// "language|description|text" (several texts of one frame joined with "+"); {"failed"} when
+// mutagen could not read the file.
+inline QStringList mutagenComments(const QString& file) {
+    const QByteArray out = runMutagen(
+        "import sys, json\n"
+        "from mutagen.id3 import ID3\n"
+        "t = ID3(sys.argv[1], load_v1=False)\n"
+        "print(json.dumps(['%s|%s|%s' % (f.lang, f.desc, '+'.join(f.text)) for f in t.getall('COMM')]))\n",
+        {file});
+    if (out.isEmpty()) return {"failed"};
+    QStringList comments;
+    for (const auto& c : QJsonDocument::fromJson(out).array()) comments << c.toString();
+    return comments;
+}
+
+// Every whole frame (header and body) of that ID in the version-3 tag at the file's start.
+inline QList<QByteArray> rawFrames(const QString& file, const QByteArray& id) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = f.read(10);
+    if (head.size() < 10 || !head.startsWith("ID3") || head[3] != 3) return {};
+    const auto b = [](const QByteArray& a, int i) { return qint64(static_cast<unsigned char>(a[i])); };
+    const qint64 size = (b(head, 6) << 21) | (b(head, 7) << 14) | (b(head, 8) << 7) | b(head, 9);
+    const QByteArray tag = f.read(size);
+    QList<QByteArray> frames;
+    for (qint64 at = 0; at + 10 <= tag.size() && tag[at] != 0;) {
+        const qint64 length = 10 + ((b(tag, at + 4) << 24) | (b(tag, at + 5) << 16) | (b(tag, at + 6) << 8) | b(tag, at + 7));
+        if (tag.mid(at, 4) == id) frames << tag.mid(at, length);
+        at += length;
+    }
+    return frames;
+}
 
 // The file without its last 128 bytes when they are an ID3v1 record.
 inline QByteArray audioBytes(const QString& file) {

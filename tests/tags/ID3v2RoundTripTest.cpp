@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace sv {
@@ -78,10 +79,10 @@ protected:
         ASSERT_EQ(run(args, &out), 0) << args[0] << " failed: " << out;
     }
 
-    // Sets the title and the comment through Update, then checks the result with mutagen, the
-    // audio bytes and (when asked) the decoded audio.
+    // Sets the title and the comment (none: the comments are left as they are) through Update,
+    // then checks the result with mutagen, the audio bytes and (when asked) the decoded audio.
     static void editAndCheck(const std::string& path, const std::string& title,
-                             const std::string& comment, bool expectInPlace, bool decode = false,
+                             const std::optional<std::string>& comment, bool expectInPlace, bool decode = false,
                              const std::string& year = {}) {
         const fs::path p(path);
         const std::string original = (p.parent_path() / ("orig-" + p.filename().string())).string();
@@ -91,7 +92,8 @@ protected:
         cMP3ID3v2 tag;
         tag.setMP3File(path);
         tag.setTitle(title);
-        tag.setComment(comment);
+        if (comment)
+            tag.setComment(*comment);
         if (!year.empty())
             tag.setYear(year);
         tag.Update();
@@ -107,7 +109,7 @@ protected:
             << "the audio after the tag changed";
 
         std::string out;
-        std::vector<std::string> check{python_, SV_ID3CHECK, original, path, title, comment};
+        std::vector<std::string> check{python_, SV_ID3CHECK, original, path, title, comment.value_or("-")};
         if (!year.empty())
             check.push_back(year);
         EXPECT_EQ(run(check, &out), 0) << out;
@@ -116,7 +118,9 @@ protected:
         cMP3ID3v2 back;
         back.setMP3File(path);
         EXPECT_EQ(back.Title(), title);
-        EXPECT_EQ(back.Comment(), comment);
+        if (comment) {
+            EXPECT_EQ(back.Comment(), *comment);
+        }
 
         if (decode) {
             runOk({"lame", "--quiet", "--decode", original, original + ".wav"});
@@ -133,7 +137,7 @@ protected:
     // ffmpeg reads the file without a complaint (it drops a frame whose UTF-16 strings lack
     // their byte-order marks, with "Incorrect BOM value") and shows the values written.
     static void checkWithFfmpeg(const std::string& path, const std::string& title,
-                                const std::string& comment, const std::string& year) {
+                                const std::optional<std::string>& comment, const std::string& year) {
         if (missingTool({"ffmpeg", "ffprobe"}, "ffmpeg's reading of the written tags"))
             return;
         std::string out;
@@ -158,8 +162,9 @@ protected:
                       &out),
                   0);
         EXPECT_NE(out.find("TAG:title=" + title + "\n"), std::string::npos) << out;
-        if (comment.find('\n') == std::string::npos)
-            EXPECT_NE(out.find("TAG:comment=" + comment + "\n"), std::string::npos) << out;
+        if (comment && comment->find('\n') == std::string::npos) {
+            EXPECT_NE(out.find("TAG:comment=" + *comment + "\n"), std::string::npos) << out;
+        }
         if (!year.empty())
             EXPECT_NE(out.find("TAG:date=" + year + "\n"), std::string::npos) << out;
     }
@@ -224,6 +229,33 @@ TEST_F(ID3v2RoundTrip, Mid3v2Version4WithPicture) {
     runOk({"mid3v2", "-t", "T\xC3\xAFtle", "-a", "\xC3\x84rtist", "-y", "2010-03-04", "-c",
            "Kommentar", "-T", "5/12", "--USLT", "la la", "--TCOM", "Composer", path});
     editAndCheck(path, "A longer title than before", "c", true);
+}
+
+// mutagen ends every version-2.4 value with its terminator. A title-only edit leaves the other
+// frames as mutagen reads them: one value each (not one and an empty one), in UTF-8 and in
+// UTF-16 big-endian, in plain, user-defined, multi-value and comment frames.
+TEST_F(ID3v2RoundTrip, TerminatedVersion4ValuesKeepTheirCountWhenTheTitleChanges) {
+    if (missing({"lame"}))
+        GTEST_SKIP() << "tool missing";
+    for (const char* encoding : {"3", "2"}) {
+        SCOPED_TRACE(std::string("encoding ") + encoding);
+        const std::string path = song(std::string("terminated-") + encoding + ".mp3");
+        runOk({python_, "-c",
+               "import sys\n"
+               "from mutagen.id3 import ID3, TIT2, TOPE, TPE1, TPE2, TCOM, TXXX, COMM\n"
+               "e = int(sys.argv[2])\n"
+               "t = ID3()\n"
+               "t.add(TIT2(encoding=e, text=['Old']))\n"
+               "t.add(TOPE(encoding=e, text=['Orig \u041e\u043b\u044c\u0433\u0430']))\n"
+               "t.add(TPE2(encoding=e, text=['\u0410\u043b\u044c\u0431\u043e\u043c']))\n"
+               "t.add(TCOM(encoding=e, text=['Caf\u00e9 \u6771']))\n"
+               "t.add(TPE1(encoding=e, text=['One', '\u0414\u0432\u0430']))\n"
+               "t.add(TXXX(encoding=e, desc='MOOD', text=['\u0442\u0438\u0445\u043e']))\n"
+               "t.add(COMM(encoding=e, lang='deu', desc='Notiz', text=['\u00dcber \u2603']))\n"
+               "t.save(sys.argv[1], v2_version=4)\n",
+               path, encoding});
+        editAndCheck(path, "New", std::nullopt, true);
+    }
 }
 
 TEST_F(ID3v2RoundTrip, NonLatinCommentAndANewYearOnAVersion4Tag) {

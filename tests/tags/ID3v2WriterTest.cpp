@@ -261,6 +261,100 @@ TEST_F(ID3v2WriterTest, OlderAndNewerVersionsBecomeVersion3) {
     EXPECT_EQ(back.Year(), "2004");
 }
 
+// Values that end with their terminator, as many taggers write every version-2.4 text, in frames
+// the write does not touch: the closing terminator stays one and never becomes an empty value
+// after it (in UTF-16 a lone byte-order mark, which readers show as a second, blank value).
+TEST_F(ID3v2WriterTest, AClosingTerminatorOfAVersion4ValueAddsNoEmptyValue) {
+    const std::string olga = "Orig \xD0\x9E\xD0\xBB\xD1\x8C\xD0\xB3\xD0\xB0";  // Orig Ольга
+    const Bytes olgaBE = Bytes{0, 'O', 0, 'r', 0, 'i', 0, 'g', 0, ' ', 0x04, 0x1E, 0x04, 0x3B, 0x04, 0x4C, 0x04, 0x33, 0x04, 0x30};
+    const Bytes olgaLE = Bytes{0xFF, 0xFE, 'O', 0, 'r', 0, 'i', 0, 'g', 0, ' ', 0, 0x1E, 0x04, 0x3B, 0x04, 0x4C, 0x04, 0x33, 0x04, 0x30, 0x04};
+    const Bytes z{0}, zz{0, 0};
+    const struct {
+        const char* id;
+        Bytes v24;  // the body as a version-2.4 tagger writes it
+        Bytes v23;  // the body written back
+    } cases[] = {
+        {"TOPE", Bytes{3} + bytes(olga) + z, Bytes{1} + olgaLE + zz},
+        {"TPE2", Bytes{2} + olgaBE + zz, Bytes{1} + olgaLE + zz},
+        {"TCOM", Bytes{3} + bytes("Caf\xC3\xA9") + z, latin1Text("Caf\xE9") + z},
+        // Two values, each closed.
+        {"TPE1", Bytes{3} + bytes("A") + z + bytes(olga) + z, Bytes{1, 0xFF, 0xFE, 'A', 0} + zz + olgaLE + zz},
+        {"TPE3", Bytes{2, 0, 'A'} + zz + olgaBE + zz, Bytes{1, 0xFF, 0xFE, 'A', 0} + zz + olgaLE + zz},
+        // An empty value that was written as one stays one.
+        {"TPE4", Bytes{3} + bytes("A") + z + z, latin1Text("A") + z + z},
+        {"TXXX", Bytes{3} + bytes("KEY") + z + bytes(olga) + z, Bytes{1, 0xFF, 0xFE, 'K', 0, 'E', 0, 'Y', 0} + zz + olgaLE + zz},
+        {"TXXX", Bytes{2, 0, 'K'} + zz + olgaBE + zz, Bytes{1, 0xFF, 0xFE, 'K', 0} + zz + olgaLE + zz},
+        {"COMM", Bytes{3} + bytes("deu") + bytes("d") + z + bytes(olga) + z,
+         Bytes{1} + bytes("deu") + Bytes{0xFF, 0xFE, 'd', 0} + zz + olgaLE + zz},
+        {"COMM", Bytes{2} + bytes("eng") + Bytes{0, 'd'} + zz + olgaBE + zz,
+         Bytes{1} + bytes("eng") + Bytes{0xFF, 0xFE, 'd', 0} + zz + olgaLE + zz},
+    };
+    Bytes frames;
+    for (const auto& c : cases)
+        frames += frame(c.id, c.v24, 4);
+    cMP3ID3v2 t = open(tag(4, frames + frame("TIT2", Bytes{3} + bytes("Old") + z, 4)) + audio());
+    t.setTitle("New");
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(written[i].id, cases[i].id);
+        EXPECT_EQ(written[i].body, cases[i].v23) << i << " " << cases[i].id;
+    }
+    const cMP3ID3v2 back = reread();
+    EXPECT_EQ(back.Title(), "New");
+    EXPECT_EQ(back.OriginalArtist(), olga);
+    EXPECT_EQ(back.Composer(), "Caf\xC3\xA9");
+    EXPECT_EQ(back.TagValue("TPE2", 1), olga);
+    EXPECT_EQ(back.Comment(), olga + "\r\n" + olga);
+}
+
+// One comment frame given a new text: it keeps its place, its language, its description and
+// its group byte; the other comment frames keep their bytes; an empty text removes that frame
+// alone. A compressed frame, whose text is not read, is not one of the frames Comment joins.
+TEST_F(ID3v2WriterTest, OneCommentFrameTakesANewTextAlone) {
+    const Bytes norm = Bytes{0} + bytes("eng") + bytes("iTunNORM") + Bytes{0} + bytes(" 0000A2B");
+    const Bytes grouped = Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("vieux");
+    const Bytes english = Bytes{0} + bytes("eng") + Bytes{0} + bytes("A fine song");
+    const Bytes german = Bytes{1} + bytes("deu") + Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'L', 0, 'i', 0, 'e', 0, 'd', 0};
+    const Bytes compressed = Bytes{0, 0, 0, 20, 0x78, 0x9C, 1, 2};
+    cMP3ID3v2 t = open(tag(3, frame("COMM", norm) + frame("COMM", grouped, 3, 0x20) + frame("COMM", english) +
+                                  frame("COMM", german) + frame("COMM", compressed, 3, 0x80) +
+                                  frame("TIT2", latin1Text("Title"))) +
+                       audio());
+    const auto frames = t.CommentFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    const std::vector<std::string> descriptions{"iTunNORM", "g", "", ""};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].number, int(i + 1));
+        EXPECT_EQ(frames[i].description, descriptions[i]);
+        EXPECT_EQ(frames[i].text, t.TagValue("COMM", int(i + 1)));
+    }
+
+    t.SetCommentText(4, "Lied \xE2\x82\xAC");
+    t.SetCommentText(2, "neu");
+    t.SetCommentText(3, "");
+    EXPECT_EQ(t.Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
+    try {
+        t.SetCommentText(5, "x");  // the compressed frame is value 4 now; there is no fifth
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), cMP3ID3v2::kLookupFailed);
+    }
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_EQ(written[0].body, norm);
+    EXPECT_EQ(written[1].body, (Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("neu")));
+    EXPECT_EQ(written[1].flags, 0x20);
+    const Bytes changed = Bytes{1} + bytes("deu") +
+                          Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'L', 0, 'i', 0, 'e', 0, 'd', 0, ' ', 0, 0xAC, 0x20};
+    EXPECT_EQ(written[2].body, changed);
+    EXPECT_EQ(written[3].body, compressed);
+    EXPECT_EQ(written[3].flags, 0x80);
+    EXPECT_EQ(reread().Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
+}
+
 TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
     // "ID3" that starts no tag at the file's start, and a tag after leading bytes: both are
     // the song's bytes and stay, behind a new tag.

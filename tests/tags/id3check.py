@@ -5,9 +5,10 @@
 
 The written file must hold a version-2.3 tag whose title is TITLE, whose only comment is
 COMMENT (language "eng", no description), and whose every other frame equals the original's:
-the same texts, the same URLs and numbers, byte-identical binary data. With YEAR the date
-mutagen shows must be exactly YEAR (the old date left nowhere). Prints each difference and
-exits 1 when there is any.
+the same texts (as many values as before), the same URLs and numbers, byte-identical binary
+data. A COMMENT of "-" stands for an edit that set no comment: the comment frames must then
+equal the original's too. With YEAR the date mutagen shows must be exactly YEAR (the old date
+left nowhere). Prints each difference and exits 1 when there is any.
 """
 import hashlib
 import json
@@ -57,13 +58,14 @@ def main():
         problems.append("written version %r, not 2.3" % (version,))
     if after.pop("TIT2", None) != json.dumps({"text": [title]}, sort_keys=True):
         problems.append("title is not %r" % title)
-    comments = {k: after.pop(k) for k in list(after) if k.startswith("COMM")}
-    want = json.dumps({"desc": "", "lang": "eng", "text": [comment]}, sort_keys=True)
-    if list(comments.values()) != [want]:
-        problems.append("comments %r, not only %r" % (comments, comment))
     before.pop("TIT2", None)
-    for key in [k for k in before if k.startswith("COMM")]:
-        before.pop(key)
+    if comment != "-":
+        comments = {k: after.pop(k) for k in list(after) if k.startswith("COMM")}
+        want = json.dumps({"desc": "", "lang": "eng", "text": [comment]}, sort_keys=True)
+        if list(comments.values()) != [want]:
+            problems.append("comments %r, not only %r" % (comments, comment))
+        for key in [k for k in before if k.startswith("COMM")]:
+            before.pop(key)
     for key in sorted(set(before) | set(after)):
         if before.get(key) != after.get(key):
             problems.append("%s: %s became %s" % (key, before.get(key), after.get(key)))
