@@ -85,9 +85,7 @@ TEST_F(ID3v2WriterTest, AFileTheUserMayNotWriteIsLeftAlone) {
     cMP3ID3v2 t;
     t.setMP3File(path);
     t.setTitle(std::string(5000, 'z'));  // a grown tag, through a replacement file
-    const int status = inChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int status = inChildAsUser([&] {
         try {
             t.Update();
             return 1;
@@ -95,7 +93,7 @@ TEST_F(ID3v2WriterTest, AFileTheUserMayNotWriteIsLeftAlone) {
             return e.number() == 70 ? 0 : 2;
         }
     });
-    if (status == 3)
+    if (status == kNoOtherUser)
         GTEST_SKIP() << "*** SKIPPED: running as root and no other user could be taken on; the "
                         "check of a file the user may not write did not run ***";
     EXPECT_EQ(status, 0) << "1: written, 2: another error";
