@@ -170,6 +170,33 @@ TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
     EXPECT_TRUE(fs::exists(notOurs[1]));
 }
 
+TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
+    // Once this write has locked a stale file under the first name, and before it removes it,
+    // another write removes that file and a live rebuild takes the name: the name no longer
+    // leads to the locked file, so the live one's file stays and this write takes another.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 10) + audio());
+    const std::string first = dir.file(".sv-000000");
+    writeFile(first, Bytes(100, 1));
+    int live = -1;
+    ReplacementFile::setStepHook([&](const char* step) {
+        if (std::string(step) == "stale" && live < 0) {
+            ::unlink(first.c_str());
+            writeFile(first, Bytes(50, 2));
+            live = ::open(first.c_str(), O_RDONLY);
+            ::flock(live, LOCK_EX);
+        }
+        return 0;
+    });
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(3000, 'g'));  // grown: through a replacement file
+    t.Update();
+    ReplacementFile::setStepHook({});
+    ASSERT_GE(live, 0) << "no stale file was locked";
+    EXPECT_TRUE(fs::exists(first) && readFile(first) == Bytes(50, 2)) << "the live rebuild's file was removed";
+    EXPECT_EQ(reread().Title(), std::string(3000, 'g'));
+    ::close(live);
+}
+
 TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {
     // Another rebuild of the song holds the first name while one is killed under its random
     // name. The live one either ends before the next write (it leaves an empty file under
