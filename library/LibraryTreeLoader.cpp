@@ -107,6 +107,12 @@ QString LibraryTreeLoader::distinctQuery(const QString& field) {
     return QStringLiteral("Select distinct(") + field + QStringLiteral(") from MP3 Order By ") + field;
 }
 
+QString LibraryTreeLoader::folderQuery() {
+    // Folder names are told apart by case, as the file system tells them: "/m/Rock/" and
+    // "/m/rock/" are two folders, which the column's case-blind comparison would make one.
+    return QStringLiteral("Select distinct(Path COLLATE BINARY) from MP3 Order By 1 COLLATE NOCASE, 1");
+}
+
 void LibraryTreeLoader::buildSkeleton(LibraryTreeModel& tree) {
     tree.clear();
     tree.add(QString(), LibraryKey::kPlaylist, QStringLiteral("MP3 Playlist"), LibraryKey::kPictureSpeaker);
@@ -159,7 +165,7 @@ bool LibraryTreeLoader::fill(LibraryTreeModel& tree, db::Recordset& songs, QStri
 
     try {
         FolderChain chain;
-        if (!streamRows(songs, distinctQuery(QStringLiteral("Path")), [&](const QString& path) { chain.add(tree, path); }))
+        if (!streamRows(songs, folderQuery(), [&](const QString& path) { chain.add(tree, path); }))
             return false;
     } catch (const Error& e) {
         ErrorReport::show(e, kPassOver);

@@ -18,6 +18,8 @@ namespace sv {
 class LibraryTreeLoader {
 public:
     static QString distinctQuery(const QString& field);
+    // The distinct Path values, in the same order, with paths that differ in case apart.
+    static QString folderQuery();
 
     static void buildSkeleton(LibraryTreeModel& tree);
     // Returns false when the fill stopped early (an empty library). *songCount receives the

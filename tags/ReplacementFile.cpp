@@ -56,6 +56,8 @@ Stale holdIfStale(int dirFd, const std::string& name, int& fd) {
     struct stat st {}, now {};
     Stale result = Stale::Live;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (stepHook())
+            stepHook()("stale");
         if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             result = errno == ENOENT ? Stale::Gone : Stale::Live;
         else if (now.st_dev == st.st_dev && now.st_ino == st.st_ino)

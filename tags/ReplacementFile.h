@@ -43,8 +43,9 @@ public:
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
-    // before those calls. A hook that returns an errno value makes that step fail with it as
-    // the system call would; a hook may also throw.
+    // before those calls, and with "stale" once a temporary file found is locked, before its
+    // name is checked and removed. A hook that returns an errno value makes the copy, fsync or
+    // rename step fail with it as the system call would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
 
 private:

@@ -226,7 +226,7 @@ void rawReload() {
     size_t bytes = rawQuery(db, "Select count(*) from MP3");
     for (const auto& c : sv::LibraryKey::categories())
         bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery(QString::fromLatin1(c.field)));
-    bytes += rawQuery(db, sv::LibraryTreeLoader::distinctQuery("Path"));
+    bytes += rawQuery(db, sv::LibraryTreeLoader::folderQuery());
     benchmark::DoNotOptimize(bytes);
     sqlite3_close(db);
 }

@@ -191,6 +191,11 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixGetsTheLibrarySuffixInAllThreeDia
     recorder.fileReplies.push_back(dir->path() + "/typed");
     EXPECT_TRUE(commands.openDatabase());
     EXPECT_EQ(sv::globale().databasePath, dir->path() + "/typed.mdb");
+    // An existing library named without a suffix is opened as named.
+    svtest::copyLibrary("database/example.mdb", dir->path(), "plain");
+    recorder.fileReplies.push_back(dir->path() + "/plain");
+    EXPECT_TRUE(commands.openDatabase());
+    EXPECT_EQ(sv::globale().databasePath, dir->path() + "/plain");
     // A name that has a suffix, or an existing file named as typed, is taken as it is.
     EXPECT_EQ(DatabaseCommands::withLibrarySuffix("/x/lib.db", false), "/x/lib.db");
     EXPECT_EQ(DatabaseCommands::withLibrarySuffix(example, true), example);
@@ -255,7 +260,7 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibr
         recorder.fileReplies.push_back(dir->path() + "/full");
         recorder.messageReplies.push_back(sv::MsgAnswer::No);
         EXPECT_FALSE((commands.*c.command)());
-        ASSERT_EQ(recorder.messages(), QStringList{DatabaseCommands::replaceQuestion(full)});
+        ASSERT_EQ(recorder.messages(), QStringList{full + " already exists.\r\nDo you want to replace it?"});
         EXPECT_EQ(recorder.calls.back().buttons, sv::MsgButtons::YesNo);
         EXPECT_EQ(recorder.calls.back().title, c.title);
         EXPECT_EQ(songCount(full), songs);

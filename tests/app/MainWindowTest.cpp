@@ -18,6 +18,12 @@ namespace {
 using sv::mMDIMain;
 using Kind = sv::ServiceRecorder::Kind;
 
+// What the user is told when the desktop cannot open a song or a web address.
+QString openFailedText(const QString& fileOrAddress) {
+    return "The desktop could not open\r\n" + fileOrAddress +
+           "\r\n\r\nNo program is set up to open it (a music player for songs, a web browser for web addresses).";
+}
+
 class MainWindowTest : public svtest::MainWindowFixture {
 protected:
     void TearDown() override {
@@ -179,7 +185,7 @@ TEST_F(MainWindowTest, WhenTheDesktopCannotOpenASongOrTheWebsiteTheUserIsTold) {
     w.toolbarClick(1);
     w.menuItem("mnuHelpOfficialWebsite")->trigger();
     ASSERT_EQ(recorder.messages().size(), 2);
-    EXPECT_EQ(recorder.messages()[0], sv::openFailedText(song));
+    EXPECT_EQ(recorder.messages()[0], openFailedText(song));
     EXPECT_TRUE(recorder.messages()[1].contains(mMDIMain::kWebsite));
     recorder.openWithResult = true;
     w.toolbarClick(1);
@@ -205,7 +211,7 @@ TEST_F(MainWindowTest, AnOpenerThatFindsNoProgramIsReportedWhenItEnds) {
     EXPECT_FALSE(desktop.openWithAssociated("relative/song.mp3"));
     qputenv("PATH", path);
     QTRY_COMPARE(recorder.messages().size(), 1);
-    EXPECT_EQ(recorder.messages()[0], sv::openFailedText(song));
+    EXPECT_EQ(recorder.messages()[0], openFailedText(song));
     QTest::qWait(100);
     EXPECT_EQ(recorder.messages().size(), 1);
 }

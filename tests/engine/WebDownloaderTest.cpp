@@ -38,6 +38,8 @@ protected:
     static void SetUpTestSuite() {
         www = std::make_unique<TestFolder>();
         TestFolder::write(www->file("page.txt"), QByteArray(1000, 'p'));
+        TestFolder::write(www->file("cap.txt"), QByteArray(kCap, 'c'));
+        TestFolder::write(www->file("over.txt"), QByteArray(kCap + 1, 'o'));
         TestFolder::write(www->file("release/codes/release3.txt"), "CODE:11\r\n");
         server = std::make_unique<FixtureServer>(www->path().toStdString());
     }
@@ -50,12 +52,13 @@ protected:
         limits.connectTimeoutSeconds = 5;
         limits.lowSpeedSeconds = 2;
         limits.lowSpeedBytesPerSecond = 100;
-        limits.maxBytes = 100000;
+        limits.maxBytes = kCap;
         downloader = std::make_unique<WebDownloader>(HttpClient(limits), &display);
     }
     QByteArray target() const { return TestFolder::read(folder.file("target.txt")); }
     std::filesystem::path targetPath() const { return folder.fs() / "target.txt"; }
 
+    static constexpr int kCap = 100000;  // the page size cap, in bytes
     static inline std::unique_ptr<TestFolder> www;
     static inline std::unique_ptr<FixtureServer> server;
     TestFolder folder;
@@ -101,6 +104,26 @@ TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
         EXPECT_TRUE(std::filesystem::exists(targetPath()));
         EXPECT_EQ(target(), QByteArray());
         EXPECT_FALSE(std::filesystem::exists(folder.fs() / "target.txt.part"));
+    }
+}
+
+TEST_F(WebDownloaderTest, APageOfExactlyTheSizeCapIsTakenAndOneByteMoreRefused) {
+    const struct {
+        const char* what;
+        std::string path;
+        QByteArray page;  // empty: refused
+    } cases[] = {
+        {"the cap, its length told", "/cap.txt", QByteArray(kCap, 'c')},
+        {"the cap, its length untold", "/big?100000", QByteArray(kCap, 'x')},
+        {"one byte more, its length told", "/over.txt", {}},
+        {"one byte more, its length untold", "/big?100001", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder::write(folder.file("target.txt"), "old page");
+        downloader->CopyURLToFile(server->url(c.path), targetPath());
+        EXPECT_EQ(downloader->webError(), c.page.isEmpty());
+        EXPECT_EQ(target(), c.page);
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(FrmGrigliaTest, FoldersOfEveryPathFormMatchAddingEachPathAlone) {
     sv::LibraryTreeModel alone;
     sv::LibraryTreeLoader::buildSkeleton(alone);
     auto& rs = *sv::libraryDatabase().rsSongs;
-    rs.open(sv::LibraryTreeLoader::distinctQuery("Path"));
+    rs.open(sv::LibraryTreeLoader::folderQuery());
     int paths = 0;
     for (; !rs.eof(); rs.moveNext(), ++paths)
         if (!rs.value(0).isNull()) sv::LibraryTreeLoader::addFolders(alone, rs.value(0).toString());
@@ -172,6 +172,9 @@ TEST_F(FrmGrigliaTest, FoldersOfEveryPathFormMatchAddingEachPathAlone) {
     const QStringList reloaded = dump(window->treeModel());
     EXPECT_EQ(reloaded, dump(alone));
     EXPECT_TRUE(reloaded.contains("     #H#/srv/a/b/c/d/ | d"));
+    // Folder names that differ only in case are folders of their own.
+    EXPECT_TRUE(reloaded.contains("   #H#/srv/a/b/ | b"));
+    EXPECT_TRUE(reloaded.contains("   #H#/srv/a/B/ | B"));
     EXPECT_TRUE(window->treeModel().contains("#H#C:\\Music\\b\\"));
     EXPECT_TRUE(window->treeModel().contains("#H#host/share/y/"));
 }
@@ -756,57 +759,74 @@ TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
 }
 
 TEST_F(FrmGrigliaTest, ADamagedLibraryIsReportedOnceByNameAndNotWrittenFurther) {
-    window.reset();
-    sv::libraryDatabase().release();
-    // The pages of table MP3 and of its indexes are overwritten: the file still opens, every
-    // query on the songs finds it malformed.
-    std::vector<int> roots;
-    int pageSize = 0;
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(folder.database().toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select rootpage from sqlite_master where tbl_name = 'MP3'", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) roots.push_back(sqlite3_column_int(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    ASSERT_GT(roots.size(), 5u);
-    {
-        QFile file(folder.database());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        for (int root : roots) {
-            file.seek(qint64(root - 1) * pageSize);
-            file.write(QByteArray(pageSize, char(0xA5)));
-        }
-    }
-    const auto bytes = [&] {
-        QFile f(folder.database());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // The pages overwritten: those of table MP3 and of its indexes (the file still opens, every
+    // query on the songs finds it malformed), or those of the indexes that the value and folder
+    // fills read (the count, read from the key's index, goes well; a step of the fill after it
+    // finds the damage).
+    const struct {
+        const char* what;
+        const char* pages;  // which objects' first pages
+        std::size_t least;  // how many at least
+    } cases[] = {
+        {"the songs and their indexes", "tbl_name = 'MP3'", 6},
+        {"the pages the fills read", "type = 'index' and tbl_name = 'MP3' and name not like 'sqlite%'", 10},
     };
-    const QByteArray damaged = bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        sv::libraryDatabase().release();
+        QFile::remove(folder.database());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SV_APP_DIR "/database/example.mdb"), folder.database()));
+        QFile(folder.database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        std::vector<int> roots;
+        int pageSize = 0;
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(folder.database().toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, (QByteArray("select rootpage from sqlite_master where ") + c.pages).constData(), -1,
+                               &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) roots.push_back(sqlite3_column_int(st, 0));
+            sqlite3_finalize(st);
+            sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) pageSize = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        ASSERT_GE(roots.size(), c.least);
+        {
+            QFile file(folder.database());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            for (int root : roots) {
+                file.seek(qint64(root - 1) * pageSize);
+                file.write(QByteArray(pageSize, char(0xA5)));
+            }
+        }
+        const auto bytes = [&] {
+            QFile f(folder.database());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray damaged = bytes();
 
-    recorder.calls.clear();
-    window = std::make_unique<FrmGriglia>();
-    ASSERT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
-    EXPECT_TRUE(recorder.messages()[0].contains("damaged")) << recorder.messages()[0].toStdString();
-    EXPECT_TRUE(recorder.messages()[0].contains(folder.database())) << recorder.messages()[0].toStdString();
-    EXPECT_FALSE(sv::libraryDatabase().isOpen());
-    // Nothing further is asked of the file, nor written to it.
-    window->nodeClick("#A#x");
-    window->nodeClick("PLAY");
-    window->nodeClick("#H#/");
-    auto rs = sv::libraryDatabase().rsSongs;
-    EXPECT_THROW(rs->open("Select * from MP3"), sv::Error);
-    EXPECT_THROW(sv::libraryDatabase().connImport->beginTrans(), sv::Error);
-    EXPECT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
-    window.reset();
-    sv::libraryDatabase().release();
-    EXPECT_EQ(bytes(), damaged);
+        recorder.calls.clear();
+        window = std::make_unique<FrmGriglia>();
+        ASSERT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+        EXPECT_TRUE(recorder.messages()[0].contains("damaged")) << recorder.messages()[0].toStdString();
+        EXPECT_TRUE(recorder.messages()[0].contains(folder.database())) << recorder.messages()[0].toStdString();
+        EXPECT_FALSE(sv::libraryDatabase().isOpen());
+        // Nothing further is asked of the file, nor written to it.
+        window->nodeClick("#A#x");
+        window->nodeClick("PLAY");
+        window->nodeClick("#H#/");
+        auto rs = sv::libraryDatabase().rsSongs;
+        EXPECT_THROW(rs->open("Select * from MP3"), sv::Error);
+        EXPECT_THROW(sv::libraryDatabase().connImport->beginTrans(), sv::Error);
+        EXPECT_EQ(recorder.messages().size(), 1) << recorder.messages().join("\n").toStdString();
+        window.reset();
+        sv::libraryDatabase().release();
+        EXPECT_EQ(bytes(), damaged);
+    }
 }
 
 TEST_F(FrmGrigliaTest, ANodeOfAVeryLongStoredValueShowsItsSongs) {

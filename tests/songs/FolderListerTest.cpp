@@ -38,6 +38,8 @@ TEST(FolderListerTest, NamesAreListedInTheCaseBlindOrderThenByTheirExactText) {
         "\uFF21.mp3", "\uFF41.mp3", "\u01C4.mp3", "\u01C6.mp3", "10.mp3", "9.mp3", "Song 2.mp3", "song 10.mp3",
         "\u212Ab.mp3", "ka.mp3", "Kc.mp3", "\u017Fb.mp3", "sa.mp3", "Sc.mp3", "ab\u00E9.mp3", "abE.mp3",
     };
+    // Folder names that begin others (the shorter one goes first, whatever follows).
+    const QStringList prefixes = {"Rock 2", "rock", "Rock"};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const QString& name : names) {
@@ -45,6 +47,7 @@ TEST(FolderListerTest, NamesAreListedInTheCaseBlindOrderThenByTheirExactText) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d ") + name)) << name.toStdString();
     }
+    for (const QString& name : prefixes) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
 
     const auto reference = [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -55,7 +58,7 @@ TEST(FolderListerTest, NamesAreListedInTheCaseBlindOrderThenByTheirExactText) {
     QStringList expected = names;
     std::sort(expected.begin(), expected.end(), reference);
     EXPECT_EQ(listing.songs, expected);
-    QStringList folders;
+    QStringList folders = prefixes;
     for (const QString& name : names) folders << QStringLiteral("d ") + name;
     std::sort(folders.begin(), folders.end(), reference);
     EXPECT_EQ(listing.folders, folders);

@@ -358,10 +358,17 @@ TEST_F(MusicImporterTest, AFileWithoutFrameHeaderGetsOnlyItsFileFields) {
     }
 }
 
-// An ID3v2.3 tag holding one Latin-1 text frame per (id, text), and no audio after it.
-QByteArray id3v23(const std::vector<std::pair<const char*, QByteArray>>& frames) {
+// A text frame: its ID, its text's bytes and their encoding (0: ISO-8859-1, 1: UTF-16).
+struct TextFrame {
+    const char* id;
+    QByteArray text;
+    char encoding = 0;
+};
+
+// An ID3v2.3 tag holding the text frames, and no audio after it.
+QByteArray id3v23(const std::vector<TextFrame>& frames) {
     QByteArray body;
-    for (const auto& [id, text] : frames) {
+    for (const auto& [id, text, encoding] : frames) {
         const quint32 size = quint32(text.size() + 1);
         body += id;
         body += char(size >> 24);
@@ -369,7 +376,7 @@ QByteArray id3v23(const std::vector<std::pair<const char*, QByteArray>>& frames)
         body += char(size >> 8);
         body += char(size);
         body += QByteArray(2, 0);
-        body += char(0);  // ISO-8859-1
+        body += encoding;
         body += text;
     }
     const quint32 n = quint32(body.size());
@@ -380,14 +387,20 @@ QByteArray id3v23(const std::vector<std::pair<const char*, QByteArray>>& frames)
 
 TEST_F(MusicImporterTest, SingleLineFieldsAreCappedAndLyricsKeptWhole) {
     const QByteArray huge(5 * 1024 * 1024, 'x');
+    // 1,000 characters of two UTF-16 units each: the cap counts units, as the program's text
+    // does, so 512 of them are stored.
+    const QString note = QString::fromUcs4(U"\U0001F3B5");
+    QByteArray notes("\xFF\xFE");
+    for (int i = 0; i < 1000; ++i)
+        for (const QChar unit : note) notes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
     writeFile("long.mp3", id3v23({{"TIT2", huge}, {"TPE1", QByteArray(2000, 'a')}, {"TALB", "Short"},
-                                  {"USLT", QByteArray("eng\0", 4) + QByteArray(70000, 'l')}}));
+                                  {"USLT", QByteArray("eng\0", 4) + QByteArray(70000, 'l')}, {"TCOM", notes, 1}}));
     MusicImporter importer(lib.connection);
     importer.run({lib.songs()});
     ASSERT_TRUE(importer.failures().empty()) << importer.failures()[0].description.toStdString();
     sqlite3* db = lib.connection->handle();
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select length(Title), length(Artist), Album, length(Lyrics) from MP3", -1, &st,
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select length(Title), length(Artist), Album, length(Lyrics), Composer from MP3", -1, &st,
                                  nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -395,6 +408,7 @@ TEST_F(MusicImporterTest, SingleLineFieldsAreCappedAndLyricsKeptWhole) {
     EXPECT_EQ(sqlite3_column_int(st, 1), sv::SongFileReader::kMaxLineField);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "Short");
     EXPECT_EQ(sqlite3_column_int(st, 3), 70000);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4))), note.repeated(512));
     sqlite3_finalize(st);
 }
 

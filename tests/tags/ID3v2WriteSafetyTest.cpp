@@ -85,9 +85,7 @@ TEST_F(ID3v2WriterTest, AFileTheUserMayNotWriteIsLeftAlone) {
     cMP3ID3v2 t;
     t.setMP3File(path);
     t.setTitle(std::string(5000, 'z'));  // a grown tag, through a replacement file
-    const int status = inChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int status = inChildAsUser([&] {
         try {
             t.Update();
             return 1;
@@ -95,7 +93,7 @@ TEST_F(ID3v2WriterTest, AFileTheUserMayNotWriteIsLeftAlone) {
             return e.number() == 70 ? 0 : 2;
         }
     });
-    if (status == 3)
+    if (status == kNoOtherUser)
         GTEST_SKIP() << "*** SKIPPED: running as root and no other user could be taken on; the "
                         "check of a file the user may not write did not run ***";
     EXPECT_EQ(status, 0) << "1: written, 2: another error";
@@ -170,6 +168,33 @@ TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
     t.Update();
     EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{".sv-0000000"});
     EXPECT_TRUE(fs::exists(notOurs[1]));
+}
+
+TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
+    // Once this write has locked a stale file under the first name, and before it removes it,
+    // another write removes that file and a live rebuild takes the name: the name no longer
+    // leads to the locked file, so the live one's file stays and this write takes another.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 10) + audio());
+    const std::string first = dir.file(".sv-000000");
+    writeFile(first, Bytes(100, 1));
+    int live = -1;
+    ReplacementFile::setStepHook([&](const char* step) {
+        if (std::string(step) == "stale" && live < 0) {
+            ::unlink(first.c_str());
+            writeFile(first, Bytes(50, 2));
+            live = ::open(first.c_str(), O_RDONLY);
+            ::flock(live, LOCK_EX);
+        }
+        return 0;
+    });
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(3000, 'g'));  // grown: through a replacement file
+    t.Update();
+    ReplacementFile::setStepHook({});
+    ASSERT_GE(live, 0) << "no stale file was locked";
+    EXPECT_TRUE(fs::exists(first) && readFile(first) == Bytes(50, 2)) << "the live rebuild's file was removed";
+    EXPECT_EQ(reread().Title(), std::string(3000, 'g'));
+    ::close(live);
 }
 
 TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {

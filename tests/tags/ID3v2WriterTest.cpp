@@ -13,6 +13,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -21,6 +24,33 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+// A system call that fails while a test names it, with the error given.
+struct {
+    const char* name = nullptr;
+    int err = 0;
+} failingCall;
+
+bool failing(const char* name) {
+    if (!failingCall.name || std::strcmp(failingCall.name, name) != 0)
+        return false;
+    errno = failingCall.err;
+    return true;
+}
+}  // namespace
+
+// The writer's fsync and rename are these, so that the system call itself fails: a writer that
+// ignores the call's result is caught.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return failing("fsync") ? -1 : real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) __THROW {
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    return failing("rename") ? -1 : real(from, to);
+}
 
 namespace sv {
 namespace {
@@ -420,19 +450,19 @@ TEST_F(ID3v2WriterTest, FailuresLeaveTheFileAsItWas) {
     expectFailure(cMP3ID3v2::kNotValidMp3, [](cMP3ID3v2& t) { t.setTitle("x"); t.Update(); }, {});
     expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("TI2", "x"); t.Update(); }, content);
     expectFailure(cMP3ID3v2::kInvalidValue, [](cMP3ID3v2& t) { t.AddTag("ti t", "x"); t.Update(); }, content);
-    // The flush or the rename of the rebuilt file fails, as the system call itself would:
-    // the error is raised, the rebuilt file is dropped.
+    // The flush or the rename of the rebuilt file fails: the error is raised, the rebuilt
+    // file is dropped.
     const struct {
-        const char* step;
+        const char* call;
         int err;
         std::int64_t number;
-    } steps[] = {{"fsync", EIO, 57}, {"fsync", ENOSPC, 61}, {"rename", EACCES, 70}, {"rename", EIO, 57}};
-    for (const auto& f : steps) {
-        SCOPED_TRACE(f.step);
-        ReplacementFile::setStepHook([&f](const char* step) { return std::string(step) == f.step ? f.err : 0; });
+    } calls[] = {{"fsync", EIO, 57}, {"fsync", ENOSPC, 61}, {"rename", EACCES, 70}, {"rename", EIO, 57}};
+    for (const auto& f : calls) {
+        SCOPED_TRACE(f.call);
+        failingCall = {f.call, f.err};
         expectFailure(f.number, [](cMP3ID3v2& t) { t.setTitle(std::string(5000, 'z')); t.Update(); }, content);
+        failingCall = {};
     }
-    ReplacementFile::setStepHook({});
 
     cMP3ID3v2 t = open(content);
     EXPECT_THROW(t.setPlayCounter("12 times"), Error);

@@ -237,19 +237,4 @@ std::vector<FileChange> changesBehindTheReader(const std::string& path, const By
     };
 }
 
-int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Nothing the child raises may reach the caller's frames, which the child shares.
-        try {
-            ::_exit(body());
-        } catch (...) {
-            ::_exit(99);
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-}
-
 }  // namespace sv::test

@@ -2,6 +2,8 @@
 // Helpers for the tag tests: a temporary folder, files built byte by byte, and the real
 // tagging tools run with an argument list.
 
+#include "tests/ChildProcess.h"
+
 #include <cstdint>
 #include <functional>
 #include <filesystem>
@@ -73,10 +75,6 @@ struct FileChange {
     std::function<Bytes()> apply;
 };
 std::vector<FileChange> changesBehindTheReader(const std::string& path, const Bytes& song, const Bytes& other);
-
-// Runs body in a child process: its exit status (99 when it raised), or 1000 plus the signal
-// that ended it.
-int inChild(const std::function<int()>& body);
 
 // A mono or stereo 16-bit WAV file with a sine tone.
 void writeWav(const std::string& path, int sampleRate, int channels, double seconds);

@@ -278,7 +278,7 @@ TEST_F(ImportRunnerTest, RefusedPortWarnsAndSkipGoesOnWithTheBatch) {
     const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(test::FixtureServer::refusedPort());
     installShippedScript("Sonavelle Songs - Direct Page.txt", "refused.txt", refused);
     start("refused.txt", {1, 2});
-    ASSERT_EQ(services.messages(), QStringList{RunDriver::kDownloadWarning});
+    ASSERT_EQ(services.messages(), QStringList{"Error reading from Web.  Are you connected? Proxy problems? (configuration)"});
     EXPECT_EQ(services.calls.back().title, "Warning");
     EXPECT_EQ(services.calls.back().icon, MsgIcon::Exclamation);
     EXPECT_FALSE(window.save);

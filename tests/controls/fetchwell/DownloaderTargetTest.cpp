@@ -3,6 +3,7 @@
 // killed downloads left beside it.
 
 #include "DownloaderFixture.h"
+#include "tests/ChildProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,13 +109,20 @@ TEST_F(DownloaderTransfer, AnImmutableTargetIsRefusedAndKeptEvenForRoot) {
 }
 
 TEST_F(DownloaderTransfer, AReadOnlyTargetIsRefusedForAUserWhoMayNotWriteIt) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "SKIPPED LOUDLY: root may write a file of mode 0444; the immutable-file test checks the "
-                        "refusal as root";
+    // The folder is open to everyone, so that a new file could be put in the target's place:
+    // the download must still be refused. As root it runs as another user, since root may
+    // write a file of mode 0444.
     TestFolder::write(target, "old content");
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    download(http_->url("/small.txt"));
-    EXPECT_EQ(events.errors, QStringList({"Not Connected"}));
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
+    const int status = sv::test::inChildAsUser([&] {
+        download(http_->url("/small.txt"));
+        return !events.ended() ? 2 : events.errors == QStringList({"Not Connected"}) ? 0 : 1;
+    });
+    if (status == sv::test::kNoOtherUser)
+        GTEST_SKIP() << "SKIPPED LOUDLY: running as root and no other user could be taken on; the refusal of a "
+                        "file the user may not write did not run";
+    EXPECT_EQ(status, 0) << "1: not refused with \"Not Connected\", 2: not ended";
     EXPECT_EQ(TestFolder::read(target), "old content");
     EXPECT_EQ(modeOf(target), 0444u);
     EXPECT_EQ(leftovers(out.path(), {"target.bin"}), QStringList());

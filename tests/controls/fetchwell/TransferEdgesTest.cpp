@@ -28,6 +28,8 @@ TEST_F(DownloaderTransfer, LessThanOneKilobyteInTheTimeOutIsAStallThatEndsTheDow
         {"no answer at all", http_->url("/stall?30"), {}},
         {"2 bytes a second", drip(2, 30), {}},
         {"300 bytes a second", drip(300, 30), {}},
+        // The window moves on: what came before it does not count.
+        {"4 KiB at once, then nothing", edge_->url("/burst?4096&30"), {}},
         // Each one-second burst alone is over the kilobyte, so a loaded machine's late burst
         // cannot leave a window short of it.
         {"2000 bytes a second: slow, not stalled", drip(2000, 4), QByteArray(2000 * 4, 'd')},

@@ -4,6 +4,8 @@
 speaking HTTPS when the --root folder holds cert.pem and key.pem.
 
   /drip?<rate>&<seconds>     promises rate*seconds bytes, then sends <rate> bytes each second
+  /burst?<bytes>&<seconds>   promises twice <bytes>, sends <bytes> at once, then nothing for
+                             <seconds>
 """
 import os
 import ssl
@@ -17,15 +19,21 @@ import fixture_http_server as base  # noqa: E402
 class Handler(base.Handler):
     def do_GET(self):
         path, _, query = self.path.partition("?")
-        if path != "/drip":
+        if path not in ("/drip", "/burst"):
             super().do_GET()
             return
         rate, seconds = (int(v) for v in query.split("&"))
+        burst = path == "/burst"
         try:
             self.send_response(200)
-            self.send_header("Content-Length", str(rate * seconds))
+            self.send_header("Content-Length", str(2 * rate if burst else rate * seconds))
             self.end_headers()
             self.wfile.flush()
+            if burst:
+                self.wfile.write(b"b" * rate)
+                self.wfile.flush()
+                time.sleep(seconds)
+                return
             for _ in range(seconds):
                 if rate:
                     self.wfile.write(b"d" * rate)
