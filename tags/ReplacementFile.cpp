@@ -370,6 +370,9 @@ void ReplacementFile::commit() {
     if (err != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0)
         raise(err ? err : errno);
     committed_ = true;
+    // The rename changed the file's status time: the identity is the file's after it.
+    if (::fstat(fd_, &st) == 0)
+        committedIdentity_ = FileIdentity::of(st);
     // Closed only now, so that its lock marks it live until it has its name. The data is on
     // the disk already: a failing close loses nothing.
     ::close(fd_);
