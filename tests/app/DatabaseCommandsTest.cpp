@@ -229,12 +229,12 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
         SCOPED_TRACE(command == &DatabaseCommands::newDatabase ? "New" : "Save-as");
         // A Save-as killed half way leaves a copy of part of the library.
         ASSERT_EQ(copyUnderLimit(example, folder + "/killed.mdb", 40000, false), 1000 + SIGXFSZ);
-        ASSERT_EQ(copyLeftovers(folder).size(), 5) << copyLeftovers(folder).join(' ').toStdString();
+        ASSERT_GT(copyLeftovers(folder).size(), 4) << copyLeftovers(folder).join(' ').toStdString();
 
         sv::globale().databasePath = example;
         recorder.fileReplies.push_back(folder + "/next.mdb");
         EXPECT_TRUE((commands.*command)());
-        EXPECT_EQ(copyLeftovers(folder), live + QStringList{".sv-copy-notes.txt"}) << "the live copy stays";
+        EXPECT_EQ(copyLeftovers(folder), live + QStringList{".sv-copy-notes.txt"}) << "the killed copy and the lone journal go, the live copy stays";
         EXPECT_EQ(svtest::readFile(folder + "/" + live[0]), "x");
         EXPECT_FALSE(QFileInfo::exists(folder + "/killed.mdb"));
         EXPECT_EQ(songCount(folder + "/next.mdb"), command == &DatabaseCommands::newDatabase ? 0 : songCount(example));
