@@ -3,19 +3,22 @@
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/Services.h"
+#include "core/StaleFiles.h"
 #include "core/Utility.h"
 #include "core/database/Connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sv {
 
@@ -38,6 +41,56 @@ Error copyError(const QString& what) {
     return Error(kErrPathFileAccess, ("Path/File access error: " + what).toStdString(),
                  errorSource("mMDIMain"));
 }
+
+// A library copy is made as ".sv-copy-" and six random characters beside its target; the
+// database engine may give it journals of that name and these endings (a copy of a library in
+// write-ahead mode is in that mode until it is switched back).
+constexpr const char* kCopyPrefix = ".sv-copy-";
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The copy whose lock decides about name (see stale::sweep).
+std::string copyOf(const std::string& name) {
+    if (stale::isTemporaryName(name, kCopyPrefix, ""))
+        return name;
+    for (const char* suffix : kJournalSuffixes)
+        if (stale::isTemporaryName(name, kCopyPrefix, suffix))
+            return name.substr(0, name.size() - std::strlen(suffix));
+    return {};
+}
+
+// The temporary file of a copy in the making, locked for as long as the copy lives, so that
+// the next copy into the folder knows it from what a killed one left. Dropped with its
+// journal unless it was put in its target's place.
+class CopyFile {
+public:
+    explicit CopyFile(const QString& folder)
+        : path_((QFile::encodeName(folder) + '/' + kCopyPrefix + "XXXXXX").toStdString()),
+          fd_(stale::createLocked(path_, 0)) {
+        if (fd_ < 0) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~CopyFile() {
+        if (!placed_) {
+            // The journals first: a kill in between leaves the copy, which the next one finds.
+            for (const char* suffix : kJournalSuffixes) ::unlink((path_ + suffix).c_str());
+            ::unlink(path_.c_str());
+        }
+        ::close(fd_);
+    }
+    CopyFile(const CopyFile&) = delete;
+    CopyFile& operator=(const CopyFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Puts the copy in target's place; its lock goes only once it has that name.
+    bool placeAt(const QString& target) {
+        placed_ = std::rename(path_.c_str(), QFile::encodeName(target).constData()) == 0;
+        return placed_;
+    }
+
+private:
+    std::string path_;
+    int fd_;
+    bool placed_ = false;
+};
 
 }  // namespace
 
@@ -96,11 +149,11 @@ void DatabaseCommands::copyLibrary(const QString& source, const QString& target)
     sqlite3_busy_timeout(from.get(), 3000);
 
     // The copy is written beside the target and renamed over it only when it is complete.
-    QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.sv-copy-XXXXXX"));
-    if (!temp.open()) throw copyError(temp.errorString());
-    temp.close();
+    const QString folder = QFileInfo(target).absolutePath();
+    removeStaleCopies(folder);
+    CopyFile temp(folder);
     raw = nullptr;
-    if (sqlite3_open_v2(temp.fileName().toUtf8().constData(), &raw,
+    if (sqlite3_open_v2(temp.path().c_str(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         SqliteHandle guard(raw);
         throw copyError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "cannot create"));
@@ -118,12 +171,14 @@ void DatabaseCommands::copyLibrary(const QString& source, const QString& target)
     sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     to.reset();
     // The temporary file is private to its maker; the copy is an ordinary new file.
-    if (::chmod(QFile::encodeName(temp.fileName()).constData(), newFileMode()) != 0)
+    if (::chmod(temp.path().c_str(), newFileMode()) != 0)
         throw copyError(QStringLiteral("cannot set the mode of ") + target);
     dropJournals(target);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw copyError(QStringLiteral("cannot replace ") + target);
-    temp.setAutoRemove(false);
+    if (!temp.placeAt(target)) throw copyError(QStringLiteral("cannot replace ") + target);
+}
+
+int DatabaseCommands::removeStaleCopies(const QString& folder) {
+    return stale::sweep(QFile::encodeName(folder).toStdString(), copyOf);
 }
 
 void DatabaseCommands::reportError(const std::exception& e) const {
@@ -149,6 +204,7 @@ bool DatabaseCommands::newDatabase() {
         const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
         if (!QFileInfo(empty).isFile())
             throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
+        removeStaleCopies(QFileInfo(chosen).absolutePath());
         copyFile(empty, chosen, kCopyChunkSize);
         dropJournals(chosen);
     });

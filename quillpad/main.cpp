@@ -2,6 +2,7 @@
 // script manager passes one argument; an unquoted path with blanks arrives as several and is
 // joined again).
 
+#include "core/ProgramSignals.h"
 #include "core/Services.h"
 #include "quillpad/EditorSession.h"
 #include "quillpad/FrmScriptEngine.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    sv::setProgramSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillpad"));
     sv::setProgramTitle(QStringLiteral("Quillpad"));

@@ -443,6 +443,7 @@ void FrmEditMP3::loadSong(std::int32_t id) {
         return;
     }
     loadedId_ = id;
+    loadedFile_ = loaded.values.fileAtLoad;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -465,6 +466,7 @@ void FrmEditMP3::loadSong(std::int32_t id) {
 SongValues FrmEditMP3::collect() const {
     SongValues v;
     v.file = fieldText(QStringLiteral("txtMp3File"));
+    v.fileAtLoad = loadedFile_;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -528,6 +530,8 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     SongRowStore store(libraryDatabase().rsSongs);
     const SongValues values = collect();
     const SongRowStore::Saved saved = store.save(loadedId_, values, checkValue(QStringLiteral("ChkSaveTAG")) == 1);
+    // The window's own tag writes change the file: the next Apply writes into the file they left.
+    loadedFile_ = saved.fileAfter;
     // What the boxes show is now what the row holds: a later Apply leaves it alone until the
     // user changes it again, back to the first text included.
     if (saved.rowSaved) {

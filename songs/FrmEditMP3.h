@@ -4,7 +4,11 @@
 // Apply / Cancel. The row load and save are SongRowStore's; this window only shows them.
 //
 // The window is bound to the song it loaded: saving, the ID3v1 write-back and the grid
-// refresh act on that song's ID whatever the library grid selects meanwhile.
+// refresh act on that song's ID whatever the library grid selects meanwhile; the tag write-back
+// goes only into the song file as the window loaded it, never into one replaced or changed
+// since (the same error 75 as the tag classes give).
+
+#include "tags/BinaryFile.h"
 
 #include <QHash>
 #include <QPointer>
@@ -106,6 +110,7 @@ private:
     QHash<QString, QWidget*> named_;  // lower-case name
     QTabWidget* SSTab1 = nullptr;
     std::int32_t loadedId_ = 0;
+    FileIdentity loadedFile_;  // the song file as loaded (or as the window's last write left it)
 };
 
 }  // namespace sv

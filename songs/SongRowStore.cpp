@@ -130,6 +130,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
                 // A Null shows as an empty control.
             } else if (field == QLatin1String("File")) {
                 out.values.file = db::Recordset::valueText(v);
+                out.values.fileAtLoad = FileIdentity::atPath(QFile::encodeName(out.values.file).toStdString());
             } else {
                 out.values.text.insert(field, db::Recordset::valueText(v));
             }
@@ -143,6 +144,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
 
 SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, bool writeTag) {
     Saved out;
+    out.fileAfter = v.fileAtLoad;
     if (!openRow(id, out.problems)) {
         // A song that is gone (or was never loaded) is declined once, not field by field.
         if (out.problems.isEmpty()) out.problems << QString::fromLatin1(kMissing);
@@ -211,10 +213,11 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     const QString genreText = v.value(QStringLiteral("Genre"));
     out.tagGenre = genreNumber(genreText, &known);
     const std::string path = QFile::encodeName(file).toStdString();
-    writeV2Tag(path, v, out);
+    if (!writeV2Tag(path, v, out)) return;
     try {
         cMP3ID3v1 tag;
         tag.setMP3File(path);  // reads the record, so the track number survives
+        tag.expectFile(out.fileAfter);
         tag.setArtist(utf8(v.value(QStringLiteral("Artist"))));
         tag.setTitle(utf8(v.value(QStringLiteral("Title"))));
         tag.setAlbum(utf8(v.value(QStringLiteral("Album"))));
@@ -223,6 +226,7 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         tag.setGenre(out.tagGenre);
         tag.Update();
         out.tagWritten = true;
+        out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
         out.problems << problem(e);
     }
@@ -250,11 +254,12 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     }
 }
 
-void SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Saved& out) {
+bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Saved& out) {
     try {
         cMP3ID3v2 tag;
         tag.setMP3File(path);
-        if (!tag.HasID3v2Tag()) return;  // a song without one gets the ID3v1 record only
+        tag.expectFile(out.fileAfter);
+        if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
         // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
         // comment stands for all the song's comment frames: only the one it changed is written.
         for (const TagField& f : kTagFields) {
@@ -285,9 +290,12 @@ void SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         }
         tag.Update();
         out.tagV2Written = true;
+        out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
         out.problems << problem(e);
+        return e.number() != cMP3ID3v2::kFileChanged;
     }
+    return true;
 }
 
 std::uint8_t SongRowStore::genreNumber(const QString& name, bool* known) {

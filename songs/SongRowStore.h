@@ -10,6 +10,7 @@
 // <description>" joined without a separator, as the windows show errors).
 
 #include "core/database/Recordset.h"
+#include "tags/BinaryFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -31,6 +32,9 @@ struct SongValues {
     // Fields the user left as they were loaded: the save leaves them in the row exactly as
     // they are (bytes, line ends, Null); text still holds their values for the tag.
     QSet<QString> unchanged;
+    // The song file as it was when the row was loaded (none when it was not there): the tags
+    // are written only into that file, never into one replaced or changed since.
+    FileIdentity fileAtLoad;
 
     QString value(const QString& field) const { return text.value(field); }
 };
@@ -67,6 +71,7 @@ public:
         std::uint8_t tagGenre = kNoGenre;  // the genre number the tag was given
         QStringList problems;     // failures, one line each
         QStringList notes;        // things the user should know that are no failure
+        FileIdentity fileAfter;   // the song file after the tags written (as loaded when none)
     };
     // Writes v into the row of id; with writeTag also the tags of the row's stored file: the
     // ID3v1 record, and the ID3v2 tag when the file has one (its other frames kept). Single-line
@@ -82,7 +87,9 @@ private:
     // no such row.
     bool openRow(std::int32_t id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
-    static void writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
+    // Each writes only into the file out.fileAfter describes, and leaves it describing the
+    // file after the write; false when the file was another one or changed.
+    static bool writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
 
     std::shared_ptr<db::Recordset> songs_;
 };

@@ -70,7 +70,14 @@ FileIdentity FileIdentity::of(const struct ::stat& st) {
     id.size = static_cast<std::int64_t>(st.st_size);
     id.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     id.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    id.ctimeSec = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+    id.ctimeNsec = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
     return id;
+}
+
+FileIdentity FileIdentity::atPath(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? of(st) : FileIdentity{};
 }
 
 FileIdentity BinaryFile::currentIdentity() const {

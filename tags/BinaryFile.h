@@ -14,13 +14,19 @@ namespace sv {
 
 class Error;
 
-// What tells one file from another at a path: the file a name leads to, its length and the
-// time of its last change. A file replaced or rewritten under the name gets another identity.
+// What tells one file from another at a path: the file a name leads to, its length, the time
+// of its last change and the time its status last changed, to the nanosecond. A file replaced
+// or rewritten under the name gets another identity, also when the writer put the old
+// modification time back (which it may set, but not the status change time).
 struct FileIdentity {
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = -1;
     std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    std::int64_t ctimeSec = 0, ctimeNsec = 0;
     static FileIdentity of(const struct ::stat& st);
+    // The file at path now (links followed); the default identity, of no file, when there is
+    // none there.
+    static FileIdentity atPath(const std::string& path);
     bool operator==(const FileIdentity&) const = default;
 };
 

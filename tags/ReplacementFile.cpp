@@ -1,6 +1,7 @@
 #include "tags/ReplacementFile.h"
 
 #include "core/Error.h"
+#include "core/StaleFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,9 +9,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <random>
+#include <sys/random.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -29,54 +31,76 @@ std::function<int(const char*)>& stepHook() {
 constexpr std::int64_t kCopyChunk = 8 << 20;
 // The temporary files of a folder's songs start with this; the rest is six characters.
 constexpr const char* kTempMark = ".sv-";
-constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
 // How a killed rebuild's file is found without a listing of a folder of thousands. A rebuild
 // takes the folder's first name when no live one holds it, so that every write finds what a
 // killed one left with one look-up, of a name that the system keeps at hand for the next
 // write in the folder (one name per song would be a look-up of a new name each time). Beside
-// a live one it takes a random name and sets the mark (of four characters, so that it is
-// never a random name); the live one, once it is done, finds the mark and leaves an empty,
-// unlocked file under the first name. A stale file there, that one or a killed rebuild's,
-// makes the next write look through the folder for random names.
+// a live one it takes a random name and writes it into the list (of four characters, so that
+// it is never a random name); the live one, once it is done, finds the list and leaves an
+// empty, unlocked file under the first name. A stale file there, that one or a killed
+// rebuild's, makes the next write look at the files the list names. Only those, and the first
+// name, are taken for a rebuild's: a user's ".sv-backup" is none.
 constexpr const char* kFirstSuffix = "000000";
-constexpr const char* kMarkSuffix = "more";
+constexpr const char* kListSuffix = "more";
+constexpr const char* kNextListSuffix = "next";  // the list's next version, renamed over it
+constexpr int kListWaits = 200;  // times 10 ms: how long a write waits for the list's lock
 
-enum class Stale { Gone, Live, Held };
-
-// Opens and locks the file name in dirFd when it is a regular file that no live replacement
-// holds (a live one keeps a lock on it; a dead one's lock went with its process): Held, with
-// fd set. Gone when there is no such name, Live otherwise. A file is held only while the name
-// still leads to it: another write may have removed it meanwhile and a live replacement taken
-// the name, and removing that one's name would make it put someone else's half-written file
-// in place of its song when it renames the name.
-Stale holdIfStale(int dirFd, const std::string& name, int& fd) {
-    fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? Stale::Gone : Stale::Live;
-    struct stat st {}, now {};
-    Stale result = Stale::Live;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        if (stepHook())
-            stepHook()("stale");
-        if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-            result = errno == ENOENT ? Stale::Gone : Stale::Live;
-        else if (now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-            return Stale::Held;
-    }
-    ::close(fd);
-    fd = -1;
-    return result;
+// The list's names: six letters or digits, as the random names are made.
+bool isRandomName(const std::string& name) {
+    return name != kFirstSuffix && stale::isTemporaryName(std::string(kTempMark) + name, kTempMark, "");
 }
 
-// Removes the file name in dirFd unless a live replacement holds it: false when one does.
-bool removeIfStale(int dirFd, const std::string& name) {
-    int fd = -1;
-    const Stale stale = holdIfStale(dirFd, name, fd);
-    if (stale != Stale::Held)
-        return stale == Stale::Gone;
-    const bool gone = ::unlinkat(dirFd, name.c_str(), 0) == 0 || errno == ENOENT;
-    ::close(fd);
-    return gone;
+// Opens the list of base (made when there is none) and takes its lock; -1 with errno when it
+// cannot. The lock is held only for moments (see sweep and the random names' making), and a
+// list is used only while its name still leads to it: a sweep may have removed it.
+int lockList(const std::string& base) {
+    const std::string list = base + kListSuffix;
+    for (int wait = 0; wait < kListWaits; ++wait) {
+        const int fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat own {}, byName {};
+            if (::fstat(fd, &own) == 0 && ::lstat(list.c_str(), &byName) == 0 && own.st_dev == byName.st_dev &&
+                own.st_ino == byName.st_ino)
+                return fd;
+        } else if (errno != EWOULDBLOCK && errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+        ::close(fd);
+        ::usleep(10'000);
+    }
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
+bool appendName(int listFd, const std::string& name) {
+    const std::string line = name + "\n";
+    return ::write(listFd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+// A random name for a rebuild beside a live one, free when it is picked (a name in use is
+// never listed: it may be a user's file).
+std::string randomName(const std::string& base) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(6, '0');
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        unsigned char random[6] = {};
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            std::random_device device;
+            for (unsigned char& r : random)
+                r = static_cast<unsigned char>(device());
+        }
+        for (std::size_t i = 0; i < name.size(); ++i)
+            name[i] = kChars[random[i] % (sizeof kChars - 1)];
+        struct stat st {};
+        if (isRandomName(name) && ::lstat((base + name).c_str(), &st) != 0)
+            break;  // free, or the folder cannot be looked at: the file's making says why
+    }
+    return name;
 }
 
 bool exists(const std::string& path) {
@@ -153,51 +177,68 @@ void copyAttributes(const std::string& from, int to) {
     }
 }
 
-// Removes the random names beside base + kFirstSuffix that no live replacement holds; true
-// when one holds one. Beside a live one the mark is set again and the first name given an
-// empty file (unless a file is there), so that what the live one may yet leave is found too.
-// The mark goes before the listing, and a replacement that takes a random name sets it after
-// the file is there: so a file the listing misses has the mark set after it.
-bool sweep(const std::string& base) {
-    const std::string mark = base + kMarkSuffix;
-    ::unlink(mark.c_str());
-    const std::string folder = folderOf(base);
-    const std::string prefix = kTempMark;
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return true;  // nothing known: as if a live one were there
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dirFd), ::closedir);
-    if (!dir) {
-        ::close(dirFd);
+// Removes the files the list of base names (list: its descriptor, locked) that no live
+// replacement holds; true when one holds one, or when the list cannot be read. The list then
+// keeps the live ones' names only: a new one is written beside it and renamed over it, so
+// that a kill leaves the old list or the new one, never one without a live name.
+bool sweep(const std::string& base, int list) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::pread(list, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0)
         return true;
+    std::string live;
+    bool dropped = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string name = text.substr(at, end - at);
+        at = end + 1;
+        if (isRandomName(name) && live.find(name + '\n') == std::string::npos &&
+            !stale::removeIfStale(AT_FDCWD, base + name))
+            live += name + '\n';
+        else
+            dropped = true;
     }
-    bool live = false;
-    while (const dirent* e = ::readdir(dir.get())) {
-        const std::string name = e->d_name;
-        if (name.size() == prefix.size() + kTempSuffix && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.compare(prefix.size(), std::string::npos, kFirstSuffix) != 0)
-            live |= !removeIfStale(dirFd, name);
+    const std::string next = base + kNextListSuffix;
+    if (live.empty()) {
+        ::unlink((base + kListSuffix).c_str());
+        ::unlink(next.c_str());
+        return false;
     }
-    if (live) {
-        touch(mark, 0);
-        touch(base + kFirstSuffix, O_EXCL);
+    if (dropped) {
+        const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const bool written = ::write(fd, live.data(), live.size()) == static_cast<ssize_t>(live.size());
+            ::close(fd);
+            if (written)
+                ::rename(next.c_str(), (base + kListSuffix).c_str());
+        }
     }
-    return live;
+    return true;
 }
 
 // Frees the first name of base when no live replacement holds it: true when it is free. A
 // stale file there is what a killed replacement left, or the empty file that sends a write
-// looking for more: the folder is looked through first, with the file kept (and locked) so
+// looking for more: the listed files are looked at first, with the file kept (and locked) so
 // that a write killed meanwhile leaves it for the next one, and it stays when a live
-// replacement's file was found, to send the write after that one looking again. One look-up
-// when nothing is there.
+// replacement's file was found, to send the write after that one looking again. The list is
+// locked until the first name is gone: a replacement that finds the first name taken lists a
+// random name under that lock, so it either sees the first name free or is seen by this.
+// One look-up when nothing is there.
 bool clearFirst(const std::string& base) {
     const std::string first = base + kFirstSuffix;
     int fd = -1;
-    const Stale stale = holdIfStale(AT_FDCWD, first, fd);
-    if (stale != Stale::Held)
-        return stale == Stale::Gone;
-    const bool gone = !sweep(base) && (::unlink(first.c_str()) == 0 || errno == ENOENT);
+    const stale::State state = stale::hold(AT_FDCWD, first, fd);
+    if (state != stale::State::Held)
+        return state == stale::State::Gone;
+    const int list = lockList(base);
+    const bool gone = list >= 0 && !sweep(base, list) && (::unlink(first.c_str()) == 0 || errno == ENOENT);
+    if (list >= 0)
+        ::close(list);
     ::close(fd);
     return gone;
 }
@@ -205,6 +246,15 @@ bool clearFirst(const std::string& base) {
 }  // namespace
 
 void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
+    // The moment a stale file's lock is taken, before its name is looked at again, is the step
+    // "stale".
+    if (hook)
+        stale::setLockTakenHook([] {
+            if (stepHook())
+                stepHook()("stale");
+        });
+    else
+        stale::setLockTakenHook({});
     stepHook() = std::move(hook);
 }
 
@@ -233,40 +283,40 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         temp_.clear();
         raise(err);
     }
-    // A live replacement holds the first name: a random one then, with the mark set before
-    // the file is there (see sweep()) and after it, and the first name given an empty file
-    // when the live one is gone already (else the live one does that when it is done). Once
-    // the mark is set the first name is tried again: the live one may have ended before it
-    // could see the mark.
+    // A live replacement holds the first name: a random one then, written into the list and
+    // made while the list is locked (see sweep()), and the first name given an empty file
+    // when the live one is gone already (else the live one does that when it is done). With
+    // the list there the first name is tried again: the live one may have ended before it
+    // could see the list.
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        if (!touch(base_ + kMarkSuffix, 0)) {
+        const int list = lockList(base_);
+        if (list < 0) {
             err = errno;
             temp_.clear();
-            raise(err);  // without the mark a kill would leave a file that no write finds
+            raise(err);  // without the list a kill would leave a file that no write finds
         }
         temp_ = base_ + kFirstSuffix;
         fd_ = createLocked(temp_, own);
+        err = 0;
+        if (fd_ < 0) {
+            const std::string name = randomName(base_);
+            const off_t listed = ::lseek(list, 0, SEEK_END);
+            temp_ = base_ + name;
+            if (listed < 0 || !appendName(list, name))
+                err = errno ? errno : EIO;
+            else if ((fd_ = createLocked(temp_, own)) < 0)
+                err = errno;
+            if (fd_ >= 0)
+                touch(base_ + kFirstSuffix, O_EXCL);
+            else if (listed >= 0)
+                (void)::ftruncate(list, listed);  // the name is not this write's: off the list
+        }
+        ::close(list);
         if (fd_ >= 0)
             break;
-        temp_ = base_ + "XXXXXX";
-        const int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
-        if (fd < 0) {
-            err = errno;
-            temp_.clear();
-            raise(err);
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
-            ::close(fd);  // a sweep took it before the lock
-            if (attempt == 8) {
-                temp_.clear();
-                raise(EAGAIN);
-            }
-            continue;
-        }
-        fd_ = fd;
-        if (!touch(base_ + kMarkSuffix, 0))
-            raise(errno);
-        touch(base_ + kFirstSuffix, O_EXCL);
+        temp_.clear();
+        if (err != EEXIST || attempt == 8)
+            raise(err != EEXIST ? err : EAGAIN);
     }
     // The owner first: changing it may clear the set-ID bits that the mode then restores. A
     // user may not give a file away; the file is then theirs, as any file they write.
@@ -372,13 +422,16 @@ void ReplacementFile::commit() {
     if (err != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0)
         raise(err ? err : errno);
     committed_ = true;
+    // The rename changed the file's status time: the identity is the file's after it.
+    if (::fstat(fd_, &st) == 0)
+        committedIdentity_ = FileIdentity::of(st);
     // Closed only now, so that its lock marks it live until it has its name. The data is on
     // the disk already: a failing close loses nothing.
     ::close(fd_);
     fd_ = -1;
-    // A replacement of the same file that took a random name beside this one set the mark:
+    // A replacement of the same file that took a random name beside this one listed it:
     // the first name is free now and tells the next write to look for what that one leaves.
-    if (exists(base_ + kMarkSuffix))
+    if (exists(base_ + kListSuffix))
         touch(base_ + kFirstSuffix, O_EXCL);
     // The folder is not flushed: until it reaches the disk a crash leaves the old file under
     // the name, which is as safe as the new one and costs a second flush per file less.

@@ -37,9 +37,10 @@ public:
     // replacement does the same in the folder of the file a symbolic link leads to); the file
     // a live replacement holds stays. A replacement takes the folder's ".sv-000000" when no
     // live one holds it, so that one look-up finds what a killed one left. Beside a live one
-    // it takes ".sv-" and six random characters and sets the mark ".sv-more"; the live one,
-    // when done, leaves an empty ".sv-000000", and a stale file under that name makes this
-    // look through the folder for stale random names.
+    // it takes ".sv-" and six random characters, and writes them into the list ".sv-more"
+    // before the file is made; the live one, when done, leaves an empty ".sv-000000", and a
+    // stale file under that name makes this look at the files the list names. No other file
+    // is taken for a replacement's: a user's ".sv-backup" stays.
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just

@@ -23,6 +23,12 @@ public:
     // the fields stay reset.
     void setMP3File(const std::string& path);
     const std::string& MP3File() const { return mp3File_; }
+    // The file the tag was read from, or last written to: Update writes only into it.
+    const FileIdentity& fileIdentity() const { return readIdentity_; }
+    // For a caller that looked at the file before this read it (a window that showed it):
+    // Update writes only into the file as the caller saw it, and raises kFileChanged when the
+    // file is another one by now or was changed since, even where this read saw the change.
+    void expectFile(const FileIdentity& file) { readIdentity_ = file; }
 
     // The same read on a file the caller has open already.
     void readFrom(BinaryFile& file, const std::string& path);

@@ -47,6 +47,12 @@ public:
     // Stores the path and reads the tag at once; every earlier value is discarded. A file
     // that cannot be opened raises its failure; the path stays stored and the state reset.
     void setMP3File(const std::string& path);
+    // The file the tag was read from, or last written to: Update writes only into it.
+    const FileIdentity& fileIdentity() const { return readIdentity_; }
+    // For a caller that looked at the file before this read it (a window that showed it):
+    // Update writes only into the file as the caller saw it, and raises kFileChanged when the
+    // file is another one by now or was changed since, even where this read saw the change.
+    void expectFile(const FileIdentity& file) { readIdentity_ = file; }
     const std::string& MP3File() const { return mp3File_; }
 
     // The same read on a file the caller has open already.

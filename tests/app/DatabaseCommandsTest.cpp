@@ -5,9 +5,11 @@
 #include "core/database/Recordset.h"
 
 #include "core/database/DbError.h"
+#include "core/ProgramSignals.h"
 #include "core/QtServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +18,13 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +180,89 @@ TEST_F(DatabaseCommandsTest, NewOverAnotherFileReplacesItAndItsStaleJournal) {
     EXPECT_TRUE(commands.newDatabase());
     EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
     EXPECT_EQ(songCount(target), 0);
+}
+
+// The names in folder that a library copy's temporary file or journal would have.
+QStringList copyLeftovers(const QString& folder) {
+    return QDir(folder).entryList({".sv-copy-*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Copies the library at source to target in a child process under a file-size limit of
+// `allowed` bytes: the child's exit status (0 copied, 1 refused with an error), or 1000 plus the
+// signal that ended it. With programSignals the child starts as the programs do; without, the
+// limit's signal kills it in the middle of the copy, as a kill -9 would.
+int copyUnderLimit(const QString& source, const QString& target, rlim_t allowed, bool programSignals) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (programSignals) sv::setProgramSignals();
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = allowed;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            DatabaseCommands::copyLibrary(source, target);
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy) {
+    const QString folder = dir->path() + "/saves";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A copy that another Save-as is making holds a lock on its file; a journal of a copy that
+    // is gone (a failed Save-as of an older build left it) belongs to no live copy.
+    const QStringList live = {".sv-copy-LiVe99", ".sv-copy-LiVe99-journal"};
+    for (const QString& name : live + QStringList{".sv-copy-0ld123-journal"}) svtest::writeFile(folder + "/" + name, "x");
+    const int held = ::open(QFile::encodeName(folder + "/" + live[0]).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const QStringList notCopies = {".sv-copy-notes.txt", "sv-copy-Ab12Cd"};
+    for (const QString& name : notCopies) svtest::writeFile(folder + "/" + name, "mine");
+
+    using Command = bool (DatabaseCommands::*)();
+    for (const Command command : {&DatabaseCommands::saveDatabaseAs, &DatabaseCommands::newDatabase}) {
+        SCOPED_TRACE(command == &DatabaseCommands::newDatabase ? "New" : "Save-as");
+        // A Save-as killed half way leaves a copy of part of the library.
+        ASSERT_EQ(copyUnderLimit(example, folder + "/killed.mdb", 40000, false), 1000 + SIGXFSZ);
+        ASSERT_GT(copyLeftovers(folder).size(), 4) << copyLeftovers(folder).join(' ').toStdString();
+
+        sv::globale().databasePath = example;
+        recorder.fileReplies.push_back(folder + "/next.mdb");
+        EXPECT_TRUE((commands.*command)());
+        EXPECT_EQ(copyLeftovers(folder), live + QStringList{".sv-copy-notes.txt"}) << "the killed copy and the lone journal go, the live copy stays";
+        EXPECT_EQ(svtest::readFile(folder + "/" + live[0]), "x");
+        EXPECT_FALSE(QFileInfo::exists(folder + "/killed.mdb"));
+        EXPECT_EQ(songCount(folder + "/next.mdb"), command == &DatabaseCommands::newDatabase ? 0 : songCount(example));
+        for (const QString& name : notCopies) EXPECT_EQ(svtest::readFile(folder + "/" + name), "mine") << name.toStdString();
+    }
+    // Once the other copy is gone, the next one removes what it left.
+    ::close(held);
+    sv::globale().databasePath = example;
+    recorder.fileReplies.push_back(folder + "/last.mdb");
+    EXPECT_TRUE(commands.saveDatabaseAs());
+    EXPECT_EQ(copyLeftovers(folder), QStringList{".sv-copy-notes.txt"});
+}
+
+TEST_F(DatabaseCommandsTest, ASaveAsThatFailsPartWayRemovesItsCopyAndItsJournal) {
+    // A disk that fills up during the copy, made with the file-size limit. A library larger
+    // than the database engine's page cache (2 MB) is written to the copy in several steps,
+    // and a failure then leaves the copy's journal behind.
+    const QString large = svtest::copyLibrary("database/example.mdb", dir->path(), "large.mdb");
+    ASSERT_TRUE(execSql(large, "CREATE TABLE Filler(Data); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                               "FROM n WHERE i < 4000) INSERT INTO Filler SELECT randomblob(1000) FROM n"));
+    const QString folder = dir->path() + "/saves";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const rlim_t allowed : {rlim_t(0), rlim_t(4096), rlim_t(40000), rlim_t(3000000)}) {
+        SCOPED_TRACE(allowed);
+        EXPECT_EQ(copyUnderLimit(large, folder + "/full.mdb", allowed, true), 1);
+        EXPECT_EQ(copyLeftovers(folder), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(folder + "/full.mdb"));
+    }
 }
 
 TEST_F(DatabaseCommandsTest, ANameWithoutSuffixGetsTheLibrarySuffixInAllThreeDialogs) {

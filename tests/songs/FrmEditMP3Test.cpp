@@ -36,6 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+
 using sv::FrmBuffer;
 using sv::FrmEditMP3;
 using sv::FrmGriglia;
@@ -410,6 +414,66 @@ TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
     EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "deu||" + german + " edited"}));
     EXPECT_EQ(comments(plain), "");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// The window loaded the song; then, outside, its file is replaced or changed. Apply with the
+// tag box ticked saves the row but writes no tag into what is there now.
+TEST_F(FrmEditMP3Test, TheTagIsNotWrittenIntoAFileReplacedOrChangedSinceTheWindowLoadedIt) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString file = folder.app() + "/music/kettle.mp3";
+    const QString other = folder.app() + "/music/other.mp3";
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        std::function<void()> change;
+    } cases[] = {
+        {"another song moved over it", SongFiles::Kind::V1,
+         [&] {
+             ASSERT_TRUE(SongFiles::make(other, SongFiles::Kind::Both));
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+         }},
+        {"its tag changed in place by a tagger that put the file's time back", SongFiles::Kind::V23,
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const qsizetype at = f.readAll().indexOf("Tit 23");
+             ASSERT_GT(at, 0);
+             ASSERT_TRUE(f.seek(at));
+             ASSERT_EQ(f.write("Out 23"), 6);
+             f.close();
+             const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+         }},
+    };
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        c.change();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray there = f.readAll();
+        f.close();
+        edit->setFieldText("TxtYear", "1977");
+        edit->setFieldText("TxtTitle", "Row title");
+        if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
+        click(edit, "CmdApply");
+        const QStringList messages = recorder.messages().mid(shown);
+        EXPECT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        EXPECT_TRUE(messages.value(0).startsWith("75Path/File access error: " + file)) << messages.value(0).toStdString();
+        f.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(f.readAll() == there) << "the file was written";
+        f.close();
+        EXPECT_EQ(stored(7, "Year").toString(), "1977");  // the row is saved all the same
+        delete edit;
+        settle();
+    }
 }
 
 TEST_F(FrmEditMP3Test, CombosHoldTheGenresAndTheLookupListsAndKeepTheirText) {

@@ -129,20 +129,23 @@ std::vector<std::string> temporaryFiles(const TempDir& dir) {
     return names;
 }
 
-TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
+TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOneAndNoOtherFile) {
     // A killed rebuild leaves ".sv-000000" (the first name a rebuild in the folder takes),
-    // or, where a live rebuild held that name, a random one beside the mark ".sv-more". A
-    // stale file under the first name makes any write look for stale random ones too; a live
-    // one (it holds a lock on its file) stays, and while it lives the mark and a file under
-    // the first name stay, so that the write after looks again.
+    // or, where a live rebuild held that name, a random one that it wrote into the list
+    // ".sv-more". A stale file under the first name makes any write look at the listed ones
+    // too; a live one (it holds a lock on its file) stays, and while it lives the list and a
+    // file under the first name stay, so that the write after looks again. A file named like
+    // a random one that no rebuild listed is a user's, as is a name the list gives wrongly.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
     const std::string first = dir.file(".sv-000000");
     const std::string random = dir.file(".sv-AbC123");
     const std::string live = dir.file(".sv-LiVe99");
     const std::string mark = dir.file(".sv-more");
-    const std::vector<std::string> notOurs = {dir.file(".sv-0000000"), dir.file(".song.mp3.sv-AbC123")};
-    for (const std::string& f : {notOurs[0], notOurs[1], live})
+    const std::vector<std::string> notOurs = {dir.file(".sv-0000000"), dir.file(".song.mp3.sv-AbC123"),
+                                              dir.file(".sv-backup"), dir.file(".sv-mine")};
+    for (const std::string& f : notOurs)
         writeFile(f, Bytes(100, 1));
+    writeFile(live, Bytes(100, 1));
     const int held = ::open(live.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -150,12 +153,14 @@ TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
         SCOPED_TRACE(title.size() > 100 ? "grown" : "in place");
         for (const std::string& f : {first, random})
             writeFile(f, Bytes(100, 1));
+        writeFile(mark, bytes("AbC123\nLiVe99\nmine\n../song.mp3\n"));
         cMP3ID3v2 t = reread();
         t.setTitle(title);
         t.Update();
         EXPECT_FALSE(fs::exists(random));
         EXPECT_EQ(readFile(live), Bytes(100, 1));
-        EXPECT_TRUE(fs::exists(mark));
+        const Bytes listed = readFile(mark);
+        EXPECT_NE(std::string(listed.begin(), listed.end()).find("LiVe99\n"), std::string::npos);
         EXPECT_TRUE(fs::exists(first));
         for (const std::string& f : notOurs)
             EXPECT_TRUE(fs::exists(f)) << f;
@@ -166,7 +171,7 @@ TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOne) {
     cMP3ID3v2 t = reread();
     t.setTitle("After");
     t.Update();
-    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{".sv-0000000"});
+    EXPECT_EQ(temporaryFiles(dir), (std::vector<std::string>{".sv-0000000", ".sv-backup", ".sv-mine"}));
     EXPECT_TRUE(fs::exists(notOurs[1]));
 }
 

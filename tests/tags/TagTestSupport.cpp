@@ -212,6 +212,24 @@ void expectError(std::int64_t number, const std::string& path, const std::functi
     }
 }
 
+namespace {
+
+// Rewrites one byte of the song in its file and gives the file the modification time it had,
+// as adjust changes it.
+Bytes changedInPlace(const std::string& path, const Bytes& song, const std::function<void(timespec&)>& adjust) {
+    struct stat before {};
+    EXPECT_EQ(::stat(path.c_str(), &before), 0);
+    Bytes touched = song;
+    touched[song.size() / 2] ^= 0xFF;
+    writeFile(path, touched);
+    timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    adjust(times[1]);
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return touched;
+}
+
+}  // namespace
+
 std::vector<FileChange> changesBehindTheReader(const std::string& path, const Bytes& song, const Bytes& other) {
     return {
         {"another file renamed over it",
@@ -234,6 +252,12 @@ std::vector<FileChange> changesBehindTheReader(const std::string& path, const By
              ::utimensat(AT_FDCWD, path.c_str(), times, 0);
              return touched;
          }},
+        // Another tagger's "keep file time": only the status change time tells.
+        {"the same length, its modification time put back",
+         [=] { return changedInPlace(path, song, [](timespec& mtime) {}); }},
+        // An identity compared to the second only would take this for the file read.
+        {"the same length, the same second, other nanoseconds",
+         [=] { return changedInPlace(path, song, [](timespec& mtime) { mtime.tv_nsec = (mtime.tv_nsec + 1) % 1000000000; }); }},
     };
 }
 

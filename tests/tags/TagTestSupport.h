@@ -68,7 +68,8 @@ int run(const std::vector<std::string>& args, std::string* out = nullptr);
 void expectError(std::int64_t number, const std::string& path, const std::function<void()>& act);
 
 // The ways a song is changed behind the back of a reader that means to write it: another file
-// renamed over it, rewritten with other bytes, changed at the same length with a later time.
+// renamed over it, rewritten with other bytes, changed at the same length with a later time,
+// with the time it had, or with a time of the same second.
 // apply makes the change (the song holds song before) and returns the bytes it leaves.
 struct FileChange {
     const char* name;

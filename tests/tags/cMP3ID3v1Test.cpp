@@ -1,6 +1,7 @@
 #include "tags/cMP3ID3v1.h"
 
 #include "core/Error.h"
+#include "core/ProgramSignals.h"
 #include "tags/cMP3ID3v2.h"
 #include "TagTestSupport.h"
 
@@ -184,25 +185,27 @@ TEST_F(ID3v1Test, UpdateOnShortFilesIsRefused) {
 
 // A disk with only a few bytes left, made with the file-size limit: a write past it stops
 // short (then fails with EFBIG) just as one on a full disk stops with ENOSPC, and the limit
-// needs no privilege, mount or special file system.
-class NearlyFullDisk {
-public:
-    explicit NearlyFullDisk(rlim_t bytesAllowed) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
+// needs no privilege, mount or special file system. The write runs in a child that starts as
+// the programs do: a program that let the limit's signal end it would leave half a record.
+// The child's status: 0 written, 1 refused with an error, 1000 + the signal that ended it.
+int titleWrittenUnderLimit(const std::string& path, rlim_t bytesAllowed) {
+    return inChild([&] {
+        setProgramSignals();
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        tag.setTitle("New");
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytesAllowed;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~NearlyFullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldSignal_)(int) = nullptr;
-};
+        try {
+            tag.Update();
+            return 0;
+        } catch (const Error&) {
+            return 1;
+        }
+    });
+}
 
 TEST_F(ID3v1Test, AWriteThatFailsLeavesTheFileAsItWas) {
     const Bytes withRecord = mpegFrame(1000) + id3v1Record("Old", "Old", "Old", "1990", "Old", 9, 3);
@@ -213,36 +216,23 @@ TEST_F(ID3v1Test, AWriteThatFailsLeavesTheFileAsItWas) {
     } cases[] = {
         {"60 bytes left for an appended record", mpegFrame(1000), 1060},
         {"no byte left for an appended record", mpegFrame(1000), 1000},
+        {"a record rewritten in place, the limit 60 bytes before its end", withRecord, withRecord.size() - 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, c.content);
-        for (int attempt = 0; attempt < 2; ++attempt) {  // and a second try appends nothing either
-            cMP3ID3v1 tag;
-            tag.setMP3File(path);
-            tag.setTitle("New");
-            {
-                NearlyFullDisk disk(c.allowed);
-                EXPECT_THROW(tag.Update(), Error);
-            }
+        for (int attempt = 0; attempt < 2; ++attempt) {  // and a second try changes nothing either
+            EXPECT_EQ(titleWrittenUnderLimit(path, c.allowed), 1) << "0: written, 1000 + n: ended by signal n";
             EXPECT_EQ(readFile(path), c.content);
         }
     }
     // With room again the record is written once, after the song's last byte.
-    cMP3ID3v1 tag;
-    tag.setMP3File(path);
-    tag.setTitle("New");
-    tag.Update();
+    writeFile(path, mpegFrame(1000));
+    EXPECT_EQ(titleWrittenUnderLimit(path, RLIM_INFINITY), 0);
     EXPECT_EQ(readFile(path).size(), 1000u + 128);
     // A record overwritten in place needs no new room.
     writeFile(path, withRecord);
-    cMP3ID3v1 inPlace;
-    inPlace.setMP3File(path);
-    inPlace.setTitle("New");
-    {
-        NearlyFullDisk disk(withRecord.size());
-        inPlace.Update();
-    }
+    EXPECT_EQ(titleWrittenUnderLimit(path, withRecord.size()), 0);
     cMP3ID3v1 back;
     back.setMP3File(path);
     EXPECT_EQ(back.Title(), "New");

@@ -1,0 +1,48 @@
+#pragma once
+// Temporary files that a writer keeps beside the file it makes, told from what a killed writer
+// left behind. A live writer holds an exclusive lock (flock) on its temporary file for as long
+// as the file has its temporary name; the lock goes with the process, so a temporary file on
+// which the lock can be taken is one whose writer is gone. Every check is made again under
+// the lock: the name may meanwhile lead to another file (one a live writer has just made).
+// Plain C++ and system calls, for the tag writer, the download spools and the library copies.
+
+#include <functional>
+#include <string>
+
+namespace sv::stale {
+
+enum class State {
+    Gone,  // no such name
+    Live,  // a live writer holds it (or it is no regular file, or it cannot be looked at)
+    Held,  // stale: fd now holds its lock, and the name still leads to it
+};
+
+// Opens and locks the file name in the folder dirFd (AT_FDCWD for a path) when it is a regular
+// file that no live writer holds: Held, with fd set (the caller closes it). Links are never
+// followed.
+State hold(int dirFd, const std::string& name, int& fd);
+
+// For tests: called in hold() once a stale file's lock is taken, before its name is looked at
+// again (an empty function for none).
+void setLockTakenHook(std::function<void()> hook);
+
+// Removes the file name in dirFd unless a live writer holds it; false when one does.
+bool removeIfStale(int dirFd, const std::string& name);
+
+// Makes a new file from pattern (six X's followed by suffixLength more characters, as for
+// mkostemps), and takes its lock: the descriptor, and pattern becomes the file's name; -1 with
+// errno set when no file could be made.
+int createLocked(std::string& pattern, int suffixLength);
+
+// Looks through folder for what killed writers left: ownerOf gives for a name the temporary
+// file whose lock decides about it (the name itself for a temporary file, its temporary file
+// for a companion such as a journal), or an empty string for a name that is not a writer's.
+// A temporary file is removed when it is stale, a companion when its temporary file is stale
+// or gone. Returns how many files were removed.
+int sweep(const std::string& folder, const std::function<std::string(const std::string& name)>& ownerOf);
+
+// Whether name is prefix, then six characters of a random file name (letters and digits, as
+// mkostemp makes them), then suffix.
+bool isTemporaryName(const std::string& name, const std::string& prefix, const std::string& suffix);
+
+}  // namespace sv::stale
