@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace sv;
 using namespace sv::velumtabs;
 
@@ -166,6 +168,41 @@ TEST(ImageManipulation, EveryPaletteResolvesAColourToItselfOnTrueColour) {
     EXPECT_EQ(halftone, other);
     EXPECT_EQ(a.pixel(2, 2), rgb(17, 33, 251));  // an odd colour is not moved to a palette entry
     EXPECT_EQ(a.pixel(1, 1), rgb(255, 255, 255));
+}
+
+TEST(ImageManipulation, AreasNearTheLimitsOfIntPaintOnlyWhatLiesOnBothImages) {
+    // A 2 x 2 source onto a 4 x 4 white image. Positions near the largest and smallest int
+    // reach none of either image: nothing is painted, and no sum overflows.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(qRgb(10, 20, 30));
+    source.setPixel(1, 1, qRgb(40, 50, 60));
+    const struct {
+        int xDest, yDest, width, height, xSrc, ySrc;
+        QList<QPoint> painted;  // the destination pixels that get the source's (1, 1)
+    } cases[] = {
+        {kMax - 1, 0, 4, 4, 0, 0, {}},
+        {0, kMax - 1, 4, 4, 0, 0, {}},
+        {0, 0, 4, 4, kMax - 1, 0, {}},
+        {0, 0, 4, 4, 0, kMax - 1, {}},
+        {kMax, kMax, kMax, kMax, kMax, kMax, {}},
+        {kMin, kMin, kMax, kMax, kMin, kMin, {}},
+        {kMin, 0, 4, 4, 0, 0, {}},
+        {-1, -1, kMax, kMax, 0, 0, {{0, 0}}},         // the source's first row and column fall off
+        {3, 3, kMax, kMax, 1, 1, {{3, 3}}},           // only one pixel lies on both
+        {2, 1, 4, 4, -1, 0, {{4, 2}}},                // (4, 2) is past the destination: nothing
+    };
+    for (const auto& c : cases) {
+        QImage dest(4, 4, QImage::Format_RGB32);
+        dest.fill(Qt::white);
+        GdiCanvas canvas(dest);
+        cImageManipulation::PaintTransparentDC(canvas, c.xDest, c.yDest, c.width, c.height, source, c.xSrc, c.ySrc,
+                                               rgb(10, 20, 30));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(canvas.pixel(x, y), c.painted.contains(QPoint(x, y)) ? rgb(40, 50, 60) : rgb(255, 255, 255))
+                    << c.xDest << "," << c.yDest << " " << c.xSrc << "," << c.ySrc << " at " << x << "," << y;
+    }
 }
 
 TEST(CommonDialog, SaveDialogAndTheDialogRecordsFilter) {
