@@ -126,6 +126,44 @@ TEST(XPWells, CaptionMeasureIgnoresTheAccessKeyMarker) {
     EXPECT_GT(empty.bottom, 0);
 }
 
+TEST(XPWells, ALongCaptionIsCutBetweenWholeCharactersOnly) {
+    // The first try keeps 64 characters (from the start or from the end); a cut there moves on
+    // past a character's second half, a combining mark, or the character an '&' marks.
+    QFont font;
+    font.setPixelSize(12);
+    const QString a63(63, 'a'), rest(1000, 'c');
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* name;
+        QString text;
+        bool leading;
+        qsizetype kept;
+    } cases[] = {
+        {"plain", a63 + "b" + rest, true, 64},
+        {"an access key", a63 + "&b" + rest, true, 65},
+        {"a literal ampersand", a63 + "&&" + rest, true, 65},
+        {"a literal ampersand before", QString(62, 'a') + "&&" + rest, true, 64},
+        {"a pair of surrogates", a63 + face + rest, true, 65},
+        {"a combining mark", a63 + QString::fromUtf8("e\u0301") + rest, true, 65},
+        {"plain, from the end", rest + "b" + a63, false, 64},
+        {"an access key, from the end", rest + "&b" + a63, false, 65},
+        {"a pair of surrogates, from the end", rest + face + a63, false, 65},
+        {"a combining mark, from the end", rest + QString::fromUtf8("e\u0301") + a63, false, 65},
+    };
+    for (const auto& c : cases) {
+        const QString part = c.leading ? mXPWells::LeadingCaption(font, c.text, 1) : mXPWells::TrailingCaption(font, c.text, 1);
+        EXPECT_EQ(part, c.leading ? c.text.left(c.kept) : c.text.right(c.kept)) << c.name;
+    }
+    // Only as far as the room reaches, and the whole caption when it is not wider.
+    const QString words = QString("Caption words ").repeated(100);
+    const QFontMetricsF fm(font);
+    const QString start = mXPWells::LeadingCaption(font, words, 300);
+    EXPECT_GE(fm.horizontalAdvance(start), 300);
+    EXPECT_LT(start.size(), words.size() / 2);
+    EXPECT_EQ(mXPWells::LeadingCaption(font, words, 1e6), words);
+    EXPECT_EQ(mXPWells::TrailingCaption(font, "short", 1), "short");
+}
+
 TEST(ImageManipulation, TheMaskColourStaysTransparent) {
     const std::uint32_t mask = rgb(255, 0, 255);
     QImage source(3, 1, QImage::Format_RGB32);
