@@ -49,14 +49,20 @@ void ProgressBarPainter::drawGradient(GdiSurface& s, std::uint32_t& c1, std::uin
     auto step = [n](int a, int b) { return n == 0 ? 0.0f : float(b - a) / float(n); };
     const float sr = step(red(c1), red(c2)), sg = step(green(c1), green(c2)),
                 sb = step(blue(c1), blue(c2));
-    for (int i = 0; i <= n; ++i) {
+    // Line i is column x1 + i (vertical) or row y1 + i; only those on the surface can draw
+    // anything, so only they are walked, whatever the count. Each line's colour depends on i
+    // alone, so the pixels drawn are the same as walking all n + 1.
+    const long long start = vertical ? x1 : y1, extent = vertical ? s.width() : s.height();
+    const long long first = std::max(0LL, -start), last = std::min<long long>(n, extent - 1 - start);
+    for (long long i = first; i <= last; ++i) {
         const std::uint32_t c = OleColors::rgb(channel(float(red(c1)) + float(i) * sr),
                                                channel(float(green(c1)) + float(i) * sg),
                                                channel(float(blue(c1)) + float(i) * sb));
+        const int at = int(start + i);
         if (vertical)
-            drawLine(s, x1 + i, y1, x1 + i, y2, c);
+            drawLine(s, at, y1, at, y2, c);
         else
-            drawLine(s, x1, y1 + i, x2, y1 + i, c);
+            drawLine(s, x1, at, x2, at, c);
     }
 }
 

@@ -6,6 +6,7 @@
 // exclusive. Every change ends in one redraw into a back buffer that is copied to the
 // control in one piece.
 
+#include "controls/drawn/DrawingSurface.h"
 #include "controls/drawn/DrawnButtonCanvas.h"
 #include "controls/drawn/DrawnButtonState.h"
 #include "controls/host/Control.h"
@@ -19,7 +20,7 @@ class QMimeData;
 
 namespace sv {
 
-class ucButtons_H : public Control {
+class ucButtons_H : public Control, public DrawingSurface {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "Sonavelle.ucButtons_H")
     Q_PROPERTY(int ButtonStyle READ ButtonStyle WRITE setButtonStyle)
@@ -115,7 +116,9 @@ public:
     void setHoverForeColor(uint v);
     uint HoverBackColor() const { return s_.hoverBackColor; }
     void setHoverBackColor(uint v);
-    qlonglong hDC() const { return qlonglong(reinterpret_cast<quintptr>(&buffer_)); }
+    // The handle of what the button shows: the progress bar's drawing methods draw there, and
+    // the button's next redraw paints over it.
+    qlonglong hDC() const { return surfaceHandle(); }
     qlonglong hwnd() const { return qlonglong(effectiveWinId()); }
     bool DelayDrawingWriteOnly();
     void setDelayDrawing(bool v);
@@ -176,6 +179,8 @@ protected:
     void siteChanged() override;
 
 private:
+    QImage& drawingImage() override { return surface_; }
+    void showDrawing() override { update(); }
     void redraw();
     void resizeHandling();
     void buildRegion();

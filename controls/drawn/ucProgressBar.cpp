@@ -4,22 +4,12 @@
 #include "controls/drawn/OleColors.h"
 #include "controls/host/Picture.h"
 
-#include <QList>
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace sv {
 
-namespace {
-// The live bars, so that a surface handle finds its bar.
-QList<ucProgressBar*>& liveBars() {
-    static QList<ucProgressBar*> bars;
-    return bars;
-}
-}  // namespace
-
 ucProgressBar::ucProgressBar(QWidget* parent) : Control(parent) {
-    liveBars().append(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     look_.font = QFont(QStringLiteral("MS Sans Serif"));
     look_.font.setStyleHint(QFont::SansSerif);
@@ -29,7 +19,7 @@ ucProgressBar::ucProgressBar(QWidget* parent) : Control(parent) {
     DrawProgressBar();
 }
 
-ucProgressBar::~ucProgressBar() { liveBars().removeOne(this); }
+ucProgressBar::~ucProgressBar() = default;
 
 qlonglong ucProgressBar::hwnd() const { return qlonglong(sizingWindow_ ? sizingWindow_ : effectiveWinId()); }
 
@@ -42,20 +32,24 @@ QRect ucProgressBar::clientRect() const {
     return window ? window->rect() : rect();
 }
 
+DrawingSurface* ucProgressBar::target(qlonglong dc) {
+    DrawingSurface* surface = DrawingSurface::find(dc);
+    if (!surface)
+        raiseError(5, QStringLiteral("Invalid procedure call or argument: no drawing surface has the handle %1").arg(dc));
+    return surface;
+}
+
 void ucProgressBar::pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY) {
-    if (buffer_.isNull()) return;
-    ucProgressBar* target = nullptr;
-    for (ucProgressBar* bar : liveBars())
-        if (bar->hDC() == dc) target = bar;
-    if (!target || target->buffer_.isNull()) return;
+    DrawingSurface* to = target(dc);
+    if (!to || buffer_.isNull() || to->drawingImage().isNull()) return;
     if (width <= 0) width = buffer_.width();
     if (height <= 0) height = buffer_.height();
     const QImage block = buffer_.copy(sourceX, sourceY, width, height);  // a copy: the target may be this bar
-    QPainter p(&target->buffer_);
+    QPainter p(&to->drawingImage());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(destX, destY, block);
     p.end();
-    target->update();
+    to->showDrawing();
 }
 
 void ucProgressBar::readProperties(const PropertyBag& bag) {
@@ -146,6 +140,7 @@ void ucProgressBar::acquireSurface() {
 }
 
 void ucProgressBar::render() {
+    repaintAsked_ = false;
     model_.clampForDrawing();
     if (buffer_.isNull()) return;
     ImageSurface surface(buffer_);
@@ -159,20 +154,22 @@ void ucProgressBar::DrawProgressBar() {
     update();
 }
 
-void ucProgressBar::DrawLine(int x1, int y1, int x2, int y2, uint color) {
-    if (buffer_.isNull()) return;
-    ImageSurface surface(buffer_);
+void ucProgressBar::DrawLine(int x1, int y1, int x2, int y2, qlonglong dc, uint color) {
+    DrawingSurface* to = target(dc);
+    if (!to || to->drawingImage().isNull()) return;
+    ImageSurface surface(to->drawingImage());
     ProgressBarPainter::drawLine(surface, x1, y1, x2, y2, color);
-    update();
+    to->showDrawing();
 }
 
-void ucProgressBar::DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2,
+void ucProgressBar::DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2, qlonglong dc,
                                  bool& vertical) {
     std::uint32_t c1 = color1, c2 = color2;
-    if (!buffer_.isNull()) {
-        ImageSurface surface(buffer_);
+    DrawingSurface* to = DrawingSurface::find(dc);  // no surface: every line fails, silently
+    if (to && !to->drawingImage().isNull()) {
+        ImageSurface surface(to->drawingImage());
         ProgressBarPainter::drawGradient(surface, c1, c2, x1, y1, x2, y2, vertical);
-        update();
+        to->showDrawing();
     } else {
         c1 = OleColors::translateBar(c1);
         c2 = OleColors::translateBar(c2);
@@ -186,13 +183,18 @@ QImage ucProgressBar::snapshot() const {
 }
 
 void ucProgressBar::paintEvent(QPaintEvent*) {
-    render();
+    // Once shown or resized the whole bar is redrawn; any other paint shows the back buffer as
+    // it is, with whatever the drawing methods put into it since the last redraw.
+    if (repaintAsked_) render();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), buffer_, QRect(0, 0, width(), height()));
 }
 
 void ucProgressBar::resizeEvent(QResizeEvent*) {
     acquireSurface();
+    repaintAsked_ = true;
 }
+
+void ucProgressBar::showEvent(QShowEvent*) { repaintAsked_ = true; }
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 // The drawn progress bar control: ten looks, an optional percentage text, painted into a back
 // buffer that grows with the control and is shown in one copy.
 
+#include "controls/drawn/DrawingSurface.h"
 #include "controls/drawn/ProgressBarModel.h"
 #include "controls/drawn/ProgressBarPainter.h"
 #include "controls/host/Control.h"
@@ -11,7 +12,7 @@
 
 namespace sv {
 
-class ucProgressBar : public Control {
+class ucProgressBar : public Control, public DrawingSurface {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "Sonavelle.ucProgressBar")
     Q_CLASSINFO("DispIds", "Value=0x68030000;Max=0x68030004")
@@ -68,19 +69,22 @@ public:
     // window of the program has sizes the bar by its own window again.
     qlonglong hwnd() const;
     void setHwnd(qlonglong handle);
-    // A stable handle of the drawing surface (the back buffer), as the drawn button's hDC:
-    // pDraw takes it as a target. Assigning any value acquires the surface anew (it grows
-    // to the control's size).
-    qlonglong hDC() const { return qlonglong(reinterpret_cast<quintptr>(&buffer_)); }
+    // The handle of the drawing surface, the back buffer, which is also what the bar shows:
+    // the drawing methods take it (or a drawn button's hDC) as their dc. Assigning any value
+    // acquires the surface anew (it grows to the control's size).
+    qlonglong hDC() const { return surfaceHandle(); }
     void setHDC(qlonglong) { acquireSurface(); }
 
     Q_INVOKABLE void DrawProgressBar();
     // Copies a width x height block of the back buffer from (sourceX, sourceY) to (destX,
-    // destY) of the surface whose handle is dc (this bar's or another progress bar's hDC);
-    // a width or height of 0 or less stands for the back buffer's. An unknown dc draws nothing.
+    // destY) of the surface whose handle is dc; a width or height of 0 or less stands for the
+    // back buffer's. A dc no surface has is refused (error 5).
     Q_INVOKABLE void pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY);
-    Q_INVOKABLE void DrawLine(int x1, int y1, int x2, int y2, uint color);
-    Q_INVOKABLE void DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2,
+    // A one-pixel line into dc, end point left out; a dc no surface has is refused (error 5).
+    Q_INVOKABLE void DrawLine(int x1, int y1, int x2, int y2, qlonglong dc, uint color);
+    // One line per row or column into dc; both colours are written back as RGB. It never
+    // fails: with a dc no surface has it draws nothing.
+    Q_INVOKABLE void DrawGradient(uint& color1, uint& color2, int x1, int y1, int x2, int y2, qlonglong dc,
                                   bool& vertical);
 
     // The back buffer as last painted (at least the control's size; it never shrinks).
@@ -91,8 +95,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
+    QImage& drawingImage() override { return buffer_; }
+    void showDrawing() override { update(); }
+    // The surface of dc, or none after raising error 5.
+    DrawingSurface* target(qlonglong dc);
     void acquireSurface();
     void render();
     QRect clientRect() const;
@@ -101,6 +110,8 @@ private:
     ProgressBarLook look_;
     QImage buffer_;
     WId sizingWindow_ = 0;  // 0: the control's own window
+    // Shown or resized since the last full redraw: the next paint redraws the whole bar.
+    bool repaintAsked_ = true;
 };
 
 }  // namespace sv

@@ -176,7 +176,7 @@ QRegion GdiCanvas::roundRectRegion(int left, int top, int right, int bottom, int
 
 int GdiCanvas::qtTextFlags(int flags) {
     int q = 0;
-    q |= (flags & Center) ? Qt::AlignHCenter : Qt::AlignLeft;
+    q |= (flags & Center) ? Qt::AlignHCenter : (flags & Right) ? Qt::AlignRight : Qt::AlignLeft;
     q |= (flags & VCenter) ? Qt::AlignVCenter : Qt::AlignTop;
     if (flags & WordWrap) q |= Qt::TextWordWrap;
     if (flags & Mnemonic) q |= Qt::TextShowMnemonic;

@@ -19,7 +19,7 @@ namespace sv {
 
 class GdiCanvas {
 public:
-    enum TextFlag { Center = 0x1, WordWrap = 0x2, Mnemonic = 0x4, VCenter = 0x8 };
+    enum TextFlag { Center = 0x1, WordWrap = 0x2, Mnemonic = 0x4, VCenter = 0x8, Right = 0x10 };
 
     explicit GdiCanvas(QImage& target);
 

@@ -51,7 +51,10 @@ QVariant invoke(QObject* object, const QMetaMethod& method, const QVariantList& 
     std::array<QVariant, 10> held;
     std::array<void*, 11> argv{};
     for (int i = 0; i < n; ++i) {
-        const QMetaType type = method.parameterMetaType(i);
+        QMetaType type = method.parameterMetaType(i);
+        // A by-reference parameter ("uint&") takes a value of its type like any other.
+        const QByteArray typeName = method.parameterTypeName(i);
+        if (typeName.endsWith('&')) type = QMetaType::fromName(typeName.chopped(1));
         if (type == QMetaType::fromType<QVariant>()) {
             held[i] = args[i];
             argv[i + 1] = &held[i];

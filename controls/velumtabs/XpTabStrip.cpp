@@ -210,7 +210,10 @@ void XpTabStrip::setAutoSize(int Index, bool v) { setTabField(Index, &cTabs::Tab
 
 bool XpTabStrip::TabEnabled(int Index) { return checkIndex(Index) && tabs_[std::size_t(Index - 1)].TabEn; }
 
-void XpTabStrip::setTabEnabled(int Index, bool v) { setTabField(Index, &cTabs::TabEn, v, "TabEnabled"); }
+void XpTabStrip::setTabEnabled(int Index, bool v) {
+    setTabField(Index, &cTabs::TabEn, v, "TabEnabled");
+    rebuildAccessKeys();
+}
 
 QString XpTabStrip::TabCaption(int Index) {
     return checkIndex(Index) ? tabs_[std::size_t(Index - 1)].TabCaption : QString();
@@ -344,6 +347,9 @@ void XpTabStrip::rebuildAccessKeys() {
     for (const QChar key : accessKeys_) {
         if (seen.contains(key)) continue;
         seen += key;
+        // The key goes to the first tab that marks it; while that tab is disabled the strip
+        // does not take the key, so every press reaches another control that has it.
+        if (!tabs_[std::size_t(GetTabAccessKey(short(key.unicode())) - 1)].TabEn) continue;
         auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + key.toUpper()), this);
         connect(shortcut, &QShortcut::activated, this, [this, key] { accessKeyPressed(key.unicode()); });
         // Another control of the window marks the same key: each press goes to the next of

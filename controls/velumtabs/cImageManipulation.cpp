@@ -1,6 +1,8 @@
 #include "controls/velumtabs/cImageManipulation.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 namespace sv::velumtabs {
 
@@ -30,14 +32,18 @@ void cImageManipulation::PaintTransparentDC(GdiCanvas& dest, int xDest, int yDes
                                             const QImage& source, int xSrc, int ySrc, std::uint32_t maskRgb,
                                             qintptr hPal) {
     Q_UNUSED(hPal);  // true colour: the palette resolves every colour to itself
-    for (int y = 0; y < height; ++y) {
-        const int sy = ySrc + y;
-        if (sy < 0 || sy >= source.height()) continue;
-        for (int x = 0; x < width; ++x) {
-            const int sx = xSrc + x;
-            if (sx < 0 || sx >= source.width()) continue;
-            const std::uint32_t rgb = SystemColors::fromQColor(QColor(source.pixel(sx, sy)));
-            if (rgb != maskRgb) dest.setPixel(xDest + x, yDest + y, rgb);
+    // Only the part of the area that lies on both the source and the destination is walked,
+    // worked out in 64-bit arithmetic: coordinates near the limits of int neither overflow
+    // nor make a long walk over pixels that could never be drawn.
+    const auto span = [](long long src, long long dst, long long size, long long srcSize, long long dstSize) {
+        return std::pair{std::max({0LL, -src, -dst}), std::min({size, srcSize - src, dstSize - dst})};
+    };
+    const auto [x0, x1] = span(xSrc, xDest, width, source.width(), dest.width());
+    const auto [y0, y1] = span(ySrc, yDest, height, source.height(), dest.height());
+    for (long long y = y0; y < y1; ++y) {
+        for (long long x = x0; x < x1; ++x) {
+            const std::uint32_t rgb = SystemColors::fromQColor(QColor(source.pixel(int(xSrc + x), int(ySrc + y))));
+            if (rgb != maskRgb) dest.setPixel(int(xDest + x), int(yDest + y), rgb);
         }
     }
 }

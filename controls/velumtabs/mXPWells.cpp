@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QList>
 #include <QWidget>
 #include <algorithm>
 
@@ -13,6 +14,61 @@ namespace sv::velumtabs {
 
 namespace {
 int channel(std::uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); }
+
+// Captions longer than this are laid out only as far as they can show, and measured once for
+// each font: measuring or drawing one lays out the whole text.
+constexpr qsizetype kLongCaption = 256;
+
+struct MeasuredCaption {
+    QString text;
+    QFont font;
+    QSize size;
+};
+
+// The long captions measured last, the latest first.
+QList<MeasuredCaption>& measuredCaptions() {
+    static QList<MeasuredCaption> captions;
+    return captions;
+}
+
+bool joinsPrevious(QChar c) { return c.isLowSurrogate() || c.isMark(); }
+
+// The number of '&' right before position at.
+qsizetype ampersandsBefore(const QString& text, qsizetype at) {
+    qsizetype n = 0;
+    while (n < at && text[at - 1 - n] == QLatin1Char('&')) ++n;
+    return n;
+}
+
+// A cut at position at that keeps whole characters together and an access-key marker with the
+// character it marks ("&&" stays a pair): moved forward, or backward.
+qsizetype cutForward(const QString& text, qsizetype at) {
+    while (at < text.size() && joinsPrevious(text[at])) ++at;
+    if (ampersandsBefore(text, at) % 2 == 1 && at < text.size()) {
+        ++at;
+        while (at < text.size() && joinsPrevious(text[at])) ++at;
+    }
+    return at;
+}
+
+qsizetype cutBackward(const QString& text, qsizetype at) {
+    while (at > 0 && joinsPrevious(text[at])) --at;
+    if (ampersandsBefore(text, at) % 2 == 1) --at;
+    return at;
+}
+
+// The shortest start (leading) or end (trailing) of the caption, taken in doubling steps,
+// whose drawn width covers room pixels and a margin for overhanging glyphs; the whole
+// caption when it is not wider.
+QString captionPart(const QFont& font, const QString& text, qreal room, bool leading) {
+    const QFontMetricsF fm(font);
+    const qreal need = room + 2 * fm.height();
+    for (qsizetype n = 64; n < text.size(); n *= 2) {
+        const QString part = leading ? text.left(cutForward(text, n)) : text.mid(cutBackward(text, text.size() - n));
+        if (fm.size(Qt::TextShowMnemonic, part).width() >= need) return part;
+    }
+    return text;
+}
 }  // namespace
 
 void mXPWells::PenLine(GdiCanvas& canvas, int x1, int y1, int x2, int y2, std::uint32_t rgb) {
@@ -72,22 +128,63 @@ QString mXPWells::CaptionAccessKey(const QString& caption) {
 }
 
 TabRect mXPWells::MeasureCaption(const QFont& font, const QString& text, const TabRect& r) {
-    const QRect m = GdiCanvas::measureText(font, QRect(r.left, r.top, 1, 1), text, GdiCanvas::Mnemonic);
-    return {r.left, r.top, r.left + m.width(), r.top + m.height()};
+    const auto measure = [&] { return GdiCanvas::measureText(font, QRect(0, 0, 1, 1), text, GdiCanvas::Mnemonic).size(); };
+    QSize size;
+    if (text.size() <= kLongCaption) {
+        size = measure();
+    } else {
+        QList<MeasuredCaption>& cache = measuredCaptions();
+        const auto hit = std::find_if(cache.begin(), cache.end(),
+                                      [&](const MeasuredCaption& m) { return m.font == font && m.text == text; });
+        if (hit != cache.end()) {
+            size = hit->size;
+        } else {
+            size = measure();
+            cache.prepend({text, font, size});
+            if (cache.size() > 8) cache.removeLast();
+        }
+    }
+    return {r.left, r.top, r.left + size.width(), r.top + size.height()};
+}
+
+QString mXPWells::LeadingCaption(const QFont& font, const QString& text, qreal room) {
+    return captionPart(font, text, room, true);
+}
+
+QString mXPWells::TrailingCaption(const QFont& font, const QString& text, qreal room) {
+    return captionPart(font, text, room, false);
 }
 
 void mXPWells::DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QString& text, const TabRect& r,
                                int format, std::uint32_t rgb) {
     const QRect box(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (box.width() <= 0 || box.height() <= 0) return;
+    const bool longCaption = text.size() > kLongCaption;
     if (format & DT_WORD_ELLIPSIS) {
-        const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width(), Qt::TextShowMnemonic);
+        // Where the caption is cut depends only on its start as wide as the box.
+        const QString start = longCaption ? LeadingCaption(font, text, box.width()) : text;
+        const QString shown = QFontMetrics(font).elidedText(start, Qt::ElideRight, box.width(), Qt::TextShowMnemonic);
         canvas.drawText(font, box, shown, rgb, GdiCanvas::Mnemonic);
         return;
     }
     int flags = GdiCanvas::Mnemonic;
     if (format & DT_CENTER) flags |= GdiCanvas::Center;
     if (format & DT_WORDBREAK) flags |= GdiCanvas::WordWrap;
+    // A long caption of one line whose box (as wide as the caption) reaches past the surface:
+    // only the characters that can reach the surface are laid out, held to the box's edge that
+    // lies on the surface.
+    if (longCaption && !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)) {
+        const qint64 left = box.left(), right = qint64(box.left()) + box.width();
+        const int oneLine = flags & ~(GdiCanvas::Center | GdiCanvas::WordWrap);
+        if (left >= 0 && right > canvas.width()) {
+            canvas.drawText(font, box, LeadingCaption(font, text, qreal(canvas.width() - left)), rgb, oneLine);
+            return;
+        }
+        if (left < 0 && right <= canvas.width()) {
+            canvas.drawText(font, box, TrailingCaption(font, text, qreal(right)), rgb, oneLine | GdiCanvas::Right);
+            return;
+        }
+    }
     // The platform centres vertically only single-line text, which the strip never asks for.
     canvas.drawText(font, box, text, rgb, flags);
 }

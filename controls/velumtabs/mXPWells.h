@@ -61,6 +61,11 @@ public:
     // The text's extent from the rectangle's left and top ('&' marks an access key and is
     // not counted; "&&" is one ampersand).
     static TabRect MeasureCaption(const QFont& font, const QString& text, const TabRect& r);
+    // The shortest start (end) of the caption, cut between whole characters and never between
+    // an access-key marker and its character, that drawn covers room pixels and a little
+    // more; the whole caption when it is not that wide.
+    static QString LeadingCaption(const QFont& font, const QString& text, qreal room);
+    static QString TrailingCaption(const QFont& font, const QString& text, qreal room);
     // Where the cursor is and whether the widget under it is this window.
     static CursorPosition CursorOverWindow(const QWidget* window);
     // Cuts the window to a rounded rectangle from (left, top - 1) to (right + 1, bottom + 1) of

@@ -2,11 +2,20 @@
 #include "controls/drawn/OleColors.h"
 #include "controls/drawn/ProgressBarModel.h"
 #include "controls/drawn/ProgressBarPainter.h"
+#include "controls/drawn/ucButtons_H.h"
 #include "controls/drawn/ucProgressBar.h"
+#include "controls/host/LateBound.h"
 #include "controls/host/SimpleSite.h"
+#include "core/Error.h"
+#include "tests/controls/CostBound.h"
 
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -153,9 +162,115 @@ TEST(ProgressBarControl, WindowAndSurfaceHandlesAndCopiesBetweenSurfaces) {
     EXPECT_EQ(px(other->backBuffer(), 30, 5), px(before, 30, 5));  // outside the block: untouched
     bar->pDraw(bar->hDC(), 0, 0, 0, 0, 50, 0);             // 0 x 0: the whole buffer, onto itself
     EXPECT_EQ(px(bar->backBuffer(), 99, 5), filled);
-    const QImage unchanged = other->backBuffer();
-    bar->pDraw(42, 0, 0, 10, 10, 0, 0);                    // no surface has that handle
-    EXPECT_EQ(other->backBuffer(), unchanged);
+}
+
+// A form with a half-full solid bar (100 x 20) and a drawn button (75 x 23) below it, shown.
+struct DrawingRig {
+    QWidget form;
+    sv::ucProgressBar* bar = new sv::ucProgressBar(&form);
+    sv::ucButtons_H* button = new sv::ucButtons_H(&form);
+
+    DrawingRig() {
+        form.resize(140, 70);
+        bar->setSite(std::make_shared<sv::SimpleSite>());
+        bar->setGeometry(0, 0, 100, 20);
+        bar->setScrolling(3);
+        bar->setColor(kBlue);
+        bar->setValue(50);
+        button->setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Command1")));
+        button->setGeometry(10, 30, 75, 23);
+        button->initProperties();
+        button->setCaption(QString());
+        button->setBackColor(0xC8D0D4);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+};
+
+// What the widget shows on the screen: its pending paints done, then its part of the
+// window's backing store as the screen got it.
+QImage shownOnScreen(QWidget* w) {
+    QApplication::processEvents();
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    const QPixmap grab = w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height());
+    return grab.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The number of the error a late-bound call raised, 0 for none.
+std::int64_t errorOfCall(QObject* control, const char* method, const QVariantList& args) {
+    try {
+        sv::LateBound::call(control, QString::fromLatin1(method), args);
+    } catch (const sv::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(ProgressBarDrawing, WhatTheMethodsDrawShowsUntilTheNextFullRedraw) {
+    DrawingRig rig;
+    const QImage plain = shownOnScreen(rig.bar);
+    ASSERT_EQ(plain.size(), QSize(100, 20));
+    const qlonglong dc = rig.bar->hDC();
+
+    // As a host calls them, with the surface to draw into.
+    EXPECT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 10, 100, 10, dc, 0x0000FF}), 0);
+    EXPECT_EQ(errorOfCall(rig.bar, "DrawGradient", {0x000000u, 0xFFFFFFu, 0, 0, 4, 20, dc, true}), 0);  // columns 0..4
+    EXPECT_EQ(errorOfCall(rig.bar, "pDraw", {dc, 0, 10, 30, 1, 60, 15}), 0);  // row 10 as it is now
+    const QImage drawn = shownOnScreen(rig.bar);
+    for (int y = 0; y < 20; ++y) {
+        EXPECT_EQ(px(drawn, 0, y), 0x000000u) << y;
+        EXPECT_EQ(px(drawn, 2, y), 0x808080u) << y;  // 127.5 rounds to the even 128
+        EXPECT_EQ(px(drawn, 4, y), 0xFFFFFFu) << y;
+    }
+    for (int x = 5; x < 100; ++x) EXPECT_EQ(px(drawn, x, 10), 0x0000FFu) << x;
+    EXPECT_EQ(px(drawn, 60, 15), 0x000000u);  // the block starts with the gradient's first column
+    for (int x = 65; x < 90; ++x) EXPECT_EQ(px(drawn, x, 15), 0x0000FFu) << x;
+    EXPECT_EQ(px(drawn, 90, 15), px(plain, 90, 15));
+    EXPECT_EQ(drawn.copy(5, 0, 95, 10), plain.copy(5, 0, 95, 10));  // nothing else changed
+
+    // The next full redraw paints over it, and so does a repaint the system asks for.
+    rig.bar->DrawProgressBar();
+    EXPECT_EQ(shownOnScreen(rig.bar), plain);
+    sv::LateBound::call(rig.bar, "DrawLine", {0, 3, 100, 3, dc, 0x0000FF});
+    EXPECT_NE(shownOnScreen(rig.bar), plain);
+    rig.bar->hide();
+    rig.bar->show();
+    EXPECT_EQ(shownOnScreen(rig.bar), plain);
+}
+
+TEST(ProgressBarDrawing, AnyDrawnControlsSurfaceTakesTheDrawingAndNoOtherHandle) {
+    DrawingRig rig;
+    const QImage face = shownOnScreen(rig.button);
+    const qlonglong dc = rig.button->hDC();
+    EXPECT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 4, 75, 4, dc, 0x0000FF}), 0);
+    // A block of the bar, across the end of its filled part (x 40 to 59, rows 5 to 14).
+    EXPECT_EQ(errorOfCall(rig.bar, "pDraw", {dc, 40, 5, 20, 10, 2, 8}), 0);
+    EXPECT_EQ(errorOfCall(rig.bar, "DrawGradient", {0x0000FFu, 0x0000FFu, 0, 20, 75, 0, dc, false}), 0);
+    const QImage drawn = shownOnScreen(rig.button);
+    for (int x = 0; x < 75; ++x) {
+        EXPECT_EQ(px(drawn, x, 4), 0x0000FFu) << x;
+        EXPECT_EQ(px(drawn, x, 20), 0x0000FFu) << x;
+    }
+    const QImage bar = shownOnScreen(rig.bar);
+    EXPECT_EQ(drawn.copy(2, 8, 20, 10), bar.copy(40, 5, 20, 10));
+    EXPECT_EQ(drawn.copy(30, 5, 45, 15), face.copy(30, 5, 45, 15));
+    rig.button->Refresh();
+    EXPECT_EQ(shownOnScreen(rig.button), face);
+
+    // A handle no surface has, among them that of a control gone: DrawLine and pDraw refuse
+    // it; DrawGradient never fails to its caller and draws nothing.
+    qlonglong gone = 0;
+    {
+        sv::ucProgressBar other;
+        gone = other.hDC();
+    }
+    const QImage before = shownOnScreen(rig.bar);
+    for (const qlonglong unknown : {qlonglong(42), gone}) {
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 4, 75, 4, unknown, 0x0000FF}), 5);
+        EXPECT_EQ(errorOfCall(rig.bar, "pDraw", {unknown, 0, 0, 0, 0, 0, 0}), 5);
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawGradient", {0u, 0u, 0, 0, 4, 20, unknown, true}), 0);
+    }
+    EXPECT_EQ(shownOnScreen(rig.bar), before);
 }
 
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
@@ -226,6 +341,52 @@ TEST(ProgressBarHelpers, GradientDrawsNPlusOneLinesAndTranslatesItsColours) {
     std::uint32_t d = 0, e = 0;
     ProgressBarPainter::drawGradient(s, d, e, 0, 15, 10, -1, false);  // negative count: nothing
     EXPECT_EQ(s.pixel(0, 15), 0xFFFFFFu);
+}
+
+TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
+    // Lines before the surface still count for the colours of those on it.
+    QImage img = ImageSurface::makeBuffer(20, 20);
+    ImageSurface s(img);
+    std::uint32_t a = 0x000000, b = 0x0000FF;
+    ProgressBarPainter::drawGradient(s, a, b, -2, 0, 4, 10, true);  // columns -2..2
+    EXPECT_EQ(s.pixel(0, 3), 0x000080u);  // line 2 of 4: 127.5 rounds to the even 128
+    EXPECT_EQ(s.pixel(1, 3), 0x0000BFu);  // 191.25
+    EXPECT_EQ(s.pixel(2, 3), 0x0000FFu);
+    EXPECT_EQ(s.pixel(3, 3), 0xFFFFFFu);
+
+    // Two billion lines through the control: walking every one took 45 s; only those on the
+    // surface may cost anything.
+    struct Case {
+        int x1, y1, x2, y2;
+        bool vertical;
+        int drawnFrom, drawnTo;  // rows (columns) drawn in the second colour, -1 for none
+    };
+    constexpr int kCount = 2000000000;
+    const Case cases[] = {
+        {0, 100, 50, kCount, false, -1, -1},        // every row below the surface
+        {0, 10 - kCount, 50, kCount, false, 0, 10},  // the last rows reach it
+        {200, 0, kCount, 20, true, -1, -1},          // every column right of it
+        {5 - kCount, 0, kCount, 20, true, 0, 5},
+    };
+    for (const Case& c : cases) {
+        sv::ucProgressBar bar;
+        bar.resize(100, 20);
+        bar.DrawProgressBar();
+        const QImage plain = bar.snapshot();
+        const QVariantList args{0x000000u, 0x0000FFu, c.x1, c.y1, c.x2, c.y2, bar.hDC(), c.vertical};
+        const ctltest::Cost cost = ctltest::measureCost([&] { EXPECT_EQ(errorOfCall(&bar, "DrawGradient", args), 0); });
+        std::printf("[ figures  ] %d lines from %d: %lld ms\n", kCount, c.vertical ? c.x1 : c.y1, qlonglong(cost.ms));
+        EXPECT_LT(cost.ms, 1000) << c.x1 << " " << c.y1;
+        if (cost.peakGrowthKiB >= 0) {
+            EXPECT_LT(cost.peakGrowthKiB, 8 * 1024);
+        }
+        const QImage after = bar.snapshot();
+        for (int at = 0; at < (c.vertical ? 100 : 20); ++at) {
+            const bool drawn = at >= c.drawnFrom && at <= c.drawnTo;
+            const int x = c.vertical ? at : 30, y = c.vertical ? 10 : at;
+            EXPECT_EQ(px(after, x, y), drawn ? 0x0000FFu : px(plain, x, y)) << at;
+        }
+    }
 }
 
 TEST(ProgressBarStyles, GlassyStyleAtHalf) {

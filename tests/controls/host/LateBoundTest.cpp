@@ -39,6 +39,12 @@ public:
     Q_INVOKABLE void AddItem(const QVariant& item) { items_ << item.toString(); }
     Q_INVOKABLE void AddItem(const QVariant& item, int index) { items_.insert(index, item.toString()); }
     Q_INVOKABLE void Reset() { items_.clear(); }
+    Q_INVOKABLE void Scale(int& value, bool& scaled, int factor) {
+        value *= factor;
+        scaled = true;
+        lastScaled = value;
+    }
+    int lastScaled = 0;
 
     void fireKey(short code) {
         short k = code;
@@ -85,6 +91,9 @@ TEST(LateBound, IndexedPropertiesAndMethodsWithOptionalArguments) {
     EXPECT_EQ(p.Item(2), "B");
     LateBound::call(&p, "Reset");
     EXPECT_EQ(p.Item(0), "");
+    // Arguments passed by reference take values of their type, converted like the others.
+    LateBound::call(&p, "Scale", {3, 1, "4"});
+    EXPECT_EQ(p.lastScaled, 12);
 }
 
 TEST(LateBound, FailuresReachTheCallerAsErrors) {

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace sv;
 using namespace sv::velumtabs;
 
@@ -124,6 +126,44 @@ TEST(XPWells, CaptionMeasureIgnoresTheAccessKeyMarker) {
     EXPECT_GT(empty.bottom, 0);
 }
 
+TEST(XPWells, ALongCaptionIsCutBetweenWholeCharactersOnly) {
+    // The first try keeps 64 characters (from the start or from the end); a cut there moves on
+    // past a character's second half, a combining mark, or the character an '&' marks.
+    QFont font;
+    font.setPixelSize(12);
+    const QString a63(63, 'a'), rest(1000, 'c');
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* name;
+        QString text;
+        bool leading;
+        qsizetype kept;
+    } cases[] = {
+        {"plain", a63 + "b" + rest, true, 64},
+        {"an access key", a63 + "&b" + rest, true, 65},
+        {"a literal ampersand", a63 + "&&" + rest, true, 65},
+        {"a literal ampersand before", QString(62, 'a') + "&&" + rest, true, 64},
+        {"a pair of surrogates", a63 + face + rest, true, 65},
+        {"a combining mark", a63 + QString::fromUtf8("e\u0301") + rest, true, 65},
+        {"plain, from the end", rest + "b" + a63, false, 64},
+        {"an access key, from the end", rest + "&b" + a63, false, 65},
+        {"a pair of surrogates, from the end", rest + face + a63, false, 65},
+        {"a combining mark, from the end", rest + QString::fromUtf8("e\u0301") + a63, false, 65},
+    };
+    for (const auto& c : cases) {
+        const QString part = c.leading ? mXPWells::LeadingCaption(font, c.text, 1) : mXPWells::TrailingCaption(font, c.text, 1);
+        EXPECT_EQ(part, c.leading ? c.text.left(c.kept) : c.text.right(c.kept)) << c.name;
+    }
+    // Only as far as the room reaches, and the whole caption when it is not wider.
+    const QString words = QString("Caption words ").repeated(100);
+    const QFontMetricsF fm(font);
+    const QString start = mXPWells::LeadingCaption(font, words, 300);
+    EXPECT_GE(fm.horizontalAdvance(start), 300);
+    EXPECT_LT(start.size(), words.size() / 2);
+    EXPECT_EQ(mXPWells::LeadingCaption(font, words, 1e6), words);
+    EXPECT_EQ(mXPWells::TrailingCaption(font, "short", 1), "short");
+}
+
 TEST(ImageManipulation, TheMaskColourStaysTransparent) {
     const std::uint32_t mask = rgb(255, 0, 255);
     QImage source(3, 1, QImage::Format_RGB32);
@@ -166,6 +206,41 @@ TEST(ImageManipulation, EveryPaletteResolvesAColourToItselfOnTrueColour) {
     EXPECT_EQ(halftone, other);
     EXPECT_EQ(a.pixel(2, 2), rgb(17, 33, 251));  // an odd colour is not moved to a palette entry
     EXPECT_EQ(a.pixel(1, 1), rgb(255, 255, 255));
+}
+
+TEST(ImageManipulation, AreasNearTheLimitsOfIntPaintOnlyWhatLiesOnBothImages) {
+    // A 2 x 2 source onto a 4 x 4 white image. Positions near the largest and smallest int
+    // reach none of either image: nothing is painted, and no sum overflows.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(qRgb(10, 20, 30));
+    source.setPixel(1, 1, qRgb(40, 50, 60));
+    const struct {
+        int xDest, yDest, width, height, xSrc, ySrc;
+        QList<QPoint> painted;  // the destination pixels that get the source's (1, 1)
+    } cases[] = {
+        {kMax - 1, 0, 4, 4, 0, 0, {}},
+        {0, kMax - 1, 4, 4, 0, 0, {}},
+        {0, 0, 4, 4, kMax - 1, 0, {}},
+        {0, 0, 4, 4, 0, kMax - 1, {}},
+        {kMax, kMax, kMax, kMax, kMax, kMax, {}},
+        {kMin, kMin, kMax, kMax, kMin, kMin, {}},
+        {kMin, 0, 4, 4, 0, 0, {}},
+        {-1, -1, kMax, kMax, 0, 0, {{0, 0}}},         // the source's first row and column fall off
+        {3, 3, kMax, kMax, 1, 1, {{3, 3}}},           // only one pixel lies on both
+        {2, 1, 4, 4, -1, 0, {{4, 2}}},                // (4, 2) is past the destination: nothing
+    };
+    for (const auto& c : cases) {
+        QImage dest(4, 4, QImage::Format_RGB32);
+        dest.fill(Qt::white);
+        GdiCanvas canvas(dest);
+        cImageManipulation::PaintTransparentDC(canvas, c.xDest, c.yDest, c.width, c.height, source, c.xSrc, c.ySrc,
+                                               rgb(10, 20, 30));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(canvas.pixel(x, y), c.painted.contains(QPoint(x, y)) ? rgb(40, 50, 60) : rgb(255, 255, 255))
+                    << c.xDest << "," << c.yDest << " " << c.xSrc << "," << c.ySrc << " at " << x << "," << y;
+    }
 }
 
 TEST(CommonDialog, SaveDialogAndTheDialogRecordsFilter) {

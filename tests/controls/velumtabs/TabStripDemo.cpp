@@ -46,6 +46,22 @@ int main(int argc, char** argv) {
         grid->addWidget(box, side / 2, side % 2);
         strips.push_back(s);
     }
+    // A narrow strip whose one tab has a caption of 100,000 characters.
+    {
+        auto* box = new QWidget(&window);
+        auto* v = new QVBoxLayout(box);
+        v->addWidget(new QLabel("tsSinistra, 40 x 30, a caption of 100,000 characters", box));
+        auto* s = new XpTabStrip(box);
+        s->setSite(std::make_shared<SimpleSite>("huge"));
+        s->setFixedSize(40, 30);
+        s->initProperties();
+        s->setAlignment(tsSinistra);
+        QString huge;
+        while (huge.size() < 100000) huge += "Caption words ";
+        s->setTabCaption(1, huge.left(100000));
+        v->addWidget(s);
+        grid->addWidget(box, 2, 0, 1, 2);
+    }
     // A hot tab on each strip, and the focus on the first.
     for (XpTabStrip* s : strips) {
         const TabRect r = s->tabRect(4);

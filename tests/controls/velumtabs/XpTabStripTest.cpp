@@ -1,12 +1,14 @@
 // The tab strip's interface, persistence, painting on each side, scrolling and input.
 
 #include "controls/host/LateBound.h"
+#include "tests/controls/CostBound.h"
 #include "tests/controls/velumtabs/TabStripTestSupport.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace sv;
@@ -230,6 +232,55 @@ TEST(XpTabStrip, TheLargestSizesRedrawWithBoundedMemory) {
         EXPECT_TRUE(s->scrollBox()->isVisible()) << side;
         EXPECT_LT(scrollButtonBytes(*s), 16 << 20) << side;
         EXPECT_FALSE(s->surfaceImage().isNull());
+    }
+}
+
+TEST(XpTabStrip, AHugeCaptionCostsOnlyWhatTheTabShows) {
+    // One tab captioned with 100,000 characters on a strip of 40 x 30 pixels: redraws, pointer
+    // moves and arrow keys lay out only what the tab can show (laying out the whole caption took
+    // 15 to 60 ms for each here, up to 1.6 s elsewhere), and show what a caption cut to a few hundred
+    // characters shows: its start, or on the right side, where the tab's caption ends on the
+    // surface, its end. The caption itself stays whole.
+    QString huge;
+    while (huge.size() < 100000) huge += QStringLiteral("Caption words ");
+    huge.truncate(100000);
+    // A redraw, the pointer over the tab and off it four times (a point below the tab on
+    // every side), four arrow keys.
+    const auto work = [](XpTabStrip& s) {
+        s.DrawTab();
+        for (int i = 0; i < 4; ++i) {
+            move(&s, {20, 15});
+            move(&s, {20, 29});
+        }
+        for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) keyDown(&s, key);
+    };
+    // Sized to its caption, or 60 pixels wide (the caption cut with an ellipsis).
+    for (const bool autoSize : {true, false}) for (int side : {tsSinistra, tsAlto, tsBasso, tsDestra}) {
+        SCOPED_TRACE(autoSize ? "sized to its caption" : "60 pixels wide");
+        const auto make = [&](const QString& caption) {
+            auto s = ctl::placed<XpTabStrip>(40, 30);
+            s->setAlignment(side);
+            s->setAutoSize(1, autoSize);
+            s->setTabCaption(1, caption);
+            return s;
+        };
+        auto cut = make(side == tsDestra && autoSize ? huge.right(300) : huge.left(300));
+        work(*cut);
+        auto s = make(huge);
+        const ctltest::Cost cost = ctltest::measureCost([&] { work(*s); });
+        EXPECT_LT(cost.ms, 150) << side;
+        if (cost.peakGrowthKiB < 0) {
+            std::printf("*** NOT CHECKED: the peak memory cannot be measured here ***\n");
+        } else {
+            EXPECT_LT(cost.peakGrowthKiB, 2 * 1024) << side;
+        }
+        std::printf("[ figures  ] side %d, auto size %d: %lld ms, peak grew %ld KiB\n", side, autoSize,
+                    qlonglong(cost.ms), cost.peakGrowthKiB);
+        EXPECT_EQ(s->surfaceImage(), cut->surfaceImage()) << side;
+        EXPECT_EQ(s->TabCaption(1), huge);
+        PropertyBag bag;
+        s->writeProperties(bag);
+        EXPECT_EQ(bag.readString("TabText1"), huge);
     }
 }
 
