@@ -6,7 +6,6 @@
 #include "core/Utility.h"
 #include "core/database/Connection.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -63,10 +62,6 @@ QString DatabaseCommands::withLibrarySuffix(const QString& chosen, bool existing
     // An existing file named without a suffix is opened as named.
     if (existingAsTyped && QFileInfo(chosen).isFile()) return chosen;
     return chosen + QStringLiteral(".mdb");
-}
-
-QString DatabaseCommands::replaceQuestion(const QString& file) {
-    return QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?");
 }
 
 bool DatabaseCommands::mayReplace(const QString& typed, const QString& named, const char* title) {
