@@ -180,7 +180,12 @@ bool DatabaseCommands::switchTo(const QString& chosen, const std::function<void(
         reportError(e);
         return false;
     }
-    globale().databasePath = chosen;
+    Globale& g = globale();
+    g.databasePath = chosen;
+    // A song ID of the library before names another song, or none, in this one: no song is
+    // chosen until the user picks one here, so Edit and Play do what they do at start.
+    g.currentSongID = 0;
+    g.selectedSongID = 0;
     if (reload_) reload_();
     return true;
 }
