@@ -7,7 +7,6 @@
 #include "core/Utility.h"
 #include "core/database/Connection.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -116,10 +115,6 @@ QString DatabaseCommands::withLibrarySuffix(const QString& chosen, bool existing
     // An existing file named without a suffix is opened as named.
     if (existingAsTyped && QFileInfo(chosen).isFile()) return chosen;
     return chosen + QStringLiteral(".mdb");
-}
-
-QString DatabaseCommands::replaceQuestion(const QString& file) {
-    return QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?");
 }
 
 bool DatabaseCommands::mayReplace(const QString& typed, const QString& named, const char* title) {
@@ -241,7 +236,12 @@ bool DatabaseCommands::switchTo(const QString& chosen, const std::function<void(
         reportError(e);
         return false;
     }
-    globale().databasePath = chosen;
+    Globale& g = globale();
+    g.databasePath = chosen;
+    // A song ID of the library before names another song, or none, in this one: no song is
+    // chosen until the user picks one here, so Edit and Play do what they do at start.
+    g.currentSongID = 0;
+    g.selectedSongID = 0;
     if (reload_) reload_();
     return true;
 }

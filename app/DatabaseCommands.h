@@ -38,8 +38,6 @@ public:
     // when nothing is there or the suffix was not added here; otherwise the user is asked
     // whether to replace the file (the dialog could not ask about a name it never saw).
     static bool mayReplace(const QString& typed, const QString& named, const char* title);
-    // "<file> already exists." and the question whether to replace it.
-    static QString replaceQuestion(const QString& file);
     // True when both names lead to one existing file.
     static bool sameFile(const QString& a, const QString& b);
     // Writes a consistent copy of the library at source to target through the database

@@ -23,13 +23,27 @@ namespace sv {
 
 namespace {
 
+// The main window's library window, if both exist.
+FrmGriglia* libraryWindow() {
+    auto* main = mMDIMain::instance();
+    return main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr;
+}
+
 void reloadLibraryWindow() {
     auto* main = mMDIMain::instance();
     // A scan that the program's close stopped ends after the library window has gone (or is
     // being taken down while the reload lets events run): nothing to reload then.
     if (main && main->isClosing()) return;
-    if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
+    if (auto* griglia = libraryWindow()) griglia->LOADING_THE_WHOLE_DB();
+}
+
+// New, Open and Save as: the library window forgets the song chosen in the library before
+// and loads the one now chosen.
+void switchLibraryWindow() {
+    if (auto* griglia = libraryWindow()) {
+        griglia->forgetSelectedSong();
         griglia->LOADING_THE_WHOLE_DB();
+    }
 }
 
 // While the import window scans, the main window's library-file commands wait.
@@ -53,7 +67,7 @@ QWidget* folderImportWindow() {
 MainWindowLinks ProgramStart::links() {
     MainWindowLinks links;
     links.createLibraryWindow = [](QWidget* parent) -> QWidget* { return new FrmGriglia(parent); };
-    links.reloadLibrary = reloadLibraryWindow;
+    links.reloadLibrary = switchLibraryWindow;
     links.showFolderImport = [] {
         WindowPlacement::showCentred(folderImportWindow());
     };
@@ -100,9 +114,7 @@ void ProgramStart::attachSongEdit() {
         if (auto* main = mMDIMain::instance()) main->PLAY_MP3(id);
     });
     FrmEditMP3::setAfterSave([](std::int32_t id) {
-        auto* main = mMDIMain::instance();
-        if (auto* griglia = main ? qobject_cast<FrmGriglia*>(main->libraryWindow()) : nullptr)
-            griglia->LOAD_MP3_AFTER_EDIT(id);
+        if (auto* griglia = libraryWindow()) griglia->LOAD_MP3_AFTER_EDIT(id);
     });
 }
 

@@ -13,15 +13,16 @@
 
 namespace sv {
 
-MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    QMessageBox box;
-    box.setWindowTitle(messageTitle(title));
-    box.setText(text);
+std::unique_ptr<QMessageBox> QtServices::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                                  const QString& title) {
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(messageTitle(title));
+    box->setText(text);
     switch (icon) {
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
     case MsgIcon::None: break;
     }
     QMessageBox::StandardButtons set;
@@ -33,12 +34,17 @@ MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon i
     case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
-    box.setStandardButtons(set);
+    box->setStandardButtons(set);
     // A box sizes itself to its text: a short text left the title elided in the title bar.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(messageBoxWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(messageBoxWidth(box->windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
-    switch (box.exec()) {
+    return box;
+}
+
+MsgAnswer QtServices::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    const std::unique_ptr<QMessageBox> box = messageBox(text, buttons, icon, title);
+    switch (box->exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Abort: return MsgAnswer::Abort;
     case QMessageBox::Retry: return MsgAnswer::Retry;
@@ -83,31 +89,63 @@ bool QtServices::isMailAddress(const QString& text) {
            url.path().contains(QLatin1Char('@')) && !url.path().contains(QLatin1Char('/'));
 }
 
-static QString startPath(const FileDialogRequest& r) {
+namespace {
+
+// A save dialog asks whether to replace an existing file through the services' message box,
+// which shows the dialog's title whole (the dialog's own question box was as narrow as its
+// text, and the window manager cut the title short). The question keeps the dialog open on No.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (acceptMode() == AcceptSave) {
+            const QStringList files = selectedFiles();
+            const QFileInfo chosen(files.isEmpty() ? QString() : files.constFirst());
+            if (chosen.exists() && !chosen.isDir() &&
+                services().message(replaceQuestion(chosen.filePath()), MsgButtons::YesNo, MsgIcon::Exclamation,
+                                   windowTitle()) != MsgAnswer::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty() || r.fileName.startsWith('*')) return r.initialFolder;
     if (QFileInfo(r.fileName).isAbsolute()) return r.fileName;
     return r.initialFolder.isEmpty() ? r.fileName : r.initialFolder + '/' + r.fileName;
 }
 
+// A request's file dialog: shown, the chosen file, or the request's file name when cancelled.
+QString runFileDialog(const FileDialogRequest& r, bool save) {
+    const std::unique_ptr<QFileDialog> dialog = QtServices::fileDialog(r, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return r.fileName;
+    const QString chosen = dialog->selectedFiles().constFirst();
+    return chosen.isEmpty() ? r.fileName : chosen;
+}
+
+}  // namespace
+
 // The dialog with the request's default suffix, so that a name typed without it is checked
 // as the file it will be: the Open button takes "NAME" for an existing "NAME.mdb", and the
 // save dialog's replace question sees the file the name will replace.
-static QString runFileDialog(const FileDialogRequest& r, bool save) {
-    QFileDialog dialog(nullptr, r.title, QString(), QtServices::qtFilter(r.filter));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(r.defaultSuffix);
+std::unique_ptr<QFileDialog> QtServices::fileDialog(const FileDialogRequest& r, bool save) {
+    auto dialog = std::make_unique<FileDialog>(nullptr, r.title, QString(), qtFilter(r.filter));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The replace question is the services' (FileDialog::accept), not the dialog's own.
+    if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(r.defaultSuffix);
     const QString start = startPath(r);
     const QFileInfo info(start);
     if (start.isEmpty() || info.isDir()) {
-        dialog.setDirectory(start);
+        dialog->setDirectory(start);
     } else {
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return r.fileName;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    return chosen.isEmpty() ? r.fileName : chosen;
+    return dialog;
 }
 
 QString QtServices::openFileName(const FileDialogRequest& r) { return runFileDialog(r, false); }

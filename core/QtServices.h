@@ -6,6 +6,11 @@
 
 #include "core/Services.h"
 
+#include <memory>
+
+class QFileDialog;
+class QMessageBox;
+
 namespace sv {
 
 class QtServices : public Services {
@@ -28,6 +33,13 @@ public:
     // The least width of a message box whose title bar shows `title` whole: the title in the
     // title bar's bold face plus room for the window manager's icon and buttons.
     static int messageBoxWidth(const QString& title);
+    // The box message() shows, not yet shown: at least messageBoxWidth(title) wide.
+    static std::unique_ptr<QMessageBox> messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                                   const QString& title);
+    // The dialog openFileName() and saveFileName() show, not yet shown. A save dialog asks
+    // replaceQuestion() through the installed services' message() before it takes an existing
+    // file, titled as the dialog; No keeps it open.
+    static std::unique_ptr<QFileDialog> fileDialog(const FileDialogRequest& request, bool save);
 };
 
 }  // namespace sv

@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "core/QtServices.h"
 
+#include <QDir>
+
 namespace sv {
 
 namespace {
@@ -36,6 +38,10 @@ QString openFailedText(const QString& fileOrAddress) {
     return QStringLiteral("The desktop could not open\r\n") + fileOrAddress +
            QStringLiteral("\r\n\r\nNo program is set up to open it (a music player for songs, a web browser for web "
                           "addresses).");
+}
+
+QString replaceQuestion(const QString& file) {
+    return QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?");
 }
 
 bool openOrReport(const QString& fileOrAddress) {

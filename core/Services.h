@@ -77,5 +77,7 @@ void setProgramTitle(const QString& name);
 bool openOrReport(const QString& fileOrAddress);
 // What the user is told when the desktop could not open a file or address.
 QString openFailedText(const QString& fileOrAddress);
+// "<file> already exists." and the question whether to replace it, as a save asks it.
+QString replaceQuestion(const QString& file);
 
 }  // namespace sv

@@ -200,6 +200,8 @@ void FrmGriglia::buildWidgets() {
     connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int, int size) {
         if (size > 0 && !header->isSectionHidden(logical)) widths_[logical] = size;
     });
+    connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) { gridRowBecameCurrent(i); });
     connect(gridView_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { vbalGrid1_DblClick(i.row() + 1, i.column() + 1); });
     gridView_->viewport()->installEventFilter(this);

@@ -70,6 +70,10 @@ public:
     // selected song.
     void LOAD_MP3_AFTER_EDIT();
     void LOAD_MP3_AFTER_EDIT(std::int32_t songId);
+    // Another library file became the library (New, Open, Save as): no grid row is the
+    // selected one and the card shows nothing, since a song ID of the library before names
+    // another song, or none, in this one.
+    void forgetSelectedSong();
 
     // Grid events.
     void vbalGrid1_DblClick(int row, int column);
@@ -83,7 +87,8 @@ public:
     // View switch: 0 this window, 2 the batch web-import window, 21 ends the process.
     void SHOW_VIEW(std::int16_t& view);
 
-    // The grid row the last mouse button was on (from 1; 0 before any).
+    // The grid row chosen last, by a mouse button or the keyboard (from 1; 0 before any and
+    // after a library switch).
     std::int32_t selectedGridRow() const { return selectedGridRow_; }
 
     // For the tests and the benchmark.
@@ -126,6 +131,8 @@ private:
     void FILL_TREE_TYPE_COMBO();
     void LOAD_PLAYLIST_MP3();
     void nodeBecameCurrent(const QModelIndex& index);
+    void gridRowBecameCurrent(const QModelIndex& index);
+    void takeCurrentGridRow();
     void fillCard(std::int32_t songId);
     void runNodeQuery();
     void hideGridForFill();

@@ -1,6 +1,7 @@
 // The library window's event handlers and refreshes: a tree node chosen by click or keyboard
-// fills the grid (node query or playlist), a grid click fills the song card, a double click
-// asks for the edit window, and a saved song is rewritten in its grid row and on the card.
+// fills the grid (node query or playlist), a grid row chosen by click or keyboard becomes the
+// selected song and fills the song card, a double click asks for the edit window, and a saved
+// song is rewritten in its grid row and on the card.
 // The window itself (panes, columns, tree load, layout) is in FrmGriglia.cpp.
 
 #include "library/FrmGriglia.h"
@@ -203,7 +204,7 @@ bool FrmGriglia::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos) {
+void FrmGriglia::takeCurrentGridRow() {
     Globale& g = globale();
     // A read that fails leaves what it was to set as it was.
     const QModelIndex current = gridView_->currentIndex();
@@ -214,6 +215,22 @@ void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos
     }
     g.selectedSongID = g.currentSongID;
     g.editMode = 2;
+}
+
+void FrmGriglia::gridRowBecameCurrent(const QModelIndex& index) {
+    // A row chosen by the keyboard (arrows, Page keys, Home, End, typing the start of a value)
+    // becomes the selected song and fills the card as a left click does, so that Edit and Play
+    // act on the row that is highlighted. A mouse press selects through the button release
+    // that follows it; a row that only got the focus frame (the grid tabbed into) is not chosen.
+    if (!index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    if (!gridView_->selectionModel()->isSelected(index)) return;
+    takeCurrentGridRow();
+    if (globale().selectedSongID != 0) FILL_MOVIE_HTML_CARD();
+}
+
+void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos) {
+    takeCurrentGridRow();
+    const Globale& g = globale();
     if (button == Qt::RightButton) {
         if (hooks().songMenu) hooks().songMenu(globalPos);
         return;
@@ -281,6 +298,13 @@ void FrmGriglia::fillCard(std::int32_t id) {
     if (!problems.isEmpty()) reportInLabel3(problems.last());
     browser_->navigate(cardFile);
     cardSongId_ = id;
+}
+
+void FrmGriglia::forgetSelectedSong() {
+    selectedGridRow_ = 0;
+    cardSongId_ = 0;
+    if (QItemSelectionModel* selection = gridView_->selectionModel()) selection->clear();
+    browser_->navigate(QStringLiteral("about:blank"));
 }
 
 void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }

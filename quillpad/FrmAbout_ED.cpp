@@ -125,9 +125,9 @@ void FrmAbout_ED::onScroll() {
     placeCredits();
 }
 
-void FrmAbout_ED::openHomePage() { services().openWithAssociated(QString::fromLatin1(kHomePage)); }
+void FrmAbout_ED::openHomePage() { openOrReport(QString::fromLatin1(kHomePage)); }
 void FrmAbout_ED::openMail() {
-    services().openWithAssociated(QStringLiteral("mailto:") + QString::fromLatin1(kMail));
+    openOrReport(QStringLiteral("mailto:") + QString::fromLatin1(kMail));
 }
 
 bool FrmAbout_ED::eventFilter(QObject* watched, QEvent* event) {

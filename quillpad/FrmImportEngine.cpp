@@ -434,7 +434,7 @@ void FrmImportEngine::onCandidateDoubleClicked() {
 void FrmImportEngine::onPreview() {
     QListWidgetItem* item = list_->currentItem();
     const QString address = item ? candidateAddress(item->text()) : QString();
-    if (!address.isEmpty()) services().openWithAssociated(address);
+    if (!address.isEmpty()) openOrReport(address);
 }
 
 void FrmImportEngine::onStop() {

@@ -500,10 +500,10 @@ void FrmScriptEngine::showRemember() {
     remember_->raise();
 }
 
-void FrmScriptEngine::quickHelp() { services().openWithAssociated(appFolder_ + QStringLiteral("/help/scripteditor.htm")); }
+void FrmScriptEngine::quickHelp() { openOrReport(appFolder_ + QStringLiteral("/help/scripteditor.htm")); }
 
-void FrmScriptEngine::languageHelp() { services().openWithAssociated(appFolder_ + QStringLiteral("/help/quillscript.htm")); }
+void FrmScriptEngine::languageHelp() { openOrReport(appFolder_ + QStringLiteral("/help/quillscript.htm")); }
 
-void FrmScriptEngine::homePage() { services().openWithAssociated(QString::fromLatin1(kScriptLanguageHome)); }
+void FrmScriptEngine::homePage() { openOrReport(QString::fromLatin1(kScriptLanguageHome)); }
 
 }  // namespace sv

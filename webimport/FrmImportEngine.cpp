@@ -359,6 +359,11 @@ void FrmImportEngine::setSaveButtons(bool enabled) {
 
 void FrmImportEngine::setSearchAgainEnabled(bool enabled) { host_->setEnabled(QStringLiteral("Command4"), enabled); }
 
+void FrmImportEngine::setBatchBusy(bool busy) {
+    if (auto* band = findChild<QLabel*>(QStringLiteral("LblPleaseWait"))) band->setVisible(busy);
+    host_->setEnabled(QStringLiteral("Command2"), busy);
+}
+
 void FrmImportEngine::advanceProgress() {
     if (ProgressBar1->value() < ProgressBar1->maximum()) ProgressBar1->setValue(ProgressBar1->value() + 1);
 }

@@ -73,6 +73,7 @@ public:
     void setActionButtons(bool save, bool saveAndNext, bool skip) override;
     void setSaveButtons(bool enabled) override;
     void setSearchAgainEnabled(bool enabled) override;
+    void setBatchBusy(bool busy) override;
     void advanceProgress() override;
     void setMonitorStatus(const QString& caption) override;
     void downloadActivity(bool active) override;

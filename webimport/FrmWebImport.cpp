@@ -214,6 +214,7 @@ void FrmWebImport::buildWidgets() {
     SSTab1->addTab(normal, QStringLiteral("Normal Mode"));
     SSTab1->addTab(options, QStringLiteral("Engine Configuration"));
     SSTab1->addTab(result, QStringLiteral(" Import Result"));
+    for (QWidget* page : {normal, options, result}) host_->paintFace(page);
     buildNormalTab(normal);
     buildOptionsTab(options);
     buildResultTab(result);
@@ -631,10 +632,10 @@ void FrmWebImport::toolbarClick(const QString& key) {
 }
 
 void FrmWebImport::openHelp(const QString& page) {
-    services().openWithAssociated(globale().appFolder + QStringLiteral("/help/") + page);
+    openOrReport(globale().appFolder + QStringLiteral("/help/") + page);
 }
 
-void FrmWebImport::openScriptsSite() { services().openWithAssociated(QString::fromLatin1(kScriptsSite)); }
+void FrmWebImport::openScriptsSite() { openOrReport(QString::fromLatin1(kScriptsSite)); }
 
 // --- BatchWindow ---
 

@@ -150,6 +150,10 @@ void ImportRunner::FINISH_IMPORT(bool unload) {
     pumpEvents();
     window_.setStatusCaption(QString::fromLatin1(RunDriver::kImportComplete), true);
     window_.setStatusVisible(true);
+    // The window says only that the batch is complete, and the buttons that act on the song
+    // in hand or on the run (Save, Save and Execute, Skip, STOP) have nothing left to act on.
+    window_.setBatchBusy(false);
+    window_.setActionButtons(false, false, false);
     if (settings_.showDownloadMonitor) window_.setMonitorStatus(QString::fromLatin1(RunDriver::kImportComplete));
     if (!unload) return;
     ip_->closeAllPages();
@@ -264,6 +268,7 @@ void ImportRunner::searchAgain() {
     }
     globale().searchText = title;
     window_.setSearchAgainEnabled(false);
+    window_.setBatchBusy(true);
     window_.setCandidateListEnabled(true);
     window_.clearCandidates();
     syncRunState();
@@ -278,7 +283,8 @@ void ImportRunner::preview(const QString& entry) {
     pumpEvents();
     pumpEvents();
     // Only a web page opens: an address from a page never names a local file or program.
-    WebOnlyServices(services()).openWithAssociated(entry.left(std::max<qsizetype>(0, marker - 2)));
+    const QString address = entry.left(std::max<qsizetype>(0, marker - 2));
+    if (WebOnlyServices::isWebAddress(address)) openOrReport(address);
 }
 
 void ImportRunner::candidateDoubleClick(const QString& entry) {

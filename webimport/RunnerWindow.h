@@ -45,6 +45,9 @@ public:
     virtual void setActionButtons(bool save, bool saveAndNext, bool skip) = 0;
     virtual void setSaveButtons(bool enabled) = 0;
     virtual void setSearchAgainEnabled(bool enabled) = 0;
+    // While a search can still run: the band "Please Wait... Importing Information..." shows
+    // and STOP is enabled; when the batch is complete both go.
+    virtual void setBatchBusy(bool busy) = 0;
     virtual void advanceProgress() = 0;
 
     // The download monitor's status caption and what a download shows.

@@ -102,6 +102,7 @@ public:
     void setActionButtons(bool, bool, bool) override {}
     void setSaveButtons(bool) override {}
     void setSearchAgainEnabled(bool) override {}
+    void setBatchBusy(bool) override {}
     void advanceProgress() override {}
     void setMonitorStatus(const QString&) override {}
     void downloadActivity(bool) override {}

@@ -188,6 +188,15 @@ bool FormHost::isMdiWindow(const QWidget* parent) {
     return main && qobject_cast<const QMdiArea*>(main->centralWidget());
 }
 
+void FormHost::paintFace(QWidget* page) const {
+    if (!page || !colors_) return;
+    QPalette face = page->palette();
+    face.setColor(QPalette::Window,
+                  SystemColors::toQColor(colors_->translate(SystemColors::systemColor(SystemColors::ButtonFace))));
+    page->setPalette(face);
+    page->setAutoFillBackground(true);
+}
+
 void FormHost::setSystemColors(std::shared_ptr<const SystemColors> colors) {
     colors_ = std::move(colors);
     for (auto& e : entries_) {

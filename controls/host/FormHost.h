@@ -57,6 +57,10 @@ public:
     // The colour table of the controls' sites: by default the desktop scheme with the form's
     // window colour as ButtonFace.
     void setSystemColors(std::shared_ptr<const SystemColors> colors);
+    // A page of the window that controls stand on (a tab widget's page) paints the controls'
+    // face colour, so the window shows one face rather than the tab pane's own shade around
+    // its frames.
+    void paintFace(QWidget* page) const;
     // Where the controls' messages go (set before load); without one they are only recorded.
     void setMessageHandler(std::function<void(const SimpleSite::Message&)> handler) { onMessage_ = std::move(handler); }
 

@@ -57,7 +57,10 @@ void XpTextBox::setInnerText(const QString& text) {
     if (multiLine_ == 1) {
         if (multi_->toPlainText() != text) multi_->setPlainText(text);
     } else if (single_->text() != text) {
+        // A text put in by code shows from its start, as an edit box given a new text does;
+        // a long value would otherwise show only its end.
         single_->setText(text);
+        single_->setCursorPosition(0);
     }
 }
 
@@ -153,7 +156,14 @@ void XpTextBox::layoutPass() {
     pal.setColor(QPalette::Base, oleColor(backColor_));
     pal.setColor(QPalette::Text, oleColor(foreColor_));
     box->setPalette(pal);
-    single_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    // Qt's box puts the caret at the end of its text when given a length, even the same one:
+    // a layout pass (a resize, a font) leaves the caret where it was.
+    const int maxLength = maxLength_ > 0 ? maxLength_ : 32767;
+    if (single_->maxLength() != maxLength) {
+        const int caret = single_->cursorPosition();
+        single_->setMaxLength(maxLength);
+        single_->setCursorPosition(std::min(caret, int(single_->text().size())));
+    }
     box->setFont(font_);
     const Qt::Alignment align = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     single_->setAlignment(align | Qt::AlignVCenter);

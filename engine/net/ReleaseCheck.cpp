@@ -107,7 +107,7 @@ int ReleaseCheck::ServicesUi::message(const std::string& text, const std::string
 }
 
 void ReleaseCheck::ServicesUi::openWebAddress(const std::string& address) {
-    services().openWithAssociated(QString::fromStdString(address));
+    openOrReport(QString::fromStdString(address));
 }
 
 }  // namespace sv

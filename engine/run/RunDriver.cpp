@@ -132,11 +132,11 @@ void RunDriver::INIZIO_SCRIPT() {
     const QString queryText = ScriptText::decode(s.queryUrl);
 
     if (settings_.checkOnlyMode) {
-        services().openWithAssociated(queryText);
+        openOrReport(queryText);
         ip_.closeAllPages();
         return;
     }
-    if (host_.openQueryInBrowser()) services().openWithAssociated(queryText);
+    if (host_.openQueryInBrowser()) openOrReport(queryText);
 
     if (!downloadMainPage(s.queryUrl)) {
         warnDownloadFailed();

@@ -233,7 +233,7 @@ bool QuillpadRunDriver::INIZIO_SCRIPT(const QuillpadRunSettings& settings, bool 
     if (!settings_.offLine) {
         queryUrl_ = queryAddress();
         s.queryUrl = queryUrl_;
-        if (settings_.openQueryInBrowser) services().openWithAssociated(ScriptText::decode(queryUrl_));
+        if (settings_.openQueryInBrowser) openOrReport(ScriptText::decode(queryUrl_));
         if (!download(queryUrl_, mainPage)) {
             // A download the user stopped is no connection problem.
             if (!runStopped_)

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <sqlite3.h>
@@ -25,6 +26,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -373,34 +377,67 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibr
     EXPECT_EQ(recorder.messages(), QStringList{DatabaseCommands::kNewOverOpenMessage});
 }
 
+// Once the real file dialog is up: types `name` into it and clicks `button` (when the button
+// is enabled). `clicked` tells whether it was; the dialog is closed after in any case.
+void typeAndClick(const QString& name, QDialogButtonBox::StandardButton button, bool& clicked) {
+    auto tries = std::make_shared<int>(0);
+    auto drive = std::make_shared<std::function<void()>>();
+    *drive = [=, &clicked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++*tries < 200) QTimer::singleShot(10, *drive);
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        QPushButton* push = buttons ? buttons->button(button) : nullptr;
+        if (edit) edit->setText(name);
+        clicked = edit && push && push->isEnabled();
+        if (clicked) push->click();
+        if (dialog->isVisible()) dialog->reject();
+    };
+    QTimer::singleShot(0, *drive);
+}
+
 // The real open dialog takes "example" for the existing "example.mdb": its Open button is
 // enabled and the file chosen is the library.
 TEST_F(DatabaseCommandsTest, TheOpenDialogTakesANameWithoutSuffix) {
     sv::QtServices qt;
-    bool enabled = false;
-    int tries = 0;
-    std::function<void()> drive = [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++tries < 200) QTimer::singleShot(10, drive);
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-        if (!name || !buttons) {
-            dialog->reject();
-            return;
-        }
-        name->setText("example");
-        QPushButton* open = buttons->button(QDialogButtonBox::Open);
-        enabled = open && open->isEnabled();
-        if (enabled) open->click();
-        else dialog->reject();
-    };
-    QTimer::singleShot(0, drive);
+    bool clicked = false;
+    typeAndClick("example", QDialogButtonBox::Open, clicked);
     const QString chosen = qt.openFileName(DatabaseCommands::dialogRequest(DatabaseCommands::kOpenTitle));
-    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(example).canonicalFilePath()) << chosen.toStdString();
+}
+
+// The real save dialog of New, given the name of an existing library: the question whether to
+// replace it is the services' message box, titled as the dialog ("Create a New Database"), and
+// that box is wide enough for the title to read whole; No keeps the dialog open.
+TEST_F(DatabaseCommandsTest, TheReplaceQuestionOfTheSaveDialogShowsItsTitleWhole) {
+    const QString title = QString::fromLatin1(DatabaseCommands::kNewTitle);
+    const std::unique_ptr<QMessageBox> box =
+        sv::QtServices::messageBox(sv::replaceQuestion("a.mdb"), sv::MsgButtons::YesNo, sv::MsgIcon::Exclamation, title);
+    box->show();
+    EXPECT_EQ(box->windowTitle(), title);
+    EXPECT_GE(box->width(), sv::QtServices::messageBoxWidth(title));
+    box->close();
+
+    sv::QtServices qt;
+    bool clicked = false;
+    // A question box of the dialog's own would wait for an answer: it is dismissed.
+    QTimer::singleShot(3000, [] {
+        if (auto* own = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) own->reject();
+    });
+    recorder.messageReplies.push_back(sv::MsgAnswer::No);
+    recorder.calls.clear();
+    typeAndClick("example.mdb", QDialogButtonBox::Save, clicked);
+    const auto request = DatabaseCommands::dialogRequest(DatabaseCommands::kNewTitle);
+    // No: the dialog stays open (closed here afterwards), so nothing is chosen.
+    EXPECT_EQ(qt.saveFileName(request), request.fileName);
+    EXPECT_TRUE(clicked);
+    ASSERT_EQ(recorder.messages(), QStringList{sv::replaceQuestion(example)});
+    EXPECT_EQ(recorder.calls.back().title, title);
+    EXPECT_EQ(recorder.calls.back().buttons, sv::MsgButtons::YesNo);
 }
 
 }  // namespace

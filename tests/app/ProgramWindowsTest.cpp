@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
+#include "library/CardBrowser.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
 #include "songs/FrmEditMP3.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -323,6 +325,49 @@ TEST_F(FolderImportWiringTest, TheEditCommandsAndTheGridsDoubleClickOpenTheSongE
     }
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
     delete sv::FrmEditMP3::existing();
+}
+
+// New, Open and Save as make another file the library: a song ID of the library before names
+// another song, or none, there. The song chosen before is chosen no more, no grid row is the
+// selected one and the card is blank; Edit and Play do what they do at start: nothing.
+TEST_F(FolderImportWiringTest, ALibrarySwitchForgetsTheSongChosenInTheLibraryBefore) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    const QString other = svtest::copyLibrary("database/example.mdb", dir->path(), "other.mdb");
+    const struct {
+        const char* command;
+        const char* item;
+        QString file;
+    } switches[] = {{"New", "mnuFileNewDatabase", dir->path() + "/new.mdb"},
+                    {"Open", "mnuFileOpenDatabase", other},
+                    {"Save as", "mnuFileSaveDatabase", dir->path() + "/saved.mdb"}};
+    for (const auto& change : switches) {
+        SCOPED_TRACE(change.command);
+        griglia->nodeClick("#H#/");
+        ASSERT_GE(griglia->gridModel().rowTotal(), 2);
+        griglia->gridView()->selectRow(1);
+        griglia->gridMouseButton(Qt::LeftButton, {});
+        ASSERT_EQ(sv::globale().selectedSongID, griglia->gridModel().cellValue(2, 1).toInt());
+        ASSERT_EQ(griglia->browser()->address(), app + "/temp.htm");
+
+        recorder.fileReplies.push_back(change.file);
+        main->menuItem(change.item)->trigger();
+        ASSERT_EQ(sv::globale().databasePath, change.file);
+        EXPECT_EQ(sv::globale().selectedSongID, 0);
+        EXPECT_EQ(sv::globale().currentSongID, 0);
+        EXPECT_EQ(griglia->selectedGridRow(), 0);
+        EXPECT_TRUE(griglia->gridView()->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(griglia->browser()->address(), "about:blank");
+
+        main->toolbarClick(4);  // Edit
+        main->toolbarClick(1);  // Play
+        EXPECT_EQ(sv::FrmEditMP3::existing(), nullptr);
+        EXPECT_EQ(recorder.count(Kind::OpenWith), 0u);
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+        // Back to a library with songs for the next command.
+        recorder.fileReplies.push_back(other);
+        main->toolbarClick(0);
+    }
 }
 
 // A failure that escapes the start-up (a library error, anything the standard library throws)

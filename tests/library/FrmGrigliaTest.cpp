@@ -79,11 +79,20 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    // Selects grid row `row` and releases the button on it, as a click does.
+    // Clicks grid row `row` with the mouse, through the window system as a user's click comes.
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
-        window->gridView()->selectRow(row - 1);
-        window->gridMouseButton(button, {});
+        if (!window->isVisible()) {
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+        QTableView* grid = window->gridView();
+        const QModelIndex cell = grid->model()->index(row - 1, grid->columnAt(5));
+        grid->scrollTo(cell);
+        const QPoint at = grid->viewport()->mapTo(window.get(), grid->visualRect(cell).center());
+        QTest::mouseClick(window->windowHandle(), button, {}, at);
     }
+    // The song ID of grid row `row` (from 1).
+    int idOfRow(int row) { return window->gridModel().cellValue(row, 1).toInt(); }
     QString cardFile() { return folder.app() + "/temp.htm"; }
     QString readCard() {
         QFile f(cardFile());
@@ -436,6 +445,63 @@ TEST_F(FrmGrigliaTest, MalformedStoredListsFallBackToTheDefaults) {
     EXPECT_EQ(window->gridColumnPixels(2), 98);
     EXPECT_FALSE(header->isSectionHidden(0));
     EXPECT_TRUE(header->isSectionHidden(1));
+}
+
+// Click a row, then move with the keyboard: the highlighted row is the song that Edit, Play
+// and the card act on, after every kind of move.
+TEST_F(FrmGrigliaTest, ARowMadeCurrentByTheKeyboardIsTheSelectedSongAndFillsTheCard) {
+    window->resize(1280, 400);  // a few rows a page, so the Page keys move
+    window->nodeClick("#H#/");
+    QTableView* grid = window->gridView();
+    const int rows = window->gridModel().rowTotal();
+    ASSERT_GE(rows, 12);
+    clickRow(1);
+    ASSERT_EQ(sv::globale().selectedSongID, idOfRow(1));
+    grid->setFocus();
+
+    // Type-ahead: a value further down in the current column, which the first row's value
+    // does not begin with.
+    QString typed;
+    const auto typeAhead = [&] {
+        const int column = grid->currentIndex().column();
+        const QString first = grid->model()->index(0, column).data().toString();
+        for (int r = rows; r > 1 && typed.isEmpty(); --r) {
+            const QString text = grid->model()->index(r - 1, column).data().toString();
+            if (text.size() >= 2 && !first.startsWith(text)) typed = text;
+        }
+        ASSERT_FALSE(typed.isEmpty());
+        QTest::keyClicks(grid, typed);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } moves[] = {
+        {"Down", [&] { QTest::keyClick(grid, Qt::Key_Down); }},
+        {"Page Down", [&] { QTest::keyClick(grid, Qt::Key_PageDown); }},
+        {"End", [&] { QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); }},
+        {"Up", [&] { QTest::keyClick(grid, Qt::Key_Up); }},
+        {"Page Up", [&] { QTest::keyClick(grid, Qt::Key_PageUp); }},
+        {"Home", [&] { QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); }},
+        {"type-ahead", typeAhead},
+    };
+    int before = 1;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.what);
+        QFile::remove(cardFile());
+        move.press();
+        const int row = grid->currentIndex().row() + 1;
+        EXPECT_NE(row, before);
+        if (!typed.isEmpty()) EXPECT_TRUE(grid->currentIndex().data().toString().startsWith(typed));
+        EXPECT_EQ(window->selectedGridRow(), row);
+        EXPECT_EQ(sv::globale().currentSongID, idOfRow(row));
+        EXPECT_EQ(sv::globale().selectedSongID, idOfRow(row));
+        EXPECT_EQ(sv::globale().editMode, 2);
+        EXPECT_TRUE(QFile::exists(cardFile()));
+        EXPECT_TRUE(window->browser()->toPlainText().contains(window->gridModel().cellValue(row, 5).toString()))
+            << window->browser()->toPlainText().toStdString();
+        before = row;
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
 TEST_F(FrmGrigliaTest, ALeftClickFillsTheCardWithThatSongEscaped) {

@@ -647,6 +647,13 @@ TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
     ASSERT_EQ(rec_.count(ServiceRecorder::Kind::OpenWith), 2u);
     EXPECT_EQ(rec_.calls[0].text, QStringLiteral("https://sonavelle.example/"));
     EXPECT_EQ(rec_.calls[1].text, QStringLiteral("mailto:quillpad@sonavelle.example"));
+    EXPECT_TRUE(rec_.messages().isEmpty());
+    // Links the desktop cannot open are told, as everywhere a file or address is handed to it.
+    rec_.openWithResult = false;
+    a.openHomePage();
+    a.openMail();
+    EXPECT_EQ(rec_.messages(), (QStringList{openFailedText(QStringLiteral("https://sonavelle.example/")),
+                                            openFailedText(QStringLiteral("mailto:quillpad@sonavelle.example"))}));
 }
 
 TEST_F(QuillpadWindows, CandidateListWaitsAndAFailedCandidateDownloadWarns) {

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -648,6 +649,27 @@ TEST_F(FrmEditMP3Test, ASecondSongLoadedIntoTheOpenWindowShowsOnlyItsOwnValues) 
     click(edit, "CmdApply");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
     EXPECT_EQ(svtest::storedRow(folder.database(), 1), before);
+}
+
+// Every box shows the start of a long value when the song is loaded, the tag boxes as the
+// file's name and folder do.
+TEST_F(FrmEditMP3Test, EveryBoxShowsTheStartOfALongValueWhenTheSongIsLoaded) {
+    const QString tail = " Somewhere Along The Line In The Grid And Further Along Still";
+    exec("UPDATE MP3 SET Name = 'Name" + tail + ".mp3', Path = '/music/Location" + tail + "/', Title = 'Title" +
+         tail + "', Artist = 'Artist" + tail + "', Album = 'Album" + tail + "' WHERE ID = 1");
+    FrmEditMP3* edit = openById(1);
+    ASSERT_NE(edit, nullptr);
+    for (const char* name : {"TxtName", "TxtLocation", "TxtTitle", "TxtArtist", "TxtAlbum"}) {
+        SCOPED_TRACE(name);
+        QWidget* box = edit->control(name);
+        ASSERT_NE(box, nullptr);
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (!line) line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text().endsWith(tail) || line->text().endsWith(tail + ".mp3") || line->text().endsWith(tail + "/"))
+            << line->text().toStdString();
+        EXPECT_EQ(line->cursorPosition(), 0);
+    }
 }
 
 // What the user did not change is saved exactly as stored: lyrics and comments keep their CR LF

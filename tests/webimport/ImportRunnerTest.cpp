@@ -182,6 +182,12 @@ TEST_F(ImportRunnerTest, PreviewOpensOnlyWebAddresses) {
     for (const char* entry : {"/etc/passwd  --->Local", "file:///etc/passwd  --->File", "javascript:x  --->J"})
         runner->preview(QString::fromLatin1(entry));
     EXPECT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 0u);
+    EXPECT_TRUE(services.messages().isEmpty());
+    // A web page the desktop cannot open is told.
+    services.openWithResult = false;
+    runner->preview("http://127.0.0.1/page  --->Song");
+    EXPECT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 1u);
+    EXPECT_EQ(services.messages(), QStringList{openFailedText("http://127.0.0.1/page")});
 }
 
 TEST_F(ImportRunnerTest, SkipListsTheSongAsNotImportedAndGoesOn) {
@@ -291,6 +297,27 @@ TEST_F(ImportRunnerTest, RefusedPortWarnsAndSkipGoesOnWithTheBatch) {
     EXPECT_TRUE(window.steps.contains("done: Import Complete."));
 }
 
+// One song, so the end of the batch keeps the window: after the error the user skips the song
+// and the batch is complete. The window then says only that, and Save, Save and Execute, Skip
+// and STOP, which have nothing left to act on, are disabled.
+TEST_F(ImportRunnerTest, ACompleteBatchSaysOnlySoAndDisablesTheButtonsLeftWithoutWork) {
+    const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(test::FixtureServer::refusedPort());
+    installShippedScript("Sonavelle Songs - Direct Page.txt", "refused.txt", refused);
+    start("refused.txt", {2});
+    ASSERT_EQ(services.messages(), QStringList{RunDriver::kDownloadWarning});
+    ASSERT_TRUE(window.skip);
+    EXPECT_TRUE(window.busy);
+    runner->skip();
+    EXPECT_EQ(window.status, "Import Complete.");
+    EXPECT_EQ(window.unloads, 0);
+    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.save);
+    EXPECT_FALSE(window.saveNext);
+    EXPECT_FALSE(window.skip);
+    EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), QStringList{"ZZZ7"});
+    EXPECT_EQ(services.messages().size(), 1);
+}
+
 TEST_F(ImportRunnerTest, DeletedSongStopsTheBatchAtItUntilSkipped) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
     batch.songs.insert(batch.songs.begin(), SongNode{"ZZZ99", "Gone / Nobody", false});
@@ -335,9 +362,15 @@ TEST_F(ImportRunnerTest, CheckOnlyOpensTheQueryPageAndDownloadsNothing) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt");
     runner->checkScript(app.path() + "/scripts/bytitle.txt", "Morning Tide / The Lanterns");
     ASSERT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 1u);
-    EXPECT_TRUE(services.calls.back().text.startsWith(siteUrl() + "/song?title=Morning%20Tide"));
+    const QString query = services.calls.back().text;
+    EXPECT_TRUE(query.startsWith(siteUrl() + "/song?title=Morning%20Tide"));
     EXPECT_EQ(runner->downloader().downloadTotalBytes(), 0);
     EXPECT_EQ(window.unloads, 0);
+    EXPECT_TRUE(services.messages().isEmpty());
+    // A query page the desktop cannot open is told.
+    services.openWithResult = false;
+    runner->checkScript(app.path() + "/scripts/bytitle.txt", "Morning Tide / The Lanterns");
+    EXPECT_EQ(services.messages(), QStringList{openFailedText(query)});
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ public:
     QStringList steps;
     bool candidateListEnabled = true;
     bool save = false, saveNext = false, skip = false, searchAgain = false;
+    bool busy = true;  // the "Please Wait..." band shown and STOP enabled, as the window opens
     bool statusBlinking = false;
     QString status;
     int progress = 0;
@@ -78,6 +79,7 @@ public:
     }
     void setSaveButtons(bool enabled) override { save = saveNext = enabled; }
     void setSearchAgainEnabled(bool enabled) override { searchAgain = enabled; }
+    void setBatchBusy(bool on) override { busy = on; }
     void advanceProgress() override { ++progress; }
     void setMonitorStatus(const QString&) override {}
     void downloadActivity(bool active) override {

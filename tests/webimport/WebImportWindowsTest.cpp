@@ -268,6 +268,63 @@ TEST_F(WebImportWindowsTest, StopClosesTheRunnerAndSelectsTheSongsNotImported) {
     EXPECT_TRUE(w.songTree()->currentItem()->isSelected());
 }
 
+// A batch of one song (the window stays at its end) skipped: the runner says only that the
+// import is complete; Save, Save and Execute, Skip and STOP are disabled.
+TEST_F(WebImportWindowsTest, AtTheEndOfTheBatchTheRunnerSaysOnlyImportComplete) {
+    FrmWebImport& w = open();
+    chooseScript("list.txt");
+    tick({1});
+    w.IMPORT_NORMAL_SCRIPT();
+    FrmImportEngine& runner = w.runnerWindow();
+    ASSERT_TRUE(runner.isVisible());
+    auto* band = runner.findChild<QLabel*>("LblPleaseWait");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(), FrmImportEngine::kPleaseWait);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_TRUE(runner.buttonEnabled("Command2"));
+    click(runner.control("Command3"));  // Skip
+    ASSERT_TRUE(runner.isVisible());
+    EXPECT_EQ(runner.statusLabel()->text(), "Import Complete.");
+    EXPECT_TRUE(runner.statusLabel()->isVisible());
+    EXPECT_FALSE(band->isVisible());
+    for (const char* button : {"Command1", "Command6", "Command3", "Command2"})
+        EXPECT_FALSE(runner.buttonEnabled(button)) << button;
+    runner.close();
+    EXPECT_FALSE(runner.isVisible());
+    EXPECT_TRUE(w.tabs()->isEnabled());
+}
+
+// The help pages and the scripts site that the desktop cannot open are told to the user, as
+// Play and the official website are.
+TEST_F(WebImportWindowsTest, APageOrSiteTheDesktopCannotOpenIsTold) {
+    FrmWebImport& w = open();
+    services.openWithResult = false;
+    auto* link = w.findChild<QLabel*>("Label6");
+    ASSERT_NE(link, nullptr);
+    const struct {
+        const char* place;
+        std::function<void()> ask;
+        QString target;
+    } places[] = {
+        {"toolbar Help", [&] { w.toolbarAction("help")->trigger(); }, app.path() + "/help/scripts.htm"},
+        {"Engine Configuration ?",
+         [&] {
+             w.tabs()->setCurrentIndex(1);
+             click(w.control("Command9"));
+         },
+         app.path() + "/help/engineoptions.htm"},
+        {"scripts link", [&] { emit link->linkActivated("#"); }, QString::fromLatin1(FrmWebImport::kScriptsSite)},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        services.calls.clear();
+        place.ask();
+        ASSERT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 1u);
+        EXPECT_EQ(services.calls[0].text, place.target);
+        EXPECT_EQ(services.messages(), QStringList{openFailedText(place.target)});
+    }
+}
+
 // Each batch starts from the runner's load state: what the last batch left (the search again
 // enabled by an edited title, the candidate frame, the status text) does not carry over.
 TEST_F(WebImportWindowsTest, EachBatchStartsFromTheRunnersLoadState) {
@@ -320,7 +377,9 @@ TEST_F(WebImportWindowsTest, EveryTextReadsWholeAndTheToolbarHasPictures) {
     runner.setFieldText("TxtScriptGeneration", "Detected 2nd Generation Script");
     runner.setFieldText("TxtRightPage", "No direct page found. Select one from list");
     EXPECT_EQ(runner.buttonCaption("Command3"), "AutoSkip Active");
-    // The fixed band is there, whatever the run does.
+    EXPECT_EQ(test::clippedTexts(&runner), "");
+    // The band that shows while a search can run (the batch here skipped its song and ended).
+    runner.setBatchBusy(true);
     const auto labels = runner.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
         return l->text() == "Please Wait... Importing Information..." && !l->isHidden();

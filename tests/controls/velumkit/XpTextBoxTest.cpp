@@ -111,6 +111,7 @@ TEST(XpTextBox, TypingIsFilteredWithABeepForRefusedKeys) {
     box->setText(QString());
     box->setInputType(4);
     box->setText("12");
+    LateBound::set(box.get(), "SelStart", 2);  // the caret after the text, where a click puts it
     type(*box, QStringLiteral(",5,.-\r\b"));
     EXPECT_EQ(box->innerText(), "12,");  // second comma, full stop, minus and Enter refused; backspace works
     EXPECT_EQ(site->beeps(), 5);
@@ -164,6 +165,25 @@ TEST(XpTextBox, FocusSelectsTheWholeTextWhenAsked) {
     static_cast<QLineEdit*>(box->innerBox())->deselect();
     focusIn(box->innerBox(), Qt::MouseFocusReason);
     EXPECT_EQ(static_cast<QLineEdit*>(box->innerBox())->selectedText(), "");
+}
+
+// A text put in through Text shows from its start in either inner box, as an edit box given a
+// new text does, however long it is and wherever the caret was.
+TEST(XpTextBox, ATextPutInByCodeShowsFromItsStart) {
+    const QString value = "Lost Somewhere Along The Line In The Grid, far longer than the box is wide";
+    for (int multiLine : {0, 1}) {
+        SCOPED_TRACE(multiLine);
+        auto box = placed<XpTextBox>(140, multiLine ? 60 : 22);
+        box->setMultiLine(multiLine);
+        box->setText("abc");
+        type(*box, "d");
+        LateBound::set(box.get(), "Text", value);
+        EXPECT_EQ(box->innerText(), value);
+        if (auto* single = qobject_cast<QLineEdit*>(box->innerBox()))
+            EXPECT_EQ(single->cursorPosition(), 0);
+        else
+            EXPECT_EQ(static_cast<QTextEdit*>(box->innerBox())->textCursor().position(), 0);
+    }
 }
 
 TEST(XpTextBox, SwitchingToMultiLineShowsTheStoredText) {
