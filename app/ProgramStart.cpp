@@ -38,8 +38,11 @@ void reloadLibraryWindow() {
 }
 
 // New, Open and Save as: the library window forgets the song chosen in the library before
-// and loads the one now chosen.
+// and loads the one now chosen. An open song edit window shows a song of the library before:
+// it closes as Cancel closes it, so that its OK cannot write into the new library's row that
+// has the same ID.
 void switchLibraryWindow() {
+    if (auto* edit = FrmEditMP3::existing()) edit->close();
     if (auto* griglia = libraryWindow()) {
         griglia->forgetSelectedSong();
         griglia->LOADING_THE_WHOLE_DB();

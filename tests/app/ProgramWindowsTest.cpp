@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
@@ -349,9 +350,14 @@ TEST_F(FolderImportWiringTest, ALibrarySwitchForgetsTheSongChosenInTheLibraryBef
         griglia->gridMouseButton(Qt::LeftButton, {});
         ASSERT_EQ(sv::globale().selectedSongID, griglia->gridModel().cellValue(2, 1).toInt());
         ASSERT_EQ(griglia->browser()->address(), app + "/temp.htm");
+        main->toolbarClick(4);  // an edit window of the library before is open
+        QPointer<sv::FrmEditMP3> edit = sv::FrmEditMP3::existing();
+        ASSERT_TRUE(edit && edit->isVisible());
 
         recorder.fileReplies.push_back(change.file);
         main->menuItem(change.item)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(edit.isNull()) << "the edit window of the library before stayed open";
         ASSERT_EQ(sv::globale().databasePath, change.file);
         EXPECT_EQ(sv::globale().selectedSongID, 0);
         EXPECT_EQ(sv::globale().currentSongID, 0);
