@@ -13,7 +13,9 @@
 #include "library/FrmGriglia.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/FrmImportEngine.h"
 #include "webimport/FrmImportLyrics.h"
+#include "webimport/ImportRunner.h"
 #include "webimport/FrmMassLyricsImport.h"
 #include "webimport/FrmWebImport.h"
 
@@ -49,13 +51,15 @@ void switchLibraryWindow() {
     }
 }
 
-// While the import window scans, the main window's library-file commands wait.
+// While a window's task writes into the library by song ID (a folder scan, a lyrics import, a
+// web import batch), the main window's library-file commands wait.
+template <class Source>
+void holdLibraryWhile(Source& source, void (Source::*changed)(bool), bool busyNow) {
+    if (mMDIMain* main = mMDIMain::instance()) main->holdLibraryWhile(source, changed, busyNow);
+}
+
 void wireToMainWindow(FrmImportMP3& import) {
-    mMDIMain* main = mMDIMain::instance();
-    if (!main) return;
-    QObject::connect(&import, &FrmImportMP3::scanningChanged, main, &mMDIMain::setLibraryBusy,
-                     Qt::UniqueConnection);
-    main->setLibraryBusy(import.isScanning());
+    holdLibraryWhile(import, &FrmImportMP3::scanningChanged, import.isScanning());
 }
 
 // The one way to the import window, shared by the library window's icon bar and the main
@@ -77,7 +81,9 @@ MainWindowLinks ProgramStart::links() {
     // The Edit menu item, the song menu's Edit and the toolbar's Edit button.
     links.editSelectedSong = &FrmEditMP3::editSelectedSong;
     links.showMassLyricsImport = [] {
-        WindowPlacement::showCentred(&FrmMassLyricsImport::opened());
+        FrmMassLyricsImport& lyrics = FrmMassLyricsImport::opened();
+        holdLibraryWhile(lyrics, &FrmMassLyricsImport::runningChanged, lyrics.isRunning());
+        WindowPlacement::showCentred(&lyrics);
     };
     // The toolbar's web-import button opens the batch import window as the library
     // window's "Web Import" icon does.
@@ -109,6 +115,14 @@ void ProgramStart::attachFolderImport() {
         if (auto* import = qobject_cast<FrmImportMP3*>(w)) wireToMainWindow(*import);
         return w;
     };
+}
+
+void ProgramStart::attachWebImport() {
+    FrmWebImport::attachToLibraryWindow();
+    // Several batch windows' runners may run at once: each holds the library for its batch.
+    FrmImportEngine::setOnCreated([](FrmImportEngine& runner) {
+        holdLibraryWhile(runner, &FrmImportEngine::batchRunning, runner.runner().batchRunning());
+    });
 }
 
 void ProgramStart::attachSongEdit() {
@@ -156,7 +170,7 @@ int ProgramStart::run() {
         attachLibraryWindow(*main);
         attachFolderImport();
         attachSongEdit();
-        FrmWebImport::attachToLibraryWindow();
+        attachWebImport();
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->show();
         return QApplication::exec();

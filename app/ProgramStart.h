@@ -36,6 +36,9 @@ public:
     // "Add/Scan Folders" open its single instance, its scan disables the main window's
     // library-file commands, and its end reloads the library window.
     static void attachFolderImport();
+    // The web import: the library window's "Web Import" icon opens the batch window, and
+    // each runner window's batch disables the main window's library-file commands.
+    static void attachWebImport();
     // The song edit window: the library grid's double click opens it, its Play plays through
     // the main window and its saves refresh the library window's row of the song.
     static void attachSongEdit();

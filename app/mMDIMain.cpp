@@ -260,15 +260,19 @@ void mMDIMain::toolbarClick(int index) {
 }
 
 void mMDIMain::databaseCommand(bool (DatabaseCommands::*command)()) {
-    if (libraryBusy_) return;
+    if (libraryBusy()) return;
     (commands_.*command)();
 }
 
-void mMDIMain::setLibraryBusy(bool busy) {
-    libraryBusy_ = busy;
+void mMDIMain::setLibraryBusy(const QObject* source, bool busy) {
+    if (busy)
+        busySources_.insert(source);
+    else
+        busySources_.erase(source);
+    const bool free = busySources_.empty();
     for (const char* name : {"mnuFileNewDatabase", "mnuFileOpenDatabase", "mnuFileSaveDatabase"})
-        if (QAction* item = menuItem(QString::fromLatin1(name))) item->setEnabled(!busy);
-    if (QToolButton* open = toolbarButton(0)) open->setEnabled(!busy);
+        if (QAction* item = menuItem(QString::fromLatin1(name))) item->setEnabled(free);
+    if (QToolButton* open = toolbarButton(0)) open->setEnabled(free);
 }
 
 void mMDIMain::notReady() { services().message(QString::fromLatin1(kNotReady)); }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <set>
 
 class QAction;
 class QMdiArea;
@@ -76,10 +77,25 @@ public:
     QAction* menuItem(const QString& name) const;
     DatabaseCommands& databaseCommands() { return commands_; }
 
-    // While a long task writes into the library (a folder scan), New, Open and Save-as
-    // database wait: their menu items and toolbar button are disabled and they do nothing.
-    void setLibraryBusy(bool busy);
-    bool libraryBusy() const { return libraryBusy_; }
+    // A long task that writes its results into the library by song ID (a folder scan, a
+    // lyrics import, a web import batch) holds the library while it runs: New, Open and
+    // Save-as database wait (their menu items and toolbar button are disabled and they do
+    // nothing) until the last holder has let go. `source` tells its state through `changed`;
+    // wired again, or telling the same state twice, it still counts once, and when it is
+    // destroyed it lets go.
+    template <class Source>
+    void holdLibraryWhile(Source& source, void (Source::*changed)(bool), bool busyNow) {
+        const QObject* key = &source;
+        if (watchedSources_.insert(key).second) {
+            connect(&source, changed, this, [this, key](bool busy) { setLibraryBusy(key, busy); });
+            connect(&source, &QObject::destroyed, this, [this, key] {
+                watchedSources_.erase(key);
+                setLibraryBusy(key, false);
+            });
+        }
+        setLibraryBusy(key, busyNow);
+    }
+    bool libraryBusy() const { return !busySources_.empty(); }
 
     // The commands behind menus and buttons.
     void editSelectedSong();
@@ -98,6 +114,7 @@ private:
     void reload();
     void unload();
     void databaseCommand(bool (DatabaseCommands::*command)());
+    void setLibraryBusy(const QObject* source, bool busy);
 
     MainWindowLinks links_;
     DatabaseCommands commands_;
@@ -111,7 +128,8 @@ private:
     std::map<QString, QAction*> items_;
     std::map<int, QToolButton*> buttons_;
     bool unloaded_ = false;
-    bool libraryBusy_ = false;
+    std::set<const QObject*> watchedSources_;
+    std::set<const QObject*> busySources_;
     bool closing_ = false;
 };
 

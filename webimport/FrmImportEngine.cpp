@@ -57,6 +57,11 @@ const char* const kFormData = R"json({"controls": [
 
 QRect px(int left, int top, int width, int height) { return TwipsLayout::rect(left, top, width, height); }
 
+std::function<void(FrmImportEngine&)>& onCreated() {
+    static std::function<void(FrmImportEngine&)> f;
+    return f;
+}
+
 constexpr unsigned kGreen = 0x8000;
 const char* const kMarkerStyleGreen = "QCheckBox { color: #008000; }";
 
@@ -162,7 +167,10 @@ FrmImportEngine::FrmImportEngine(BatchWindow& batch, QWidget* parent) : QWidget(
             [this] { host_->setEnabled(QStringLiteral("Command5"), true); });
     connect(LstMovieList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { runner_->candidateDoubleClick(item->text()); });
+    if (onCreated()) onCreated()(*this);
 }
+
+void FrmImportEngine::setOnCreated(std::function<void(FrmImportEngine&)> f) { onCreated() = std::move(f); }
 
 FrmImportEngine::~FrmImportEngine() {
     if (monitor_) delete monitor_.data();
@@ -363,6 +371,8 @@ void FrmImportEngine::setBatchBusy(bool busy) {
     if (auto* band = findChild<QLabel*>(QStringLiteral("LblPleaseWait"))) band->setVisible(busy);
     host_->setEnabled(QStringLiteral("Command2"), busy);
 }
+
+void FrmImportEngine::batchRunningChanged(bool running) { emit batchRunning(running); }
 
 void FrmImportEngine::advanceProgress() {
     if (ProgressBar1->value() < ProgressBar1->maximum()) ProgressBar1->setValue(ProgressBar1->value() + 1);

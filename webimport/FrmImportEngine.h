@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -50,6 +51,10 @@ public:
     QString buttonCaption(const QString& name) const;
     void setButton(const QString& name, bool enabled, const QString& caption = {});
 
+    // Called with each runner window as it is made (the program wires it to its main window);
+    // none by default.
+    static void setOnCreated(std::function<void(FrmImportEngine&)> onCreated);
+
     // The download monitor the batch start shows; unloaded with this window.
     void showMonitor();
     FrmShowMonitor* monitor() const { return monitor_; }
@@ -74,6 +79,7 @@ public:
     void setSaveButtons(bool enabled) override;
     void setSearchAgainEnabled(bool enabled) override;
     void setBatchBusy(bool busy) override;
+    void batchRunningChanged(bool running) override;
     void advanceProgress() override;
     void setMonitorStatus(const QString& caption) override;
     void downloadActivity(bool active) override;
@@ -81,6 +87,10 @@ public:
     bool ignoreNormalErrors() const override;
     bool ignoreCriticalErrors() const override;
     void requestUnload() override;
+
+signals:
+    // A batch of this window started (true) or ended with its unload (false).
+    void batchRunning(bool running);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

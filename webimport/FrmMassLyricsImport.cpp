@@ -244,7 +244,15 @@ void FrmMassLyricsImport::LOAD_LYRICS_SONGS() {
 
 void FrmMassLyricsImport::START_MASS_IMPORT() {
     if (running_) return;
-    running_ = true;
+    // The run stores by song ID into the library open now: its end, however it comes, is told.
+    QPointer<FrmMassLyricsImport> self(this);
+    struct Ending {
+        QPointer<FrmMassLyricsImport>& window;
+        ~Ending() {
+            if (window) window->setRunning(false);
+        }
+    } ending{self};
+    setRunning(true);
     globale().stopLyricsImport = false;
     // A lyrics site setting that cannot be used is told once, not for every song.
     FrmImportLyrics::tellSiteRootProblems();
@@ -256,7 +264,6 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
         MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics);
     };
     // The window may go while a fetch lets events run: the list outlives it for the run.
-    QPointer<FrmMassLyricsImport> self(this);
     const std::shared_ptr<std::vector<LyricsSong>> songs = songs_;
     MassLyricsImport::START_MASS_IMPORT(
         *songs, static_cast<std::size_t>(LoadedSongCount), Check1->isChecked(), fetch, store,
@@ -267,11 +274,17 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
             QApplication::processEvents();
         });
     if (!self) return;
-    running_ = false;
+    setRunning(false);
     if (listAfterRun_) {
         listAfterRun_ = false;
         LOAD_LYRICS_SONGS();
     }
+}
+
+void FrmMassLyricsImport::setRunning(bool running) {
+    if (running_ == running) return;
+    running_ = running;
+    emit runningChanged(running);
 }
 
 void FrmMassLyricsImport::StartClick() { START_MASS_IMPORT(); }

@@ -54,11 +54,16 @@ public:
 
     static constexpr const char* kCaption = "Mass Lyrics Import";
 
+signals:
+    // A run started (true) or ended (false), however it ended.
+    void runningChanged(bool running);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void showRow(std::size_t index);
+    void setRunning(bool running);
 
     std::unique_ptr<ControlRegistry> registry_;
     std::unique_ptr<FormHost> host_;

@@ -51,6 +51,12 @@ void ImportRunner::syncRunState() {
     settings_ = RunSettings::fromGlobale();
 }
 
+void ImportRunner::setBatchRunning(bool running) {
+    if (batchRunning_ == running) return;
+    batchRunning_ = running;
+    window_.batchRunningChanged(running);
+}
+
 SongNode ImportRunner::currentNode() const {
     return SongNode{shownKey_, window_.fieldText(QStringLiteral("TxtSongTitle")), false};
 }
@@ -68,7 +74,7 @@ void ImportRunner::startBatch() {
     g.currentSongIndex = 1;
     loop_.setCurrentSongIndex(1);
     counters_ = {};
-    batchRunning_ = true;
+    setBatchRunning(true);
     syncRunState();
     // What a killed import left half downloaded goes before this batch downloads anything.
     PartFileSweep::removeStale(settings_.tempDir(),
@@ -336,7 +342,7 @@ bool ImportRunner::unloaded() {
     ip_->closeAllPages();
     loop_.stop();
     if (batchRunning_) {
-        batchRunning_ = false;
+        setBatchRunning(false);
         batch_.batchEnded(batch_.engineOptions().ticked(EngineOptions::SelectNotImported));
     }
     globale().showEngineProgress = false;

@@ -126,6 +126,7 @@ private:
     // Runs the engine inside the guard; the window closes afterwards when it was asked to.
     void runEngine(const std::function<void()>& run);
     void syncRunState();
+    void setBatchRunning(bool running);
     SongNode currentNode() const;
 
     RunnerWindow& window_;

@@ -48,6 +48,9 @@ public:
     // While a search can still run: the band "Please Wait... Importing Information..." shows
     // and STOP is enabled; when the batch is complete both go.
     virtual void setBatchBusy(bool busy) = 0;
+    // A batch has started (true) or ended (false): from its start until the window unloads,
+    // a save can still write into the library by song ID.
+    virtual void batchRunningChanged(bool running) = 0;
     virtual void advanceProgress() = 0;
 
     // The download monitor's status caption and what a download shows.

@@ -103,6 +103,7 @@ public:
     void setSaveButtons(bool) override {}
     void setSearchAgainEnabled(bool) override {}
     void setBatchBusy(bool) override {}
+    void batchRunningChanged(bool) override {}
     void advanceProgress() override {}
     void setMonitorStatus(const QString&) override {}
     void downloadActivity(bool) override {}

@@ -14,6 +14,10 @@
 #include "library/IconBar.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "webimport/BatchWindow.h"
+#include "webimport/FrmImportEngine.h"
+#include "webimport/FrmMassLyricsImport.h"
+#include "webimport/ImportRunner.h"
 #include "windows/FrmAbout.h"
 
 #include <QApplication>
@@ -28,6 +32,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -374,6 +379,184 @@ TEST_F(FolderImportWiringTest, ALibrarySwitchForgetsTheSongChosenInTheLibraryBef
         recorder.fileReplies.push_back(other);
         main->toolbarClick(0);
     }
+}
+
+// The long tasks that store their results into the library by song ID: the folder scan, the
+// mass lyrics import and the web import batches. While any of them runs, New, Open and
+// Save-as wait; a switch would send its results into the new library's rows with the same IDs.
+class LibraryHoldTest : public FolderImportWiringTest {
+protected:
+    enum class Source { FolderScan, Lyrics, WebBatch };
+
+    // A batch window with no songs: the runner's batch stays open, as one waiting at a song
+    // does, until its window unloads.
+    class NoSongsBatch : public sv::BatchWindow {
+    public:
+        int songCount() const override { return 0; }
+        sv::SongNode song(int) const override { return {}; }
+        void addImported(const sv::SongNode&) override {}
+        void addNotImported(const sv::SongNode&) override {}
+        void advanceProgress() override {}
+        sv::EngineOptions engineOptions() const override { return {}; }
+        void batchEnded(bool) override {}
+    };
+
+    void SetUp() override {
+        FolderImportWiringTest::SetUp();
+        sv::ProgramStart::attachWebImport();
+        ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    }
+    void TearDown() override {
+        if (sv::FrmMassLyricsImport::hasInstance()) delete &sv::FrmMassLyricsImport::instance();
+        sv::FrmMassLyricsImport::setFetcher({});
+        sv::FrmImportEngine::setOnCreated({});
+        FolderImportWiringTest::TearDown();
+    }
+
+    // Runs the source, calls `during` while it runs, and ends it the way `ending` says.
+    void run(Source source, const std::string& ending, const std::function<void()>& during) {
+        switch (source) {
+        case Source::FolderScan: {
+            main->menuItem("mnuMP3AddVolume")->trigger();  // the window as the program hands it out
+            sv::FrmImportMP3& import =
+                sv::FrmImportMP3::instance().folders().isEmpty() ? importWindowWithSongs({"1.mp3", "2.mp3"})
+                                                                 : sv::FrmImportMP3::instance();
+            QTimer::singleShot(0, &import, [&] {
+                during();
+                if (ending == "stop") import.stopScan();
+            });
+            import.StartClick();
+            ASSERT_FALSE(import.isScanning());
+            break;
+        }
+        case Source::Lyrics: {
+            main->toolbarClick(3);
+            sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+            ASSERT_GT(lyrics.loadedSongCount(), 0);
+            bool first = true;
+            sv::FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+                if (!std::exchange(first, false)) return QString();
+                // Opened again while it runs: the window is wired once more, and still counts once.
+                main->toolbarClick(3);
+                during();
+                if (ending == "cancel") lyrics.CancelClick();
+                if (ending == "close") lyrics.close();
+                return QString();
+            });
+            lyrics.StartClick();
+            ASSERT_FALSE(first);
+            ASSERT_FALSE(lyrics.isRunning());
+            break;
+        }
+        case Source::WebBatch: {
+            NoSongsBatch batch;
+            sv::globale().autosaveMode = false;
+            QPointer<sv::FrmImportEngine> runner = new sv::FrmImportEngine(batch);
+            runner->show();
+            runner->runner().startBatch();
+            ASSERT_TRUE(runner->runner().batchRunning());
+            during();
+            if (ending == "stop") runner->runner().stop();
+            if (ending == "close") runner->close();
+            if (ending == "delete") delete runner.data();
+            if (runner) {
+                EXPECT_FALSE(runner->runner().batchRunning());
+                delete runner.data();
+            }
+            break;
+        }
+        }
+    }
+
+    // New, Open and Save-as are off and do nothing when reached anyway.
+    void expectHeld(const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(main->libraryBusy());
+        EXPECT_FALSE(databaseCommandsEnabled());
+        const QString before = sv::globale().databasePath;
+        const std::size_t dialogs = recorder.count(Kind::OpenFile) + recorder.count(Kind::SaveFile);
+        recorder.fileReplies.push_back(dir->path() + "/elsewhere.mdb");
+        main->toolbarClick(0);
+        for (const char* item : {"mnuFileNewDatabase", "mnuFileOpenDatabase", "mnuFileSaveDatabase"})
+            main->menuItem(item)->trigger();
+        EXPECT_EQ(recorder.count(Kind::OpenFile) + recorder.count(Kind::SaveFile), dialogs);
+        EXPECT_EQ(sv::globale().databasePath, before);
+        recorder.fileReplies.clear();
+    }
+    // The commands are back and work.
+    void expectFree() {
+        EXPECT_FALSE(main->libraryBusy());
+        EXPECT_TRUE(databaseCommandsEnabled());
+        const std::size_t opened = recorder.count(Kind::OpenFile);
+        main->toolbarClick(0);  // no file chosen: the library stays
+        EXPECT_EQ(recorder.count(Kind::OpenFile), opened + 1);
+    }
+};
+
+TEST_F(LibraryHoldTest, EachLongTaskHoldsTheLibraryCommandsUntilItEndsHoweverItEnds) {
+    const struct {
+        const char* name;
+        Source source;
+        const char* ending;
+    } cases[] = {
+        {"folder scan to its end", Source::FolderScan, "end"},
+        {"folder scan stopped", Source::FolderScan, "stop"},
+        {"lyrics import to its end", Source::Lyrics, "end"},
+        {"lyrics import cancelled", Source::Lyrics, "cancel"},
+        {"lyrics window closed", Source::Lyrics, "close"},
+        {"web batch STOP", Source::WebBatch, "stop"},
+        {"web runner window closed", Source::WebBatch, "close"},
+        {"web runner window destroyed", Source::WebBatch, "delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.calls.clear();
+        expectFree();
+        bool held = false;
+        run(c.source, c.ending, [&] {
+            expectHeld("while it runs");
+            held = true;
+        });
+        EXPECT_TRUE(held);
+        expectFree();
+    }
+}
+
+// Any two at once (the folder scan beside a lyrics run, several web batches): the commands
+// wait until the last has ended, whichever ends first.
+TEST_F(LibraryHoldTest, TwoTasksAtOnceHoldTheLibraryCommandsUntilBothHaveEnded) {
+    const std::pair<const char*, Source> sources[] = {
+        {"folder scan", Source::FolderScan}, {"lyrics import", Source::Lyrics}, {"web batch", Source::WebBatch}};
+    const auto endingOf = [](Source s) { return s == Source::FolderScan ? "end" : s == Source::Lyrics ? "cancel" : "stop"; };
+    for (const auto& [outerName, outer] : sources) {
+        for (const auto& [innerName, inner] : sources) {
+            SCOPED_TRACE(std::string(innerName) + " inside " + outerName);
+            // A folder scan or a lyrics run runs one at a time; two web batches come from two
+            // runner windows.
+            if (outer == inner && outer != Source::WebBatch) continue;
+            recorder.calls.clear();
+            bool innerRan = false;
+            run(outer, endingOf(outer), [&] {
+                run(inner, endingOf(inner), [&] {
+                    expectHeld("both running");
+                    innerRan = true;
+                });
+                expectHeld("the second ended, the first still runs");
+            });
+            EXPECT_TRUE(innerRan);
+            expectFree();
+        }
+    }
+
+    // The one started second may end last: a web batch started during a lyrics run.
+    NoSongsBatch batch;
+    sv::globale().autosaveMode = false;
+    auto* runner = new sv::FrmImportEngine(batch);
+    run(Source::Lyrics, "end", [&] { runner->runner().startBatch(); });
+    expectHeld("the lyrics run ended, the batch still runs");
+    runner->runner().stop();
+    expectFree();
+    delete runner;
 }
 
 // A failure that escapes the start-up (a library error, anything the standard library throws)

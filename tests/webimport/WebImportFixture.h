@@ -36,6 +36,7 @@ public:
     bool candidateListEnabled = true;
     bool save = false, saveNext = false, skip = false, searchAgain = false;
     bool busy = true;  // the "Please Wait..." band shown and STOP enabled, as the window opens
+    bool batchRunning = false;
     bool statusBlinking = false;
     QString status;
     int progress = 0;
@@ -80,6 +81,7 @@ public:
     void setSaveButtons(bool enabled) override { save = saveNext = enabled; }
     void setSearchAgainEnabled(bool enabled) override { searchAgain = enabled; }
     void setBatchBusy(bool on) override { busy = on; }
+    void batchRunningChanged(bool running) override { batchRunning = running; }
     void advanceProgress() override { ++progress; }
     void setMonitorStatus(const QString&) override {}
     void downloadActivity(bool active) override {
