@@ -108,13 +108,12 @@ int LibraryTreeModel::addUnder(int parent, const QString& key, const QString& te
 
     const int row = static_cast<int>(nodes_[parent].children.size());
     announce(parent, row);
-    Node n;
+    Node& n = nodes_.emplace_back();
     n.key = key;
     n.text = text;
     n.parent = parent;
     n.row = row;
     n.picture = picture;
-    nodes_.push_back(std::move(n));
     nodes_[parent].children.push_back(id);
     if (!bulk_) endInsertRows();
     return id;

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
 #include <vector>
 
 namespace sv {
@@ -84,7 +85,31 @@ private:
     int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
     int addUnder(int parent, const QString& key, const QString& text, int picture);
 
-    std::vector<Node> nodes_;  // nodes_[0] is the invisible root
+    // The nodes in blocks of a fixed size: an added node never moves the others, and a growing
+    // tree touches only the memory its nodes take. (A doubling array copied itself into fresh
+    // memory a dozen times on the first load of a large library, and a fresh page costs a
+    // fault: the first load took three times what a reload into the kept room takes.) A clear
+    // keeps the blocks for the reload that follows.
+    class Nodes {
+    public:
+        Node& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const Node& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        std::size_t size() const { return size_; }
+        Node& emplace_back() {
+            if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<Node[]>(kBlock));
+            return (*this)[size_++];
+        }
+        void clear() {
+            for (std::size_t i = 0; i < size_; ++i) (*this)[i] = Node();
+            size_ = 0;
+        }
+
+    private:
+        static constexpr std::size_t kBlock = 4096;
+        std::vector<std::unique_ptr<Node[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+    Nodes nodes_;  // nodes_[0] is the invisible root
     mutable QHash<QString, int> byKey_;
     mutable std::vector<int> appended_;  // value nodes not in byKey_ yet
     mutable QString appendedLetters_;    // their category letters
