@@ -51,6 +51,11 @@ void MusicImporter::run(const QStringList& folders) {
         const db::Connection* own;
         ~Unregister() { db::Connection::clearOpenBatch(own); }
     } unregister{own};
+    store_.beginRun();
+    struct EndRun {
+        ImportStore& store;
+        ~EndRun() { store.endRun(); }
+    } endRun{store_};
     for (const QString& folder : folders) scanFolder(folder);
     finish();
 }

@@ -266,6 +266,32 @@ TEST_F(MusicImporterTest, RowsAreWrittenInBatchesAndAllCommittedAtTheEnd) {
     EXPECT_EQ(lib.rows().size(), 7u);
 }
 
+TEST_F(MusicImporterTest, ARunCheckpointsTheLogRarelyAndGivesTheConnectionItsSettingBack) {
+    // During a run the import connection copies its log into the library file only every
+    // few thousand pages (not every 1,000 pages, every batch or two); after it, the setting the
+    // connection had is back.
+    for (int i = 0; i < 4; ++i) make(QString("s%1.mp3").arg(i));
+    const auto autoCheckpoint = [&] {
+        sqlite3_stmt* st = nullptr;
+        int pages = -1;
+        if (sqlite3_prepare_v2(lib.connection->handle(), "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            pages = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return pages;
+    };
+    sqlite3_wal_autocheckpoint(lib.connection->handle(), 700);
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(2, 100000);
+    std::vector<int> during;
+    importer.setPump([&] { during.push_back(autoCheckpoint()); });
+    importer.run({lib.songs()});
+    ASSERT_EQ(during.size(), 4u);
+    for (const int pages : during) EXPECT_EQ(pages, sv::ImportStore::kRunCheckpointPages);
+    EXPECT_EQ(autoCheckpoint(), 700);
+    EXPECT_EQ(lib.rows().size(), 4u);
+}
+
 TEST_F(MusicImporterTest, LinkLoopsAndRepeatedFoldersAreWalkedOnce) {
     make("top/a.mp3");
     make("top/sub/b.mp3");
