@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -101,7 +102,9 @@ void MusicImporter::scanFolder(const QString& folderIn) {
     // New songs are read beside the folder, opened once, on the reading thread, while the
     // rows of the files before them are stored here.
     std::vector<char> ahead(std::size_t(listing.songs.size()), 0);
-    if (known) {
+    // A folder whose songs the library holds every one of is not opened at all (a second
+    // scan of a collection meets thousands of them).
+    if (known && std::find(known->begin(), known->end(), 0) != known->end()) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             const auto open = std::make_shared<const ReadAhead::Folder>(fd, folder.toStdString(), cover.toStdString());
