@@ -424,6 +424,38 @@ TEST_F(MusicImporterTest, SingleLineFieldsAreCappedAndLyricsKeptWhole) {
     sqlite3_finalize(st);
 }
 
+TEST_F(MusicImporterTest, FoldersListedAheadReportWhatTheyMeetOnlyWhenTheirTurnComes) {
+    // The walk lists the folders that come next while the songs before them are stored: a
+    // later folder's failure is still reported after the earlier folder's songs and failures,
+    // in walk order, and the rows keep walk order too.
+    make("a/01.mp3");
+    ASSERT_EQ(symlink("/nonexistent/target.mp3", lib.path("a/02.mp3").toUtf8().constData()), 0);
+    make("a/03.mp3");
+    make("b/01.mp3");
+    make("c/01.mp3");
+    const QByteArray latin = QFile::encodeName(lib.path("b")) + "/caf\xe9.mp3";
+    struct Remove {
+        QByteArray path;
+        ~Remove() { ::unlink(path.constData()); }
+    } removed{latin};
+    FILE* f = std::fopen(latin.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("ID3", f);
+    std::fclose(f);
+
+    MusicImporter importer(lib.connection);
+    QStringList seen;  // each file as it starts, with the failures reported before it
+    importer.setFileStarted([&](const QString& path) {
+        seen << path.mid(lib.songs().size() + 1) + " " + QString::number(importer.failures().size());
+    });
+    importer.run({lib.songs()});
+    EXPECT_EQ(seen, (QStringList{"a/01.mp3 0", "a/02.mp3 0", "a/03.mp3 1", "b/01.mp3 2", "c/01.mp3 2"}));
+    EXPECT_EQ(importedNames(), (QStringList{"a/01.mp3", "a/03.mp3", "b/01.mp3", "c/01.mp3"}));
+    ASSERT_EQ(importer.failures().size(), 2u);
+    EXPECT_EQ(importer.failures()[0].path, lib.path("a/02.mp3"));
+    EXPECT_EQ(importer.failures()[1].path, lib.path("b") + "/caf\uFFFD.mp3");
+}
+
 TEST_F(MusicImporterTest, NamesThatAreNotUtf8AreReportedWithTheirReasonNeverAsMissing) {
     make("good.mp3");
     // Latin-1 names, as an old disc or archive leaves them: "café.mp3" and a folder "Musique é".
