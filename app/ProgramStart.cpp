@@ -159,10 +159,12 @@ int ProgramStart::guarded(const std::function<int()>& body) {
     return 1;
 }
 
-int ProgramStart::run() {
+int ProgramStart::run() { return run(QCoreApplication::applicationDirPath()); }
+
+int ProgramStart::run(const QString& appFolder) {
     InstanceGuard guard;
-    const int code = guarded([&guard] {
-        if (!Main::start(QCoreApplication::applicationDirPath(), guard)) return 0;
+    const int code = guarded([&guard, &appFolder] {
+        if (!Main::start(appFolder, guard)) return 0;
         // Before any window creates a control.
         registerControls(globale().appFolder);
         installLyricsFetcher(&FrmImportLyrics::ImportLyrics);

@@ -13,8 +13,10 @@ struct MainWindowLinks;
 
 class ProgramStart {
 public:
-    // Needs a QApplication; returns the exit code.
+    // Needs a QApplication; returns the exit code. The program folder is the one that holds
+    // the program file, unless given (a start-up benchmark runs the built program folder).
     static int run();
+    static int run(const QString& appFolder);
 
     static constexpr const char* kStartFailed = "Sonavelle could not start:";
     // Runs body (the start-up and the event loop) and gives its exit code. A failure that

@@ -55,6 +55,13 @@ QString columnListOrDefault(const QString& stored, const QString& fallback) {
     return (stored == kAbsent || stored.size() < 2) ? fallback : stored;
 }
 
+// Sets a value only when the store does not already hold that very text: a close that changes
+// nothing leaves the file as it was (its bytes, its time), instead of writing it out again.
+void put(QSettings& store, const char* name, const QString& value) {
+    if (store.contains(key(name)) && readValue(store, name) == value) return;
+    store.setValue(key(name), value);
+}
+
 // "4815" for whole positions, the shortest exact decimals otherwise.
 QString realText(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
 
@@ -120,10 +127,10 @@ void Settings::save() {
         LayoutSource* layout = g_layout;
 
         if (layout) {
-            step([&] { store.setValue(key("BARRAV"), realText(layout->verticalSplitterLeft())); });
-            step([&] { store.setValue(key("BARRAH"), realText(layout->horizontalSplitterTop())); });
+            step([&] { put(store, "BARRAV", realText(layout->verticalSplitterLeft())); });
+            step([&] { put(store, "BARRAH", realText(layout->horizontalSplitterTop())); });
         }
-        step([&] { store.setValue(key("DATABASEFILE"), g.databasePath); });
+        step([&] { put(store, "DATABASEFILE", g.databasePath); });
 
         // Each list is taken whole from the grid or not at all, so a grid that fails half-way
         // never leaves a cut list behind.
@@ -140,9 +147,9 @@ void Settings::save() {
                 g.gridColumnVisible = collect([&](int i) { return QString(layout->gridColumnShown(i) ? "1" : "0"); });
             });
         }
-        step([&] { store.setValue(key("LABELGRIGLIA"), g.gridColumnOrder); });
-        step([&] { store.setValue(key("WIDTHGRIGLIA"), g.gridColumnWidths); });
-        step([&] { store.setValue(key("VISIBLEGRIGLIA"), g.gridColumnVisible); });
+        step([&] { put(store, "LABELGRIGLIA", g.gridColumnOrder); });
+        step([&] { put(store, "WIDTHGRIGLIA", g.gridColumnWidths); });
+        step([&] { put(store, "VISIBLEGRIGLIA", g.gridColumnVisible); });
         if (layout) step([&] { layout->setGridColumnShown(1, true); });
 
         // The process may end a moment later: the values go to disk now.

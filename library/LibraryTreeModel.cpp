@@ -6,8 +6,38 @@
 #include <QBrush>
 #include <QFont>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include <sys/mman.h>
+
 
 namespace sv {
+
+LibraryTreeModel::Nodes::~Nodes() {
+    for (Node* block : blocks_) {
+        std::destroy_n(block, kBlock);
+        std::free(block);
+    }
+}
+
+LibraryTreeModel::Node& LibraryTreeModel::Nodes::emplace_back() {
+    if (size_ == blocks_.size() * kBlock) {
+        void* room = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        if (!room) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        ::madvise(room, kBlockBytes, MADV_HUGEPAGE);  // only advice: without it, small pages
+#endif
+        blocks_.push_back(std::uninitialized_value_construct_n(static_cast<Node*>(room), kBlock) - kBlock);
+    }
+    return (*this)[size_++];
+}
+
+void LibraryTreeModel::Nodes::clear() {
+    for (std::size_t i = 0; i < size_; ++i) (*this)[i] = Node();
+    size_ = 0;
+}
 
 LibraryTreeModel::LibraryTreeModel(QObject* parent) : QAbstractItemModel(parent) {
     nodes_.emplace_back();
@@ -108,13 +138,12 @@ int LibraryTreeModel::addUnder(int parent, const QString& key, const QString& te
 
     const int row = static_cast<int>(nodes_[parent].children.size());
     announce(parent, row);
-    Node n;
+    Node& n = nodes_.emplace_back();
     n.key = key;
     n.text = text;
     n.parent = parent;
     n.row = row;
     n.picture = picture;
-    nodes_.push_back(std::move(n));
     nodes_[parent].children.push_back(id);
     if (!bulk_) endInsertRows();
     return id;

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
 #include <vector>
 
 namespace sv {
@@ -84,7 +85,32 @@ private:
     int addChecked(const QString& parentKey, const QString& key, const QString& text, int picture);
     int addUnder(int parent, const QString& key, const QString& text, int picture);
 
-    std::vector<Node> nodes_;  // nodes_[0] is the invisible root
+    // The nodes in blocks of a fixed size: an added node never moves the others, and a growing
+    // tree touches only the memory its nodes take. (A doubling array copied itself into fresh
+    // memory a dozen times on the first load of a large library, and every fresh page costs a
+    // fault: the first load took three times what a reload into the kept room takes.) A block
+    // is as large as a huge page of the processor and asks the system for one, so filling it
+    // costs one fault instead of five hundred. A clear keeps the blocks for the reload that
+    // follows.
+    class Nodes {
+    public:
+        Nodes() = default;
+        ~Nodes();
+        Nodes(const Nodes&) = delete;
+        Nodes& operator=(const Nodes&) = delete;
+        Node& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const Node& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        std::size_t size() const { return size_; }
+        Node& emplace_back();
+        void clear();
+
+    private:
+        static constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
+        static constexpr std::size_t kBlock = kBlockBytes / sizeof(Node);
+        std::vector<Node*> blocks_;
+        std::size_t size_ = 0;
+    };
+    Nodes nodes_;  // nodes_[0] is the invisible root
     mutable QHash<QString, int> byKey_;
     mutable std::vector<int> appended_;  // value nodes not in byKey_ yet
     mutable QString appendedLetters_;    // their category letters

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace sv {
@@ -274,6 +275,39 @@ void ImportStore::commit() {
         loseBatch(paths);
         throw;
     }
+}
+
+namespace {
+
+int pragmaValue(sqlite3* db, const char* sql, int fallback) {
+    sqlite3_stmt* st = nullptr;
+    int value = fallback;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+}  // namespace
+
+void ImportStore::beginRun() {
+    if (inRun_ || !connection_->isOpen()) return;
+    sqlite3* db = connection_->handle();
+    savedCheckpoint_ = pragmaValue(db, "PRAGMA wal_autocheckpoint", 1000);
+    // A setting of this connection only.
+    sqlite3_wal_autocheckpoint(db, kRunCheckpointPages);
+    inRun_ = true;
+}
+
+void ImportStore::endRun() {
+    if (!inRun_) return;
+    inRun_ = false;
+    if (!connection_->handle()) return;
+    sqlite3* db = connection_->handle();
+    sqlite3_wal_autocheckpoint(db, savedCheckpoint_);
+    // What the run left in the log goes into the file now, without waiting for any reader.
+    if (connection_->isOpen() && !connection_->inTransaction())
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 QStringList ImportStore::takeLostRows() {

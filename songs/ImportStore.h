@@ -53,6 +53,17 @@ public:
     // Paths of rows lost with a dropped transaction since the last call.
     QStringList takeLostRows();
 
+    // A run of the import (a walk of folders) on the connection. The log is copied into the
+    // library file (a checkpoint: a copy of every page changed since the last one and two disk
+    // syncs, each up to a second on a busy disk) once it holds kRunCheckpointPages pages rather
+    // than the engine's 1,000 (its eleven indexes make every batch change pages all over the
+    // file: the engine's default checkpointed every batch or two), and once more at the end of
+    // the run, which gives the connection its own setting back. Every commit keeps the library
+    // whole: a crash at any point leaves it as it was after a committed batch.
+    void beginRun();
+    void endRun();
+    static constexpr int kRunCheckpointPages = 8192;
+
 private:
     void prepare();
     void loseBatch(std::vector<std::string>& paths);
@@ -78,6 +89,8 @@ private:
     std::vector<std::string> batchPaths_;
     QStringList lost_;
     QElapsedTimer batchClock_;
+    bool inRun_ = false;
+    int savedCheckpoint_ = 0;
     int batchRows_ = 2000;
     int batchMillis_ = 1000;
 };

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <optional>
 
@@ -51,6 +53,11 @@ void MusicImporter::run(const QStringList& folders) {
         const db::Connection* own;
         ~Unregister() { db::Connection::clearOpenBatch(own); }
     } unregister{own};
+    store_.beginRun();
+    struct EndRun {
+        ImportStore& store;
+        ~EndRun() { store.endRun(); }
+    } endRun{store_};
     for (const QString& folder : folders) scanFolder(folder);
     finish();
 }
@@ -64,66 +71,130 @@ void MusicImporter::finish() {
     collectLostRows(QStringLiteral("the library dropped the batch"));
 }
 
-void MusicImporter::scanFolder(const QString& folderIn) {
-    if (stop_) return;
-    QString folder = folderIn;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+// The walk runs ahead of the rows being stored: the folders that come next are listed, their
+// known songs asked for and their new songs handed to the readers while the songs before them
+// are stored, so the readers do not run dry at every folder (a collection has hundreds of
+// folders of about ten songs). What the walk meets is kept in walk order and acted on only
+// when its turn comes, so failures, rows and Cancel fall exactly as a walk one folder at a
+// time has them.
+struct MusicImporter::Step {
+    // A failure to report (folder listing, bad name), or one folder's songs (songs not empty).
+    QString path;
+    qint64 number = 0;
+    QString description;
+    QString folder;
+    QStringList songs;
+    QString cover;
+    std::optional<std::vector<char>> known;
+    std::vector<char> ahead;
+};
 
-    const FolderListing listing = FolderLister::list(folder);
+struct MusicImporter::Walk {
+    struct Frame {
+        QString folder;
+        FolderListing listing;
+        qsizetype nextFolder = 0;
+    };
+    std::vector<Frame> frames;
+    std::deque<Step> steps;
+    qsizetype songsAhead = 0;  // songs of the steps not taken yet
+};
+
+void MusicImporter::enter(Walk& walk, QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    FolderListing listing = FolderLister::list(folder);
     if (!listing.ok) {
-        fail(folder, listing.errorCode, listing.errorText);
+        walk.steps.push_back({folder, listing.errorCode, listing.errorText, {}, {}, {}, {}, {}});
         return;
     }
     // A folder met again (a link to a folder above, or two links to one folder) is walked
     // once, so a link loop cannot recurse forever.
     if (!visited_.insert({listing.device, listing.inode}).second) return;
+    for (const QString& name : listing.badNames)
+        walk.steps.push_back({folder + name, 0, QString::fromLatin1(kBadNameText), {}, {}, {}, {}, {}});
+    walk.frames.push_back({std::move(folder), std::move(listing), 0});
+}
 
-    for (const QString& name : listing.badNames) fail(folder + name, 0, QString::fromLatin1(kBadNameText));
-
-    for (const QString& name : listing.folders) scanFolder(folder + name);
-
-    if (listing.songs.isEmpty()) return;
-    const QString cover = searchPictures_ && !listing.firstPicture.isEmpty()
-                              ? folder + listing.firstPicture
-                              : QString();
+bool MusicImporter::advance(Walk& walk) {
+    if (walk.frames.empty()) return false;
+    Walk::Frame& top = walk.frames.back();
+    if (top.nextFolder < top.listing.folders.size()) {
+        enter(walk, top.folder + top.listing.folders.at(top.nextFolder++));
+        return true;
+    }
+    // Every subfolder is walked: the folder's own songs come next.
+    Walk::Frame frame = std::move(top);
+    walk.frames.pop_back();
+    if (frame.listing.songs.isEmpty()) return true;
+    Step step;
+    step.folder = frame.folder;
+    step.songs = std::move(frame.listing.songs);
+    step.cover = searchPictures_ && !frame.listing.firstPicture.isEmpty() ? frame.folder + frame.listing.firstPicture
+                                                                          : QString();
     // The folder's songs that the library holds, asked once for the whole folder.
-    std::optional<std::vector<char>> known;
     try {
-        known = store_.songsIn(folder, listing.songs);
+        step.known = store_.songsIn(step.folder, step.songs);
     } catch (const Error&) {
         // Each file then asks for itself (and reports what fails).
     }
     // New songs are read beside the folder, opened once, on the reading thread, while the
     // rows of the files before them are stored here.
-    std::vector<char> ahead(std::size_t(listing.songs.size()), 0);
-    if (known) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    step.ahead.assign(std::size_t(step.songs.size()), 0);
+    // A folder whose songs the library holds every one of is not opened at all (a second
+    // scan of a collection meets thousands of them).
+    if (step.known && std::find(step.known->begin(), step.known->end(), 0) != step.known->end()) {
+        const int fd = ::open(QFile::encodeName(step.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
-            const auto open = std::make_shared<const ReadAhead::Folder>(fd, folder.toStdString(), cover.toStdString());
-            for (qsizetype i = 0; i < listing.songs.size(); ++i) {
-                if ((*known)[std::size_t(i)]) continue;
-                reader_->submit({open, listing.songs.at(i).toStdString()});
-                ahead[std::size_t(i)] = 1;
+            const auto open =
+                std::make_shared<const ReadAhead::Folder>(fd, step.folder.toStdString(), step.cover.toStdString());
+            for (qsizetype i = 0; i < step.songs.size(); ++i) {
+                if ((*step.known)[std::size_t(i)]) continue;
+                reader_->submit({open, step.songs.at(i).toStdString()});
+                step.ahead[std::size_t(i)] = 1;
             }
         }
     }
+    walk.songsAhead += step.songs.size();
+    walk.steps.push_back(std::move(step));
+    return true;
+}
+
+void MusicImporter::scanFolder(const QString& folder) {
+    if (stop_) return;
+    Walk walk;
+    enter(walk, folder);
     SongFileRead read;  // each file's result in turn; the one before goes back to the reader
-    for (qsizetype i = 0; i < listing.songs.size(); ++i) {
-        if (stop_) break;
-        const QString& name = listing.songs.at(i);
-        const QString path = folder + name;
-        if (fileStarted_) fileStarted_(path);
-        if (ahead[std::size_t(i)]) {
-            awaitRead(read);
-            store(path, read);
-        } else if (!known) {
-            importFile(path, cover);
-        } else if ((*known)[std::size_t(i)]) {
-            ++duplicates_;
-        } else {
-            importNew(path, cover);  // the folder could not be opened: by path, which reports why
+    while (!stop_) {
+        // The walk keeps about as many songs ahead as the readers read ahead.
+        while (walk.songsAhead < qsizetype(ReadAhead::kAhead) && advance(walk)) {
         }
-        pumpIfDue();
+        if (walk.steps.empty()) break;
+        Step step = std::move(walk.steps.front());
+        walk.steps.pop_front();
+        walk.songsAhead -= step.songs.size();
+        if (step.songs.isEmpty()) {
+            fail(step.path, step.number, step.description);
+            continue;
+        }
+        for (qsizetype i = 0; i < step.songs.size(); ++i) {
+            if (stop_) break;
+            const QString path = step.folder + step.songs.at(i);
+            if (fileStarted_) fileStarted_(path);
+            if (step.ahead[std::size_t(i)]) {
+                awaitRead(read);
+                store(path, read);
+            } else if (!step.known) {
+                importFile(path, step.cover);
+            } else if ((*step.known)[std::size_t(i)]) {
+                ++duplicates_;
+            } else {
+                importNew(path, step.cover);  // the folder could not be opened: by path, which reports why
+            }
+            pumpIfDue();
+            // Songs handed to the readers meanwhile are taken after these, in walk order.
+            while (walk.songsAhead < qsizetype(ReadAhead::kAhead) && advance(walk)) {
+            }
+        }
     }
     reader_->drop();  // what a stop left unread
 }

@@ -85,6 +85,13 @@ public:
     const std::vector<ImportFailure>& failures() const { return failures_; }
 
 private:
+    struct Step;
+    struct Walk;
+    // Lists a folder into the walk (a failure to list it becomes a step to report).
+    void enter(Walk& walk, QString folder);
+    // One step of the walk: the next subfolder entered, or a folder's songs handed on.
+    // False when the walk is over.
+    bool advance(Walk& walk);
     void fail(const QString& path, const Error& e);
     void fail(const QString& path, qint64 number, const QString& description);
     void collectLostRows(const QString& reason, const QString& current = {});

@@ -71,9 +71,17 @@ int ControlLibrary::registerServer(const QString& libraryPath) const {
     const QString folder = manifestFolder();
     if (!QDir().mkpath(folder)) return ControlResult::CannotRegister;
     for (const ClassEntry& entry : classes_) {
-        QSaveFile file(folder + "/" + progIdOf(entry) + ".json");
+        const QString path = folder + "/" + progIdOf(entry) + ".json";
+        const QByteArray bytes = QJsonDocument(manifest(entry, libraryPath)).toJson();
+        // The program registers its controls at every start: a manifest that already says
+        // the same is left alone, so a start that changes nothing writes nothing.
+        QFile current(path);
+        if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+            continue;
+        current.close();
+        QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) return ControlResult::CannotRegister;
-        file.write(QJsonDocument(manifest(entry, libraryPath)).toJson());
+        file.write(bytes);
         if (!file.commit()) return ControlResult::CannotRegister;
     }
     return ControlResult::Ok;

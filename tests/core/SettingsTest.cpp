@@ -6,6 +6,7 @@
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <stdexcept>
@@ -187,6 +188,29 @@ TEST_F(SettingsTest, SaveWritesTheLayoutAndShowsTheFirstColumnAfter) {
     EXPECT_EQ(sv::globale().splitterH, 2250);  // 2250.5 rounds half to even
     EXPECT_EQ(sv::globale().gridColumnVisible, "0|1|0|");
     EXPECT_EQ(sv::globale().databasePath, example);
+}
+
+TEST_F(SettingsTest, ASaveThatChangesNothingLeavesTheFileAsItWas) {
+    // The values the layout reports, written by hand (a comment, another section, CR LF line
+    // ends): a close that changes none of them leaves the file's bytes as they are.
+    FakeLayout layout;
+    sv::Settings::setLayoutSource(&layout);
+    sv::globale().databasePath = example;
+    const QByteArray ini = "; kept by hand\r\n[Other]\r\nx=1\r\n[Options]\r\nBARRAV=4815\r\nBARRAH=2250.5\r\n"
+                           "DATABASEFILE=" + example.toUtf8() + "\r\nLABELGRIGLIA=3|1|2|\r\n"
+                           "WIDTHGRIGLIA=1|98|97|\r\nVISIBLEGRIGLIA=0|1|0|\r\n";
+    QDir().mkpath(QFileInfo(sv::Settings::filePath()).path());
+    svtest::writeFile(sv::Settings::filePath(), ini);
+    sv::Settings::save();
+    EXPECT_EQ(svtest::readFile(sv::Settings::filePath()), ini);
+    EXPECT_TRUE(layout.shown[0]);  // the first column is still shown after the save
+
+    // A value that did change is written, and the others keep their values.
+    layout.v = 5000;
+    sv::Settings::save();
+    EXPECT_EQ(stored("BARRAV"), "5000");
+    EXPECT_EQ(stored("BARRAH"), "2250.5");
+    EXPECT_EQ(stored("WIDTHGRIGLIA"), "1|98|97|");
 }
 
 TEST_F(SettingsTest, FailingStepsAreSkippedAndNothingHalfWrittenIsKept) {

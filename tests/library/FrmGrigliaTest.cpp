@@ -8,11 +8,13 @@
 #include "library/CardBrowser.h"
 #include "library/GridColumns.h"
 #include "library/IconBar.h"
+#include "library/LibraryKey.h"
 #include "library/LibraryTreeLoader.h"
 #include "library/PaneLayout.h"
 #include "library/SplitterBar.h"
 #include "windows/FrmExit.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -186,6 +188,46 @@ TEST_F(FrmGrigliaTest, FoldersOfEveryPathFormMatchAddingEachPathAlone) {
     EXPECT_TRUE(reloaded.contains("   #H#/srv/a/B/ | B"));
     EXPECT_TRUE(window->treeModel().contains("#H#C:\\Music\\b\\"));
     EXPECT_TRUE(window->treeModel().contains("#H#host/share/y/"));
+}
+
+TEST_F(FrmGrigliaTest, ATreeOfThousandsOfNodesKeepsEveryNodeAcrossAClearAndRefill) {
+    // More nodes than the model keeps in one block of its storage, added by every way the
+    // loaders add them, then cleared and filled again with more: each node keeps its key,
+    // text, parent and row, and the model answers the views consistently.
+    sv::LibraryTreeModel tree;
+    QAbstractItemModelTester tester(&tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    const auto fill = [&](int values) {
+        sv::LibraryTreeLoader::buildSkeleton(tree);
+        const int titles = tree.idOfKey(sv::LibraryKey::categoryKey(QChar('T')));
+        ASSERT_GE(titles, 0);
+        tree.beginBulk();
+        for (int i = 0; i < values; ++i)
+            tree.appendValue(titles, QChar('T'), QStringLiteral("Title %1").arg(i, 6, 10, QChar('0')), 5);
+        int parent = tree.idOfKey("SYST");
+        for (int i = 0; i < values / 2; ++i)
+            EXPECT_GE(tree.tryAddUnder(parent, QStringLiteral("#H#/m/%1/").arg(i), QString::number(i), 4), 0);
+        tree.endBulk();
+        tree.add("#H#/m/7/", "#H#/m/7/x/", "x", 4);
+    };
+    for (const int values : {9000, 3000, 13000}) {
+        SCOPED_TRACE(values);
+        fill(values);
+        EXPECT_EQ(tree.childCount(sv::LibraryKey::categoryKey(QChar('T'))), values);
+        EXPECT_EQ(tree.childCount("SYST"), values / 2);
+        for (const int i : {0, 4095, 4096, values - 1}) {
+            if (i >= values) continue;
+            const QString key = sv::LibraryKey::valueKey(QChar('T'), QStringLiteral("Title %1").arg(i, 6, 10, QChar('0')));
+            const QModelIndex index = tree.indexOfKey(key);
+            ASSERT_TRUE(index.isValid()) << key.toStdString();
+            EXPECT_EQ(index.row(), i);
+            EXPECT_EQ(tree.keyOf(index), key);
+            EXPECT_EQ(tree.data(index).toString(), key.mid(3));
+            EXPECT_EQ(tree.keyOf(tree.parent(index)), sv::LibraryKey::categoryKey(QChar('T')));
+        }
+        const QModelIndex deep = tree.indexOfKey("#H#/m/7/x/");
+        EXPECT_EQ(tree.keyOf(tree.parent(deep)), "#H#/m/7/");
+        EXPECT_EQ(tree.nodeCount(), 3 + int(sv::LibraryKey::categories().size()) + values + values / 2 + 1);
+    }
 }
 
 TEST_F(FrmGrigliaTest, TheChooserRepeatsTheFillAddingOnlyWhatIsNew) {

@@ -266,6 +266,32 @@ TEST_F(MusicImporterTest, RowsAreWrittenInBatchesAndAllCommittedAtTheEnd) {
     EXPECT_EQ(lib.rows().size(), 7u);
 }
 
+TEST_F(MusicImporterTest, ARunCheckpointsTheLogRarelyAndGivesTheConnectionItsSettingBack) {
+    // During a run the import connection copies its log into the library file only every
+    // few thousand pages (not every 1,000 pages, every batch or two); after it, the setting the
+    // connection had is back.
+    for (int i = 0; i < 4; ++i) make(QString("s%1.mp3").arg(i));
+    const auto autoCheckpoint = [&] {
+        sqlite3_stmt* st = nullptr;
+        int pages = -1;
+        if (sqlite3_prepare_v2(lib.connection->handle(), "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            pages = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return pages;
+    };
+    sqlite3_wal_autocheckpoint(lib.connection->handle(), 700);
+    MusicImporter importer(lib.connection);
+    importer.setBatchLimits(2, 100000);
+    std::vector<int> during;
+    importer.setPump([&] { during.push_back(autoCheckpoint()); });
+    importer.run({lib.songs()});
+    ASSERT_EQ(during.size(), 4u);
+    for (const int pages : during) EXPECT_EQ(pages, sv::ImportStore::kRunCheckpointPages);
+    EXPECT_EQ(autoCheckpoint(), 700);
+    EXPECT_EQ(lib.rows().size(), 4u);
+}
+
 TEST_F(MusicImporterTest, LinkLoopsAndRepeatedFoldersAreWalkedOnce) {
     make("top/a.mp3");
     make("top/sub/b.mp3");
@@ -410,6 +436,38 @@ TEST_F(MusicImporterTest, SingleLineFieldsAreCappedAndLyricsKeptWhole) {
     EXPECT_EQ(sqlite3_column_int(st, 3), 70000);
     EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4))), note.repeated(512));
     sqlite3_finalize(st);
+}
+
+TEST_F(MusicImporterTest, FoldersListedAheadReportWhatTheyMeetOnlyWhenTheirTurnComes) {
+    // The walk lists the folders that come next while the songs before them are stored: a
+    // later folder's failure is still reported after the earlier folder's songs and failures,
+    // in walk order, and the rows keep walk order too.
+    make("a/01.mp3");
+    ASSERT_EQ(symlink("/nonexistent/target.mp3", lib.path("a/02.mp3").toUtf8().constData()), 0);
+    make("a/03.mp3");
+    make("b/01.mp3");
+    make("c/01.mp3");
+    const QByteArray latin = QFile::encodeName(lib.path("b")) + "/caf\xe9.mp3";
+    struct Remove {
+        QByteArray path;
+        ~Remove() { ::unlink(path.constData()); }
+    } removed{latin};
+    FILE* f = std::fopen(latin.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("ID3", f);
+    std::fclose(f);
+
+    MusicImporter importer(lib.connection);
+    QStringList seen;  // each file as it starts, with the failures reported before it
+    importer.setFileStarted([&](const QString& path) {
+        seen << path.mid(lib.songs().size() + 1) + " " + QString::number(importer.failures().size());
+    });
+    importer.run({lib.songs()});
+    EXPECT_EQ(seen, (QStringList{"a/01.mp3 0", "a/02.mp3 0", "a/03.mp3 1", "b/01.mp3 2", "c/01.mp3 2"}));
+    EXPECT_EQ(importedNames(), (QStringList{"a/01.mp3", "a/03.mp3", "b/01.mp3", "c/01.mp3"}));
+    ASSERT_EQ(importer.failures().size(), 2u);
+    EXPECT_EQ(importer.failures()[0].path, lib.path("a/02.mp3"));
+    EXPECT_EQ(importer.failures()[1].path, lib.path("b") + "/caf\uFFFD.mp3");
 }
 
 TEST_F(MusicImporterTest, NamesThatAreNotUtf8AreReportedWithTheirReasonNeverAsMissing) {

@@ -21,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace sv;
 
@@ -77,6 +80,42 @@ TEST_F(RegistryTest, RegistrationWritesOneManifestPerClassUnderTheDataFolder) {
 
     ControlRegistry::unregisterLibrary(kLibrary);
     EXPECT_TRUE(folder.entryList({"*.json"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RegistryTest, RegisteringAgainRewritesOnlyAManifestThatDiffers) {
+    // Every start registers the controls: manifests that already say the same stay the very
+    // files they were (same inode, never replaced), and a damaged one is written again.
+    const QDir folder(dataHome_.path() + "/Sonavelle/controls");
+    const auto inodes = [&] {
+        std::map<QString, ino_t> out;
+        for (const QString& name : folder.entryList({"*.json"}, QDir::Files)) {
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(folder.filePath(name)).constData(), &st), 0);
+            out[name] = st.st_ino;
+        }
+        return out;
+    };
+    const auto before = inodes();
+    ASSERT_EQ(before.size(), 8u);
+    QFile button(folder.filePath("Velumkit.xpCommandButton.json"));
+    ASSERT_TRUE(button.open(QIODevice::ReadOnly));
+    const QByteArray written = button.readAll();
+    button.close();
+
+    ControlRegistry::registerLibrary(kLibrary);
+    EXPECT_EQ(inodes(), before);
+
+    ASSERT_TRUE(button.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    button.write(written.left(written.size() / 2));
+    button.close();
+    ControlRegistry::registerLibrary(kLibrary);
+    ASSERT_TRUE(button.open(QIODevice::ReadOnly));
+    EXPECT_EQ(button.readAll(), written);
+    button.close();
+    auto after = inodes();
+    EXPECT_NE(after["Velumkit.xpCommandButton.json"], before.at("Velumkit.xpCommandButton.json"));
+    after["Velumkit.xpCommandButton.json"] = before.at("Velumkit.xpCommandButton.json");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(RegistryTest, CreatesControlsByProgIdOrClassIdentifier) {
