@@ -11,11 +11,8 @@
 set -euo pipefail
 COUNT="${2:-4000}"
 OUT="${1:-/tmp/sv-album-corpus-$COUNT}"
-PY="${PYTHON:-/usr/bin/python3}"
-for tool in lame "$PY"; do
-  command -v "$tool" >/dev/null || { echo "make-album-corpus: $tool is not installed" >&2; exit 1; }
-done
-"$PY" -c 'import mutagen' 2>/dev/null || { echo "make-album-corpus: python3-mutagen is not installed" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/corpus-sources.sh"
+corpus_tools make-album-corpus
 if [[ -f "$OUT/.complete-$COUNT" ]]; then
   echo "corpus in $OUT is complete"; exit 0
 fi
@@ -24,26 +21,7 @@ BASE="$OUT.base"
 rm -rf "$BASE"
 mkdir -p "$OUT" "$BASE"
 
-# Source audio: tones with noise, 3 to 7 seconds, 44.1 and 22.05 kHz, mono and stereo.
-"$PY" - "$BASE" <<'PY'
-import math, random, struct, sys
-out = sys.argv[1]
-random.seed(23)
-for i in range(6):
-    rate = 44100 if i % 3 else 22050
-    ch = 1 if i % 4 == 0 else 2
-    secs = 3 + i % 5
-    n = rate * secs
-    frames = bytearray()
-    for k in range(n):
-        v = int(6000 * math.sin(2 * math.pi * (180 + 43 * i) * k / rate)
-                + 2500 * math.sin(2 * math.pi * (760 + 71 * i) * k / rate) + random.randint(-700, 700))
-        frames += struct.pack('<h', v) * ch
-    hdr = b'RIFF' + struct.pack('<I', 36 + len(frames)) + b'WAVEfmt ' + struct.pack(
-        '<IHHIIHH', 16, 1, ch, rate, rate * ch * 2, ch * 2, 16) + b'data' + struct.pack('<I', len(frames))
-    with open(f'{out}/src{i}.wav', 'wb') as w:
-        w.write(hdr + frames)
-PY
+corpus_sources "$BASE" 23 3 180 43 760 71
 
 for wav in "$BASE"/src*.wav; do
   b="${wav%.wav}"

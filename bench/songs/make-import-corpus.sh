@@ -9,12 +9,8 @@
 set -euo pipefail
 OUT="${1:-/tmp/sv-import-corpus}"
 COUNT="${2:-10000}"
-# The system's python3 carries python3-mutagen (a python3 earlier on PATH may not).
-PY="${PYTHON:-/usr/bin/python3}"
-for tool in lame "$PY"; do
-  command -v "$tool" >/dev/null || { echo "make-import-corpus: $tool is not installed" >&2; exit 1; }
-done
-"$PY" -c 'import mutagen' 2>/dev/null || { echo "make-import-corpus: python3-mutagen is not installed" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/corpus-sources.sh"
+corpus_tools make-import-corpus
 if [[ -f "$OUT/.complete-$COUNT" ]]; then
   echo "corpus in $OUT is complete"; exit 0
 fi
@@ -23,26 +19,7 @@ BASE="$OUT.base"
 rm -rf "$BASE"
 mkdir -p "$OUT" "$BASE"
 
-# Source audio: two tones with noise, 2 to 6 seconds, 44.1 and 22.05 kHz, mono and stereo.
-"$PY" - "$BASE" <<'PY'
-import math, random, struct, sys
-out = sys.argv[1]
-random.seed(11)
-for i in range(6):
-    rate = 44100 if i % 3 else 22050
-    ch = 1 if i % 4 == 0 else 2
-    secs = 2 + i % 5
-    n = rate * secs
-    frames = bytearray()
-    for k in range(n):
-        v = int(6000 * math.sin(2 * math.pi * (200 + 41 * i) * k / rate)
-                + 2500 * math.sin(2 * math.pi * (800 + 67 * i) * k / rate) + random.randint(-700, 700))
-        frames += struct.pack('<h', v) * ch
-    hdr = b'RIFF' + struct.pack('<I', 36 + len(frames)) + b'WAVEfmt ' + struct.pack(
-        '<IHHIIHH', 16, 1, ch, rate, rate * ch * 2, ch * 2, 16) + b'data' + struct.pack('<I', len(frames))
-    with open(f'{out}/src{i}.wav', 'wb') as w:
-        w.write(hdr + frames)
-PY
+corpus_sources "$BASE" 11 2 200 41 800 67
 
 for wav in "$BASE"/src*.wav; do
   b="${wav%.wav}"
