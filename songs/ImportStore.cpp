@@ -34,6 +34,7 @@ ImportStore::~ImportStore() {
         // The destructor must not throw; a failed last commit is reported by an explicit
         // commit() before this point in normal use.
     }
+    endRead();
     finalize();
 }
 
@@ -87,6 +88,7 @@ void ImportStore::finalize() {
 
 bool ImportStore::contains(const QString& path) {
     if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
+    beginReadIfNeeded();
     const QByteArray utf8 = path.toUtf8();
     sqlite3_reset(findFile_);
     sqlite3_bind_text(findFile_, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
@@ -138,6 +140,7 @@ private:
 
 std::vector<char> ImportStore::songsIn(const QString& folder, const QStringList& names) {
     if (!connection_->isOpen()) throw db::dbError(db::kErrConnectionInvalid, kClass);
+    beginReadIfNeeded();
     QByteArray from = folder.toUtf8();
     if (!from.endsWith('/')) from += '/';
     QByteArray to = from;
@@ -182,8 +185,24 @@ qint64 ImportStore::nextId() {
     return nextId_;
 }
 
+void ImportStore::beginReadIfNeeded() {
+    if (reading_ || inBatch_ || connection_->inTransaction()) return;
+    // Deferred: the read lock is taken by the first query, and no writer is kept waiting.
+    reading_ = sqlite3_exec(connection_->handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void ImportStore::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    // A read transaction changed nothing: its end cannot lose anything.
+    if (connection_->handle() && connection_->inTransaction() &&
+        sqlite3_exec(connection_->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void ImportStore::beginBatchIfNeeded() {
     if (inBatch_) return;
+    endRead();
     connection_->beginTrans();
     inBatch_ = true;
     // While the batch holds the write lock no other connection can add or renumber a row,
@@ -300,6 +319,7 @@ void ImportStore::beginRun() {
 }
 
 void ImportStore::endRun() {
+    endRead();
     if (!inRun_) return;
     inRun_ = false;
     if (!connection_->handle()) return;

@@ -69,10 +69,17 @@ private:
     void loseBatch(std::vector<std::string>& paths);
     void finalize();
     void beginBatchIfNeeded();
+    // A read transaction held over the duplicate queries while no batch is open: each query
+    // alone takes and drops the library's read lock (two locking calls and a look at the file's
+    // size, for every folder of a walk that finds nothing new). It ends before a batch begins,
+    // at the run's end and with the store, so a batch always starts from the library as it is.
+    void beginReadIfNeeded();
+    void endRead();
     qint64 nextId();
     sqlite3_stmt* insertFor(const SongRow& row);
 
     std::shared_ptr<db::Connection> connection_;
+    bool reading_ = false;  // the read transaction above is open
     sqlite3_stmt* findFile_ = nullptr;
     sqlite3_stmt* folderFiles_ = nullptr;
     // One insert per set of fields met; when no field the import writes has a default in the

@@ -206,6 +206,37 @@ TEST_F(MusicImporterTest, NewIdsFollowTheLargestIdInTheTable) {
     EXPECT_EQ(rows[3].file, lib.path("b.mp3"));
 }
 
+TEST_F(MusicImporterTest, AWalkThroughKnownSongsKeepsNoWriterWaitingAndItsBatchSeesTheirRows) {
+    // The duplicate queries of a walk share one read of the library; meanwhile the program's
+    // other connections still write (a song saved in the edit window, here a row added), and
+    // the batch of the first new song starts from the library as it is then: its ID follows
+    // the row added meanwhile.
+    make("a/1.mp3");
+    make("a/2.mp3");
+    MusicImporter(lib.connection).run({lib.songs()});
+    ASSERT_EQ(lib.rows().size(), 2u);
+    make("b/3.mp3");
+    MusicImporter importer(lib.connection);
+    bool added = false;
+    importer.setPump([&] {
+        if (added) return;
+        // Through a connection of its own, as the program's windows write.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(lib.libraryPath()).constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 2000);
+        added = sqlite3_exec(other, "insert into MP3 (ID, File) values (50, '/elsewhere/saved meanwhile.mp3')",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(other);
+    });
+    importer.run({lib.songs()});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(importer.duplicates(), 2);
+    const auto rows = lib.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.back().id, 51);
+    EXPECT_EQ(rows.back().file, lib.path("b/3.mp3"));
+}
+
 TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {
     make("album/song.mp3");
     writeFile("album/cover.jpg", "jpg");
