@@ -17,9 +17,10 @@ namespace sv {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const {
-        if (d) closedir(d);
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
     }
 };
 
@@ -76,54 +77,61 @@ FolderListing FolderLister::list(const QString& folder) {
     FolderListing out;
     QByteArray base = QFile::encodeName(folder);
     if (base.isEmpty()) base = ".";
-    std::unique_ptr<DIR, DirCloser> dir(opendir(base.constData()));
-    if (!dir) {
+    // The folder is read with getdents64 on a descriptor of its own: the directory stream of
+    // opendir would look at the folder once more than the identity below needs (an album-shaped
+    // collection is hundreds of small folders, and each system call counts there).
+    const int fd = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         out.errorCode = errno;
         out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
         return out;
     }
+    const FdCloser closer{fd};
     struct stat self {};
-    if (fstat(dirfd(dir.get()), &self) == 0) {
+    if (fstat(fd, &self) == 0) {
         out.device = self.st_dev;
         out.inode = self.st_ino;
     }
-    const int fd = dirfd(dir.get());
 
     QStringList pictures;
-    errno = 0;
-    while (dirent* entry = readdir(dir.get())) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.') continue;  // ".", ".." and hidden entries
-        unsigned char type = entry->d_type;
-        bool broken = false;
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat st {};
-            if (fstatat(fd, raw, &st, 0) == 0) {
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-            } else {
-                broken = true;  // a dangling link: listed as a file, its import reports it
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            out.errorCode = errno;
+            out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
+            return out;
+        }
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* raw = entry->d_name;
+            if (raw[0] == '.') continue;  // ".", ".." and hidden entries
+            unsigned char type = entry->d_type;
+            bool broken = false;
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                struct stat st {};
+                if (fstatat(fd, raw, &st, 0) == 0) {
+                    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+                } else {
+                    broken = true;  // a dangling link: listed as a file, its import reports it
+                }
+            }
+            const QString name = QFile::decodeName(raw);
+            // File names are bytes; the program's text is UTF-8 on this side (QFile::encodeName).
+            if (!QUtf8StringView(raw).isValidUtf8()) {
+                if (type == DT_DIR || ((type == DT_REG || broken) && isSongName(name))) out.badNames << name;
+                continue;
+            }
+            if (type == DT_DIR) {
+                out.folders << name;
+            } else if (type == DT_REG || broken) {
+                // Only plain files: a pipe or a device named *.mp3 would block or never end.
+                if (isSongName(name)) out.songs << name;
+                else if (!broken && isPictureName(name)) pictures << name;
             }
         }
-        const QString name = QFile::decodeName(raw);
-        // File names are bytes; the program's text is UTF-8 on this side (QFile::encodeName).
-        if (!QUtf8StringView(raw).isValidUtf8()) {
-            if (type == DT_DIR || ((type == DT_REG || broken) && isSongName(name))) out.badNames << name;
-            errno = 0;
-            continue;
-        }
-        if (type == DT_DIR) {
-            out.folders << name;
-        } else if (type == DT_REG || broken) {
-            // Only plain files: a pipe or a device named *.mp3 would block or never end.
-            if (isSongName(name)) out.songs << name;
-            else if (!broken && isPictureName(name)) pictures << name;
-        }
-        errno = 0;
-    }
-    if (errno != 0) {
-        out.errorCode = errno;
-        out.errorText = QString::fromLocal8Bit(std::strerror(out.errorCode));
-        return out;
     }
     std::sort(out.folders.begin(), out.folders.end(), nameLess);
     std::sort(out.songs.begin(), out.songs.end(), nameLess);
