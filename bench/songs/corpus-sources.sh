@@ -13,6 +13,18 @@ corpus_tools() {
   "$PY" -c 'import mutagen' 2>/dev/null || { echo "$1: python3-mutagen is not installed" >&2; exit 1; }
 }
 
+# corpus_folders OUT COUNT: ends the script when OUT holds a complete corpus of COUNT songs;
+# otherwise OUT is made empty and BASE (OUT.base) is the empty folder of the encoded sources.
+corpus_folders() {
+  if [[ -f "$1/.complete-$2" ]]; then
+    echo "corpus in $1 is complete"; exit 0
+  fi
+  rm -rf "$1"
+  BASE="$1.base"
+  rm -rf "$BASE"
+  mkdir -p "$1" "$BASE"
+}
+
 # corpus_sources FOLDER SEED SECONDS TONE1 STEP1 TONE2 STEP2: six files FOLDER/src<i>.wav,
 # file i lasting SECONDS + i % 5 seconds, its tones TONE1 + STEP1 * i and TONE2 + STEP2 * i Hz.
 corpus_sources() {

@@ -13,13 +13,7 @@ COUNT="${2:-4000}"
 OUT="${1:-/tmp/sv-album-corpus-$COUNT}"
 source "$(dirname "${BASH_SOURCE[0]}")/corpus-sources.sh"
 corpus_tools make-album-corpus
-if [[ -f "$OUT/.complete-$COUNT" ]]; then
-  echo "corpus in $OUT is complete"; exit 0
-fi
-rm -rf "$OUT"
-BASE="$OUT.base"
-rm -rf "$BASE"
-mkdir -p "$OUT" "$BASE"
+corpus_folders "$OUT" "$COUNT"
 
 corpus_sources "$BASE" 23 3 180 43 760 71
 

@@ -11,13 +11,7 @@ OUT="${1:-/tmp/sv-import-corpus}"
 COUNT="${2:-10000}"
 source "$(dirname "${BASH_SOURCE[0]}")/corpus-sources.sh"
 corpus_tools make-import-corpus
-if [[ -f "$OUT/.complete-$COUNT" ]]; then
-  echo "corpus in $OUT is complete"; exit 0
-fi
-rm -rf "$OUT"
-BASE="$OUT.base"
-rm -rf "$BASE"
-mkdir -p "$OUT" "$BASE"
+corpus_folders "$OUT" "$COUNT"
 
 corpus_sources "$BASE" 11 2 200 41 800 67
 
