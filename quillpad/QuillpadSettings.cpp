@@ -39,6 +39,11 @@ bool QuillpadSettings::write(const QString& path) const {
     QByteArray out;
     for (int n : numbers) out += QByteArray::number(n) + ',';
     out += '"' + stored.toUtf8() + "\"\r\n";
+    // Written at every close: a file that already says the same is left alone, so a close that
+    // changes nothing writes nothing.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == out.size() && current.readAll() == out) return true;
+    current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
     return ScriptFileStore::save(path, out);
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace sv;
 
 namespace {
@@ -402,6 +404,20 @@ TEST(QuillpadSettings, WrittenAndReadBack) {
     const QuillpadSettings back = QuillpadSettings::read(path);
     EXPECT_EQ(back.numbers, s.numbers);
     EXPECT_EQ(back.scriptPath, s.scriptPath);
+
+    // The same settings again (a close that changed nothing): the file is not written, so it
+    // stays the very file it was.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto before = inode();
+    ASSERT_TRUE(s.write(path));
+    EXPECT_EQ(inode(), before);
+    s.numbers[0] = 5;
+    ASSERT_TRUE(s.write(path));
+    EXPECT_EQ(QuillpadSettings::read(path).numbers, s.numbers);
+    s.numbers[0] = 1;
 
     writeAll(path, "10\r\n20\r\n30\r\n40\r\n\"/x/y.txt\"\r\n");  // one item a line
     EXPECT_EQ(QuillpadSettings::read(path).scriptPath, QStringLiteral("/x/y.txt"));
