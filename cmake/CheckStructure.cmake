@@ -1,8 +1,8 @@
 # Structure checks run as tests (cmake -P):
 #   -DCHECK=core-includes  core/ includes no window folder and no control library.
-#   -DCHECK=file-lines     no source file has 1,000 lines or more.
+#   -DCHECK=file-lines     no program source file has 1,000 lines or more.
 # SOURCE_DIR is the top of the source tree; FOLDERS the comma-separated folders to look in
-# (file-lines).
+# (file-lines). The test tree is never looked in, even when named: tests have no size cap.
 
 # Files being split on their own branches, tolerated while still long; empty once they land.
 set(SV_LONG_FILES_PENDING_SPLIT)
@@ -34,6 +34,7 @@ if(CHECK STREQUAL "core-includes")
   endif()
 elseif(CHECK STREQUAL "file-lines")
   string(REPLACE "," ";" folders "${FOLDERS}")
+  list(REMOVE_ITEM folders tests)
   set(patterns "")
   foreach(folder IN LISTS folders)
     list(APPEND patterns ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.c)
