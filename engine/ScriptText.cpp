@@ -53,7 +53,8 @@ double parseClean(const std::string& clean) {
 }
 
 // Windows-1252 code points for the bytes 0x80..0x9F; 0 marks the five unassigned bytes,
-// which decode to the C1 control of the same number as Windows does.
+// which decode to the C1 control of the same number, so that no byte of a script or page is
+// lost and each one encodes back to itself.
 const char16_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,

@@ -10,8 +10,9 @@ namespace {
 
 const QString kBreak = QString::fromLatin1(LyricsText::kLineBreak);
 
-// Codes 0 to 47 but the blank, 58 to 64 and 123 to 128 (128 being the euro sign of the
-// Windows code page the names were first typed in).
+// Codes 0 to 47 but the blank, 58 to 64 and 123 to 128. 128 is the euro sign's byte in
+// Windows-1252, so a name decoded from that code page and one read as Unicode (U+20AC) give
+// the lyrics sites the same name.
 bool isNamePunctuation(QChar c) {
     const char16_t u = c.unicode();
     if (u < 48) return u != 32;
