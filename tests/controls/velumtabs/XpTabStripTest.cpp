@@ -172,6 +172,14 @@ int errorOf(XpTabStrip& s) {
 }
 
 // Bytes held by the two scroll buttons' faces.
+// Words numbered from 1, cut to the length: no stretch of it repeats another.
+QString numberedWords(qsizetype length) {
+    QString text;
+    for (int i = 1; text.size() < length; ++i) text += QStringLiteral("word%1 ").arg(i);
+    text.truncate(length);
+    return text;
+}
+
 qsizetype scrollButtonBytes(XpTabStrip& s) {
     qsizetype bytes = 0;
     for (QLabel* b : {s.leftUpButton(), s.rightDownButton()}) bytes += b->pixmap().toImage().sizeInBytes();
@@ -267,20 +275,71 @@ TEST(XpTabStrip, AHugeCaptionCostsOnlyWhatTheTabShows) {
         auto cut = make(side == tsDestra && autoSize ? huge.right(300) : huge.left(300));
         work(*cut);
         auto s = make(huge);
+        const qint64 laidOutBefore = mXPWells::LaidOutCharacters();
         const ctltest::Cost cost = ctltest::measureCost([&] { work(*s); });
-        EXPECT_LT(cost.ms, 150) << side;
+        // Thirteen actions together lay out less than a tenth of the caption once.
+        const qint64 laidOut = mXPWells::LaidOutCharacters() - laidOutBefore;
+        EXPECT_LT(laidOut, huge.size() / 10) << side;
         if (cost.peakGrowthKiB < 0) {
             std::printf("*** NOT CHECKED: the peak memory cannot be measured here ***\n");
         } else {
             EXPECT_LT(cost.peakGrowthKiB, 2 * 1024) << side;
         }
-        std::printf("[ figures  ] side %d, auto size %d: %lld ms, peak grew %ld KiB\n", side, autoSize,
-                    qlonglong(cost.ms), cost.peakGrowthKiB);
+        std::printf("[ figures  ] side %d, auto size %d: %lld characters laid out, peak grew %ld KiB\n", side,
+                    autoSize, qlonglong(laidOut), cost.peakGrowthKiB);
         EXPECT_EQ(s->surfaceImage(), cut->surfaceImage()) << side;
         EXPECT_EQ(s->TabCaption(1), huge);
         PropertyBag bag;
         s->writeProperties(bag);
         EXPECT_EQ(bag.readString("TabText1"), huge);
+    }
+}
+
+TEST(XpTabStrip, AHugeCaptionShowsItsStartOrOnTheRightSideItsEnd) {
+    // A tab sized to a caption of 100,000 characters reaches far past the strip: on the right
+    // side its caption's box starts far before the left edge and ends on the surface, elsewhere
+    // it starts on the surface. The strip shows the same as with a caption short enough to be
+    // laid out whole: the caption's end on the right side, its start elsewhere. (A font with
+    // whole-pixel advances, so that where a caption is held does not move its glyphs.)
+    const QString huge = numberedWords(100000);
+    for (const auto& [side, end] : {std::pair{tsDestra, true}, {tsSinistra, false}, {tsAlto, false}, {tsBasso, false}}) {
+        SCOPED_TRACE(side);
+        const auto make = [&](const QString& caption) {
+            auto s = strip(40, 30, side, 1);
+            QFont f = s->Font();
+            f.setHintingPreference(QFont::PreferFullHinting);
+            s->setFontProperty(f);
+            s->setAutoSize(1, true);
+            s->setTabCaption(1, caption);
+            return s;
+        };
+        auto whole = make(end ? huge.right(200) : huge.left(200));
+        auto s = make(huge);
+        EXPECT_TRUE(shows(*whole, {0, 0, 40, 30}, kActive));
+        EXPECT_EQ(s->surfaceImage(), whole->surfaceImage());
+    }
+}
+
+TEST(XpTabStrip, ALongCaptionIsMeasuredInEachStripsOwnFont) {
+    // Two strips with the same long caption (measured once a font and kept) in fonts of 11 and
+    // 22 pixels, made in either order: each tab gets the width of its own font's caption.
+    const QString caption = numberedWords(2000);
+    for (const bool smallFirst : {true, false}) {
+        SCOPED_TRACE(smallFirst ? "the small font first" : "the large font first");
+        const auto make = [&](int pixels) {
+            auto s = ctl::placed<XpTabStrip>(300, 60);
+            QFont f = s->Font();
+            f.setPixelSize(pixels + (smallFirst ? 0 : 1));
+            s->setFontProperty(f);
+            s->setTabCaption(1, caption);
+            return s;
+        };
+        auto first = make(smallFirst ? 11 : 22);
+        auto second = make(smallFirst ? 22 : 11);
+        const auto widthOf = [](XpTabStrip& s) { return s.tabRect(1).right - s.tabRect(1).left; };
+        auto& small = smallFirst ? first : second;
+        auto& large = smallFirst ? second : first;
+        EXPECT_GT(widthOf(*large), widthOf(*small) * 3 / 2);
     }
 }
 
