@@ -320,6 +320,79 @@ TEST(XpTabStrip, AHugeCaptionShowsItsStartOrOnTheRightSideItsEnd) {
     }
 }
 
+TEST(XpTabStrip, AHugeCaptionWithSeveralTabsBuildsOnlyWhatTheStripShows) {
+    // A strip of 40 x 30 whose first tab holds 100,000 characters and whose tabs do not fit:
+    // the scroll box is laid out as wide as that tab (943,756 pixels on a side, and two button
+    // faces of that width were built and painted on every redraw, pointer move and key). The
+    // box's and the buttons' windows and faces stay within the control, and the actions lay out
+    // only what shows.
+    const QString huge = numberedWords(100000);
+    for (const int tabs : {3, 10}) for (const bool autoSize : {true, false})
+        for (int side : {tsSinistra, tsDestra, tsAlto, tsBasso}) {
+            SCOPED_TRACE(QStringLiteral("%1 tabs, side %2, auto size %3").arg(tabs).arg(side).arg(autoSize).toStdString());
+            auto s = ctl::placed<XpTabStrip>(40, 30);
+            s->setAlignment(side);
+            s->setAutoSize(1, autoSize);
+            for (int i = 2; i <= tabs; ++i) s->AddTab(60, QStringLiteral("Tab%1").arg(i), true, autoSize);
+            s->setTabCaption(1, huge);  // measured once a font
+            const qint64 laidOutBefore = mXPWells::LaidOutCharacters();
+            // The pointer over each scroll button and the body, arrow keys, a redraw.
+            for (QPoint at : {QPoint(20, 5), QPoint(20, 20), QPoint(20, 28)}) {
+                QWidget* under = s->childAt(at) ? s->childAt(at) : s.get();
+                move(under, under->mapFrom(s.get(), at));
+            }
+            keyDown(s.get(), Qt::Key_Down);
+            keyDown(s.get(), Qt::Key_Up);
+            s->DrawTab();
+            ASSERT_TRUE(s->scrollBox()->isVisible());
+            EXPECT_LT(mXPWells::LaidOutCharacters() - laidOutBefore, huge.size() / 10);
+            EXPECT_TRUE(s->rect().contains(s->scrollBox()->geometry()) || s->scrollBox()->geometry().isEmpty())
+                << s->scrollBox()->geometry().width();
+            for (QLabel* button : {s->leftUpButton(), s->rightDownButton()}) {
+                const QRect inStrip(button->mapTo(s.get(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(s->rect().contains(inStrip) || inStrip.isEmpty()) << inStrip.width();
+                const QSize face = button->pixmap().size();
+                EXPECT_LE(face.width(), s->width());
+                EXPECT_LE(face.height(), s->height());
+            }
+            EXPECT_FALSE(s->grab().isNull());
+        }
+}
+
+TEST(XpTabStrip, AScrollButtonCutByTheControlShowsItsOwnPart) {
+    // On the right side the scroll box starts SideTabWidth before the control's right edge
+    // and is as wide as the control: with 60-pixel tabs on a strip 40 wide it starts 20 pixels
+    // before the left edge, and the control shows the buttons from their 19th column on, the
+    // arrows among them. A strip 80 wide shows the whole buttons: the columns both show are
+    // the same, the pointer over a button or not.
+    const auto make = [](int width) {
+        auto s = strip(width, 120, tsDestra, 6);
+        s->setBackColorScroll(rgb(120, 160, 200));
+        s->setScrollArrowColor(rgb(200, 0, 0));
+        return s;
+    };
+    auto narrow = make(40), wide = make(80);
+    for (const bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "under the pointer" : "without the pointer");
+        if (hot) {
+            for (XpTabStrip* s : {narrow.get(), wide.get()}) {
+                QLabel* button = s->rightDownButton();
+                move(button, QPoint(button->width() - 2, 5));
+            }
+        }
+        ASSERT_TRUE(narrow->scrollBox()->isVisible());
+        const QImage shown = narrow->grab().toImage(), whole = wide->grab().toImage();
+        // The buttons' rows, 4 to 24 and 26 to 46 of the box at the strip's bottom.
+        int arrow = 0;
+        for (int y = 120 - 46; y < 120; ++y)
+            for (int x = 0; x < 20; ++x) {
+                ASSERT_EQ(ctl::rgbAt(shown, x, y), ctl::rgbAt(whole, x + 40, y)) << x << ", " << y;
+                arrow += ctl::rgbAt(shown, x, y) == rgb(200, 0, 0);
+            }
+        EXPECT_GT(arrow, 0);
+    }
+}
+
 TEST(XpTabStrip, ALongCaptionIsMeasuredInEachStripsOwnFont) {
     // Two strips with the same long caption (measured once a font and kept) in fonts of 11 and
     // 22 pixels, made in either order: each tab gets the width of its own font's caption.
