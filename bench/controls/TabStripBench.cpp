@@ -2,9 +2,9 @@
 // host shows it, on each side, sized to its caption (AutoSize) or not, with a number of tabs
 // (3 unless given). Each case runs in a fresh process and times, through the shown widget:
 //   redraw   DrawTab and the repaint of the strip with its scroll box
-//   move     the pointer moved to the next of three points (over the scroll buttons, the tabs,
-//            the body: whichever the strip shows there), delivered to the widget under it with
-//            its leave and enter, then the repaint
+//   move     the pointer moved to the next of the points that change what is lit (over each
+//            scroll button, the first tab and the body, where the control shows them),
+//            delivered to the widget under it with its leave and enter, then the repaint
 //   key      an arrow key pressed and released (down and up in turn), then the repaint
 // and the growth of the process's peak resident size from the strip with short captions,
 // shown and painted, to the end of the case. It prints each case's medians over the
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
 
@@ -106,6 +107,12 @@ int runCase(int argc, char** argv) {
     strip.setAutoSize(1, autoSize);
     for (int i = 2; i <= tabs; ++i) strip.AddTab(60, QStringLiteral("Tab%1").arg(i), true, autoSize);
     strip.show();
+    // The window is shown once the window system has mapped it; only then does a repaint paint.
+    for (int i = 0; i < 1000 && !strip.testAttribute(Qt::WA_Mapped); ++i) QApplication::processEvents();
+    if (!strip.testAttribute(Qt::WA_Mapped)) {
+        std::fprintf(stderr, "the strip was not shown\n");
+        return 1;
+    }
     strip.repaint();
     QString huge;
     while (huge.size() < 100000) huge += QStringLiteral("Caption words ");
@@ -117,8 +124,18 @@ int runCase(int argc, char** argv) {
         strip.repaint();
     });
     Pointer pointer(&strip);
-    const QPoint points[] = {{20, 5}, {20, 20}, {20, 28}};
-    int next = 0;
+    std::vector<QPoint> points;
+    const auto addCentre = [&](const QRect& r) {
+        const QRect shown = r.intersected(strip.rect());
+        if (!shown.isEmpty() && (points.empty() || points.back() != shown.center())) points.push_back(shown.center());
+    };
+    for (QLabel* button : {strip.leftUpButton(), strip.rightDownButton()})
+        addCentre(QRect(button->mapTo(&strip, QPoint(0, 0)), button->size()));
+    const auto rectOf = [](const sv::velumtabs::TabRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
+    addCentre(rectOf(strip.tabRect(1)));
+    addCentre(rectOf(strip.bodyRect()).adjusted(1, 1, -1, -1));
+    if (points.empty()) points.push_back({20, 15});
+    std::size_t next = 0;
     bool down = true;
     std::vector<double> redraw, move, key;
     for (int i = 0; i <= iterations; ++i) {
@@ -127,7 +144,7 @@ int runCase(int argc, char** argv) {
             strip.repaint();
         });
         const double m = timedMs([&] {
-            pointer.moveTo(points[next++ % 3]);
+            pointer.moveTo(points[next++ % points.size()]);
             strip.repaint();
         });
         const double k = timedMs([&] {
