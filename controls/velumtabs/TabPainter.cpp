@@ -158,31 +158,51 @@ void TabPainter::PaintTabCaption(GdiCanvas& canvas, const QFont& font, const cTa
                                                     picY, 0, 0, colors.mask);
 }
 
-void TabPainter::PaintScrollButton(GdiCanvas& canvas, Arrow arrow, int c, bool hot, const TabColors& colors) {
-    const int w = canvas.width(), h = canvas.height();
+void TabPainter::PaintScrollButton(GdiCanvas& canvas, const QRect& face, Arrow arrow, int c, bool hot,
+                                   const TabColors& colors) {
+    const int x = face.x(), y = face.y(), w = face.width(), h = face.height();
     canvas.clear(colors.backScroll);
-    TabRect face{0, 0, w, h};
-    mXPWells::BandGradient(canvas, shifted(colors.backScroll, 30), shifted(colors.backScroll, -30), face, h, false,
+    TabRect band{x, y, x + w, y + h};
+    mXPWells::BandGradient(canvas, shifted(colors.backScroll, 30), shifted(colors.backScroll, -30), band, h, false,
                            rgbTable());
-    mXPWells::BrushRect(canvas, {0, 0, w, h}, colors.frame, false, rgbTable());
-    if (hot) mXPWells::BrushRect(canvas, {1, 1, w - 1, h - 1}, colors.hotStrip, false, rgbTable());
+    mXPWells::BrushRect(canvas, {x, y, x + w, y + h}, colors.frame, false, rgbTable());
+    if (hot) mXPWells::BrushRect(canvas, {x + 1, y + 1, x + w - 1, y + h - 1}, colors.hotStrip, false, rgbTable());
+    // The arrow's figures are relative to the button's corner.
     const std::uint32_t a = colors.scrollArrow;
+    const auto arrowLine = [&](int x1, int y1, int x2, int y2) { lines(canvas, {{x + x1, y + y1, x + x2, y + y2}}, a); };
+    const auto arrowPixel = [&](int px, int py) { pixels(canvas, {{x + px, y + py}}, a); };
     switch (arrow) {
     case Arrow::Left:
-        for (int j = 1, m = 3; j <= 3; ++j, --m) lines(canvas, {{c - m, c, c + j, c - 4}, {c - m, c, c + j, c + 4}}, a);
-        pixels(canvas, {{c + 1, c - 4}, {c + 1, c + 4}}, a);
+        for (int j = 1, m = 3; j <= 3; ++j, --m) {
+            arrowLine(c - m, c, c + j, c - 4);
+            arrowLine(c - m, c, c + j, c + 4);
+        }
+        arrowPixel(c + 1, c - 4);
+        arrowPixel(c + 1, c + 4);
         break;
     case Arrow::Right:
-        for (int j = 1, m = 3; j <= 3; ++j, --m) lines(canvas, {{c + m, c, c - j, c - 4}, {c + m, c, c - j, c + 4}}, a);
-        pixels(canvas, {{c - 1, c - 4}, {c - 1, c + 4}}, a);
+        for (int j = 1, m = 3; j <= 3; ++j, --m) {
+            arrowLine(c + m, c, c - j, c - 4);
+            arrowLine(c + m, c, c - j, c + 4);
+        }
+        arrowPixel(c - 1, c - 4);
+        arrowPixel(c - 1, c + 4);
         break;
     case Arrow::Up:
-        for (int j = 0; j <= 2; ++j) lines(canvas, {{c - 4, 9 + j, c, 5 + j}, {c - 1, 6 + j, c + 3, 10 + j}}, a);
-        pixels(canvas, {{c - 5, 10}, {c + 3, 10}}, a);
+        for (int j = 0; j <= 2; ++j) {
+            arrowLine(c - 4, 9 + j, c, 5 + j);
+            arrowLine(c - 1, 6 + j, c + 3, 10 + j);
+        }
+        arrowPixel(c - 5, 10);
+        arrowPixel(c + 3, 10);
         break;
     case Arrow::Down:
-        for (int j = 0; j <= 2; ++j) lines(canvas, {{c - 4, 7 + j, c, 11 + j}, {c - 1, 10 + j, c + 3, 6 + j}}, a);
-        pixels(canvas, {{c - 5, 8}, {c + 3, 8}}, a);
+        for (int j = 0; j <= 2; ++j) {
+            arrowLine(c - 4, 7 + j, c, 11 + j);
+            arrowLine(c - 1, 10 + j, c + 3, 6 + j);
+        }
+        arrowPixel(c - 5, 8);
+        arrowPixel(c + 3, 8);
         break;
     }
 }

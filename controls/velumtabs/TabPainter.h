@@ -29,8 +29,10 @@ public:
     // The caption (and picture) of a tab; the caption colour follows disabled, hot, selected.
     static void PaintTabCaption(GdiCanvas& canvas, const QFont& font, const cTabs& tab, const TabRect& r,
                                 int alignment, bool selected, bool hot, const TabColors& colors);
-    // A scroll button's face on its own canvas: gradient, frame, hover frame, arrow.
-    static void PaintScrollButton(GdiCanvas& canvas, Arrow arrow, int arrowHalf, bool hot, const TabColors& colors);
+    // A scroll button's face on its own canvas: gradient, frame, hover frame, arrow. face is the
+    // whole button in the canvas's coordinates; the canvas may hold only a part of it.
+    static void PaintScrollButton(GdiCanvas& canvas, const QRect& face, Arrow arrow, int arrowHalf, bool hot,
+                                  const TabColors& colors);
 
     // The picture's size in pixels, (0, 0) without one.
     static QSize PictureSize(const Picture& picture);

@@ -434,29 +434,45 @@ void XpTabStrip::paintScrollBox(const TabLayout::ScrollBox& box) {
         return;
     }
     setBackground(picBlank_, colors_.back);
-    picBlank_->setGeometry(box.box.x(), box.box.y(), std::max(0, box.box.width()), std::max(0, box.box.height()));
-    pLeftUp_->setGeometry(box.leftUp.x(), box.leftUp.y(), std::max(0, box.leftUp.width()),
-                          std::max(0, box.leftUp.height()));
-    pRightDown_->setGeometry(box.rightDown.x(), box.rightDown.y(), std::max(0, box.rightDown.width()),
-                             std::max(0, box.rightDown.height()));
+    // The box and its buttons are laid out from the widest tab, which a long caption makes far
+    // wider than the control (on the right side the box even lies wholly before the left edge).
+    // Their windows keep only the part on the control, and the faces are painted as the whole
+    // buttons would be but only over that part: every pixel that shows stays, and what a
+    // repaint builds follows the control's size, not the caption's.
+    const QRect onControl = box.box.intersected(rect());
+    picBlank_->setGeometry(onControl.isEmpty() ? QRect(box.box.topLeft(), QSize(0, 0)) : onControl);
+    const auto place = [&](QLabel* button, const QRect& laidOut, QRect& face) {
+        const QRect inControl = laidOut.translated(box.box.topLeft());
+        const QRect shown = inControl.intersected(onControl);
+        if (shown.isEmpty()) {
+            button->setGeometry(QRect(laidOut.topLeft(), QSize(0, 0)));
+            face = QRect();
+            return;
+        }
+        button->setGeometry(shown.translated(-picBlank_->pos()));
+        face = inControl.translated(-shown.topLeft());
+    };
+    place(pLeftUp_, box.leftUp, leftUpFace_);
+    place(pRightDown_, box.rightDown, rightDownFace_);
     paintScrollButtons();
     picBlank_->show();
 }
 
 void XpTabStrip::paintScrollButtons() {
-    const auto paint = [&](QLabel* button, TabPainter::Arrow arrow, bool hot) {
+    const auto paint = [&](QLabel* button, const QRect& face, TabPainter::Arrow arrow, bool hot) {
         if (button->width() <= 0 || button->height() <= 0) {
             button->clear();
             return;
         }
-        QImage face(button->size(), QImage::Format_RGB32);
-        GdiCanvas canvas(face);
-        TabPainter::PaintScrollButton(canvas, arrow, scroll_.arrowHalf, hot, colors_);
-        button->setPixmap(QPixmap::fromImage(face));
+        QImage shown(button->size(), QImage::Format_RGB32);
+        GdiCanvas canvas(shown);
+        TabPainter::PaintScrollButton(canvas, face, arrow, scroll_.arrowHalf, hot, colors_);
+        button->setPixmap(QPixmap::fromImage(shown));
         button->show();
     };
-    paint(pLeftUp_, scroll_.vertical ? TabPainter::Arrow::Up : TabPainter::Arrow::Left, leftButtonHot_);
-    paint(pRightDown_, scroll_.vertical ? TabPainter::Arrow::Down : TabPainter::Arrow::Right, rightButtonHot_);
+    paint(pLeftUp_, leftUpFace_, scroll_.vertical ? TabPainter::Arrow::Up : TabPainter::Arrow::Left, leftButtonHot_);
+    paint(pRightDown_, rightDownFace_, scroll_.vertical ? TabPainter::Arrow::Down : TabPainter::Arrow::Right,
+          rightButtonHot_);
 }
 
 void XpTabStrip::paintEvent(QPaintEvent*) {

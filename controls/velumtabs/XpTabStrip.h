@@ -210,6 +210,10 @@ private:
     TabRect body_;
     int sideTabWidth_ = 0;
     TabLayout::ScrollBox scroll_;
+    // Each scroll button's whole face relative to its window, which holds only the part of the
+    // button on the control.
+    QRect leftUpFace_;
+    QRect rightDownFace_;
     int hotTab_ = 0;
     bool inBody_ = false;
     bool hasFocus_ = false;

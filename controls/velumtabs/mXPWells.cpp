@@ -31,6 +31,17 @@ QList<MeasuredCaption>& measuredCaptions() {
     return captions;
 }
 
+qint64& laidOutCharacters() {
+    static qint64 count = 0;
+    return count;
+}
+
+// The text, counted as handed to the text layout.
+const QString& laidOut(const QString& text) {
+    laidOutCharacters() += text.size();
+    return text;
+}
+
 bool joinsPrevious(QChar c) { return c.isLowSurrogate() || c.isMark(); }
 
 // The number of '&' right before position at.
@@ -65,7 +76,7 @@ QString captionPart(const QFont& font, const QString& text, qreal room, bool lea
     const qreal need = room + 2 * fm.height();
     for (qsizetype n = 64; n < text.size(); n *= 2) {
         const QString part = leading ? text.left(cutForward(text, n)) : text.mid(cutBackward(text, text.size() - n));
-        if (fm.size(Qt::TextShowMnemonic, part).width() >= need) return part;
+        if (fm.size(Qt::TextShowMnemonic, laidOut(part)).width() >= need) return part;
     }
     return text;
 }
@@ -128,7 +139,9 @@ QString mXPWells::CaptionAccessKey(const QString& caption) {
 }
 
 TabRect mXPWells::MeasureCaption(const QFont& font, const QString& text, const TabRect& r) {
-    const auto measure = [&] { return GdiCanvas::measureText(font, QRect(0, 0, 1, 1), text, GdiCanvas::Mnemonic).size(); };
+    const auto measure = [&] {
+        return GdiCanvas::measureText(font, QRect(0, 0, 1, 1), laidOut(text), GdiCanvas::Mnemonic).size();
+    };
     QSize size;
     if (text.size() <= kLongCaption) {
         size = measure();
@@ -163,8 +176,9 @@ void mXPWells::DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QStri
     if (format & DT_WORD_ELLIPSIS) {
         // Where the caption is cut depends only on its start as wide as the box.
         const QString start = longCaption ? LeadingCaption(font, text, box.width()) : text;
-        const QString shown = QFontMetrics(font).elidedText(start, Qt::ElideRight, box.width(), Qt::TextShowMnemonic);
-        canvas.drawText(font, box, shown, rgb, GdiCanvas::Mnemonic);
+        const QString shown =
+            QFontMetrics(font).elidedText(laidOut(start), Qt::ElideRight, box.width(), Qt::TextShowMnemonic);
+        canvas.drawText(font, box, laidOut(shown), rgb, GdiCanvas::Mnemonic);
         return;
     }
     int flags = GdiCanvas::Mnemonic;
@@ -177,17 +191,20 @@ void mXPWells::DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QStri
         const qint64 left = box.left(), right = qint64(box.left()) + box.width();
         const int oneLine = flags & ~(GdiCanvas::Center | GdiCanvas::WordWrap);
         if (left >= 0 && right > canvas.width()) {
-            canvas.drawText(font, box, LeadingCaption(font, text, qreal(canvas.width() - left)), rgb, oneLine);
+            canvas.drawText(font, box, laidOut(LeadingCaption(font, text, qreal(canvas.width() - left))), rgb, oneLine);
             return;
         }
         if (left < 0 && right <= canvas.width()) {
-            canvas.drawText(font, box, TrailingCaption(font, text, qreal(right)), rgb, oneLine | GdiCanvas::Right);
+            canvas.drawText(font, box, laidOut(TrailingCaption(font, text, qreal(right))), rgb,
+                            oneLine | GdiCanvas::Right);
             return;
         }
     }
     // The platform centres vertically only single-line text, which the strip never asks for.
-    canvas.drawText(font, box, text, rgb, flags);
+    canvas.drawText(font, box, laidOut(text), rgb, flags);
 }
+
+qint64 mXPWells::LaidOutCharacters() { return laidOutCharacters(); }
 
 mXPWells::CursorPosition mXPWells::CursorOverWindow(const QWidget* window) {
     CursorPosition at;

@@ -66,6 +66,9 @@ public:
     // more; the whole caption when it is not that wide.
     static QString LeadingCaption(const QFont& font, const QString& text, qreal room);
     static QString TrailingCaption(const QFont& font, const QString& text, qreal room);
+    // How many characters the caption primitives above have handed to the text layout in this
+    // process: what a caption costs grows with this count, on any machine.
+    static qint64 LaidOutCharacters();
     // Where the cursor is and whether the widget under it is this window.
     static CursorPosition CursorOverWindow(const QWidget* window);
     // Cuts the window to a rounded rectangle from (left, top - 1) to (right + 1, bottom + 1) of

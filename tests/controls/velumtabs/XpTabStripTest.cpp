@@ -172,6 +172,14 @@ int errorOf(XpTabStrip& s) {
 }
 
 // Bytes held by the two scroll buttons' faces.
+// Words numbered from 1, cut to the length: no stretch of it repeats another.
+QString numberedWords(qsizetype length) {
+    QString text;
+    for (int i = 1; text.size() < length; ++i) text += QStringLiteral("word%1 ").arg(i);
+    text.truncate(length);
+    return text;
+}
+
 qsizetype scrollButtonBytes(XpTabStrip& s) {
     qsizetype bytes = 0;
     for (QLabel* b : {s.leftUpButton(), s.rightDownButton()}) bytes += b->pixmap().toImage().sizeInBytes();
@@ -267,20 +275,144 @@ TEST(XpTabStrip, AHugeCaptionCostsOnlyWhatTheTabShows) {
         auto cut = make(side == tsDestra && autoSize ? huge.right(300) : huge.left(300));
         work(*cut);
         auto s = make(huge);
+        const qint64 laidOutBefore = mXPWells::LaidOutCharacters();
         const ctltest::Cost cost = ctltest::measureCost([&] { work(*s); });
-        EXPECT_LT(cost.ms, 150) << side;
+        // Thirteen actions together lay out less than a tenth of the caption once.
+        const qint64 laidOut = mXPWells::LaidOutCharacters() - laidOutBefore;
+        EXPECT_LT(laidOut, huge.size() / 10) << side;
         if (cost.peakGrowthKiB < 0) {
             std::printf("*** NOT CHECKED: the peak memory cannot be measured here ***\n");
         } else {
             EXPECT_LT(cost.peakGrowthKiB, 2 * 1024) << side;
         }
-        std::printf("[ figures  ] side %d, auto size %d: %lld ms, peak grew %ld KiB\n", side, autoSize,
-                    qlonglong(cost.ms), cost.peakGrowthKiB);
+        std::printf("[ figures  ] side %d, auto size %d: %lld characters laid out, peak grew %ld KiB\n", side,
+                    autoSize, qlonglong(laidOut), cost.peakGrowthKiB);
         EXPECT_EQ(s->surfaceImage(), cut->surfaceImage()) << side;
         EXPECT_EQ(s->TabCaption(1), huge);
         PropertyBag bag;
         s->writeProperties(bag);
         EXPECT_EQ(bag.readString("TabText1"), huge);
+    }
+}
+
+TEST(XpTabStrip, AHugeCaptionShowsItsStartOrOnTheRightSideItsEnd) {
+    // A tab sized to a caption of 100,000 characters reaches far past the strip: on the right
+    // side its caption's box starts far before the left edge and ends on the surface, elsewhere
+    // it starts on the surface. The strip shows the same as with a caption short enough to be
+    // laid out whole: the caption's end on the right side, its start elsewhere. (A font with
+    // whole-pixel advances, so that where a caption is held does not move its glyphs.)
+    const QString huge = numberedWords(100000);
+    for (const auto& [side, end] : {std::pair{tsDestra, true}, {tsSinistra, false}, {tsAlto, false}, {tsBasso, false}}) {
+        SCOPED_TRACE(side);
+        const auto make = [&](const QString& caption) {
+            auto s = strip(40, 30, side, 1);
+            QFont f = s->Font();
+            f.setHintingPreference(QFont::PreferFullHinting);
+            s->setFontProperty(f);
+            s->setAutoSize(1, true);
+            s->setTabCaption(1, caption);
+            return s;
+        };
+        auto whole = make(end ? huge.right(200) : huge.left(200));
+        auto s = make(huge);
+        EXPECT_TRUE(shows(*whole, {0, 0, 40, 30}, kActive));
+        EXPECT_EQ(s->surfaceImage(), whole->surfaceImage());
+    }
+}
+
+TEST(XpTabStrip, AHugeCaptionWithSeveralTabsBuildsOnlyWhatTheStripShows) {
+    // A strip of 40 x 30 whose first tab holds 100,000 characters and whose tabs do not fit:
+    // the scroll box is laid out as wide as that tab (943,756 pixels on a side, and two button
+    // faces of that width were built and painted on every redraw, pointer move and key). The
+    // box's and the buttons' windows and faces stay within the control, and the actions lay out
+    // only what shows.
+    const QString huge = numberedWords(100000);
+    for (const int tabs : {3, 10}) for (const bool autoSize : {true, false})
+        for (int side : {tsSinistra, tsDestra, tsAlto, tsBasso}) {
+            SCOPED_TRACE(QStringLiteral("%1 tabs, side %2, auto size %3").arg(tabs).arg(side).arg(autoSize).toStdString());
+            auto s = ctl::placed<XpTabStrip>(40, 30);
+            s->setAlignment(side);
+            s->setAutoSize(1, autoSize);
+            for (int i = 2; i <= tabs; ++i) s->AddTab(60, QStringLiteral("Tab%1").arg(i), true, autoSize);
+            s->setTabCaption(1, huge);  // measured once a font
+            const qint64 laidOutBefore = mXPWells::LaidOutCharacters();
+            // The pointer over each scroll button and the body, arrow keys, a redraw.
+            for (QPoint at : {QPoint(20, 5), QPoint(20, 20), QPoint(20, 28)}) {
+                QWidget* under = s->childAt(at) ? s->childAt(at) : s.get();
+                move(under, under->mapFrom(s.get(), at));
+            }
+            keyDown(s.get(), Qt::Key_Down);
+            keyDown(s.get(), Qt::Key_Up);
+            s->DrawTab();
+            ASSERT_TRUE(s->scrollBox()->isVisible());
+            EXPECT_LT(mXPWells::LaidOutCharacters() - laidOutBefore, huge.size() / 10);
+            EXPECT_TRUE(s->rect().contains(s->scrollBox()->geometry()) || s->scrollBox()->geometry().isEmpty())
+                << s->scrollBox()->geometry().width();
+            for (QLabel* button : {s->leftUpButton(), s->rightDownButton()}) {
+                const QRect inStrip(button->mapTo(s.get(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(s->rect().contains(inStrip) || inStrip.isEmpty()) << inStrip.width();
+                const QSize face = button->pixmap().size();
+                EXPECT_LE(face.width(), s->width());
+                EXPECT_LE(face.height(), s->height());
+            }
+            EXPECT_FALSE(s->grab().isNull());
+        }
+}
+
+TEST(XpTabStrip, AScrollButtonCutByTheControlShowsItsOwnPart) {
+    // On the right side the scroll box starts SideTabWidth before the control's right edge
+    // and is as wide as the control: with 60-pixel tabs on a strip 40 wide it starts 20 pixels
+    // before the left edge, and the control shows the buttons from their 19th column on, the
+    // arrows among them. A strip 80 wide shows the whole buttons: the columns both show are
+    // the same, the pointer over a button or not.
+    const auto make = [](int width) {
+        auto s = strip(width, 120, tsDestra, 6);
+        s->setBackColorScroll(rgb(120, 160, 200));
+        s->setScrollArrowColor(rgb(200, 0, 0));
+        return s;
+    };
+    auto narrow = make(40), wide = make(80);
+    for (const bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "under the pointer" : "without the pointer");
+        if (hot) {
+            for (XpTabStrip* s : {narrow.get(), wide.get()}) {
+                QLabel* button = s->rightDownButton();
+                move(button, QPoint(button->width() - 2, 5));
+            }
+        }
+        ASSERT_TRUE(narrow->scrollBox()->isVisible());
+        const QImage shown = narrow->grab().toImage(), whole = wide->grab().toImage();
+        // The buttons' rows, 4 to 24 and 26 to 46 of the box at the strip's bottom.
+        int arrow = 0;
+        for (int y = 120 - 46; y < 120; ++y)
+            for (int x = 0; x < 20; ++x) {
+                ASSERT_EQ(ctl::rgbAt(shown, x, y), ctl::rgbAt(whole, x + 40, y)) << x << ", " << y;
+                arrow += ctl::rgbAt(shown, x, y) == rgb(200, 0, 0);
+            }
+        EXPECT_GT(arrow, 0);
+    }
+}
+
+TEST(XpTabStrip, ALongCaptionIsMeasuredInEachStripsOwnFont) {
+    // Two strips with the same long caption (measured once a font and kept) in fonts of 11 and
+    // 22 pixels, made in either order: each tab gets the width of its own font's caption.
+    const QString caption = numberedWords(2000);
+    for (const bool smallFirst : {true, false}) {
+        SCOPED_TRACE(smallFirst ? "the small font first" : "the large font first");
+        const auto make = [&](int pixels) {
+            auto s = ctl::placed<XpTabStrip>(300, 60);
+            QFont f = s->Font();
+            f.setPixelSize(pixels + (smallFirst ? 0 : 1));
+            s->setFontProperty(f);
+            s->setTabCaption(1, caption);
+            return s;
+        };
+        auto first = make(smallFirst ? 11 : 22);
+        auto second = make(smallFirst ? 22 : 11);
+        const auto widthOf = [](XpTabStrip& s) { return s.tabRect(1).right - s.tabRect(1).left; };
+        auto& small = smallFirst ? first : second;
+        auto& large = smallFirst ? second : first;
+        EXPECT_GT(widthOf(*large), widthOf(*small) * 3 / 2);
     }
 }
 
