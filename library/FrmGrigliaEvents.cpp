@@ -125,7 +125,7 @@ void FrmGriglia::runNodeQuery() {
     closeQuietly(*songs);
     bool found = false;
     try {
-        SongQuery rows(*libraryDatabase().connSongs, query.sql(), {query.pattern()});
+        SongQuery rows(*libraryDatabase().connSongs, query.sql(), query.parameters());
         if (rows.next()) {
             found = true;
             const SongGridFiller::Fields fields = SongGridFiller::fieldIndexes(rows.fieldNames());

@@ -100,6 +100,12 @@ QString LibraryKey::folderKey(const QString& path, const FolderSpans& spans, std
     return key;
 }
 
+QString LibraryKey::folderOf(const QString& keyValue) {
+    // Of the keys the tree makes, only a network path's neither begin with "/" nor hold a "\".
+    if (keyValue.isEmpty() || keyValue.startsWith(QChar('/')) || keyValue.contains(QChar('\\'))) return keyValue;
+    return QStringLiteral("//") + keyValue;
+}
+
 std::vector<LibraryKey::FolderNode> LibraryKey::folderNodes(const QString& path) {
     std::vector<FolderNode> nodes;
     const FolderSpans spans = folderSpans(path);

@@ -80,6 +80,9 @@ public:
     static FolderSpans folderSpans(const QString& path);
     // The key of the node for segment i of spans taken from path.
     static QString folderKey(const QString& path, const FolderSpans& spans, std::size_t segment);
+    // The folder a folder node's key value stands for, as the stored paths in it begin: the
+    // value itself, with the "//" that a network path's keys leave out put back.
+    static QString folderOf(const QString& keyValue);
 };
 
 }  // namespace sv

@@ -187,6 +187,10 @@ qint64 ImportStore::nextId() {
 
 void ImportStore::beginReadIfNeeded() {
     if (reading_ || inBatch_ || connection_->inTransaction()) return;
+    // Without the write-ahead log a read held open would hold every other connection's write
+    // (the edit window's save, another program's) for the whole walk: each query then takes
+    // and drops its own read.
+    if (!connection_->writeAheadLog()) return;
     // Deferred: the read lock is taken by the first query, and no writer is kept waiting.
     reading_ = sqlite3_exec(connection_->handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
 }

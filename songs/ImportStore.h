@@ -73,6 +73,7 @@ private:
     // alone takes and drops the library's read lock (two locking calls and a look at the file's
     // size, for every folder of a walk that finds nothing new). It ends before a batch begins,
     // at the run's end and with the store, so a batch always starts from the library as it is.
+    // Only a library in the write-ahead log gets it: there a read keeps no writer waiting.
     void beginReadIfNeeded();
     void endRead();
     qint64 nextId();

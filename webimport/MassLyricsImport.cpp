@@ -7,34 +7,26 @@
 #include "library/NodeQuery.h"
 #include "library/SongQuery.h"
 
+#include <optional>
+
 namespace sv {
 
 namespace {
 
-// The node's filter: a field and its LIKE pattern, or no filter (all songs).
-struct Filter {
-    bool listsNothing = false;
-    QString field;
-    QString pattern;
-};
-
-Filter filterFor(const QString& key) {
-    Filter f;
+// The node's filter: none for a node that lists nothing, one without a condition for a node
+// that lists the whole library.
+std::optional<NodeQuery::Filter> filterFor(const QString& key) {
     switch (LibraryKey::kindOf(key)) {
     case LibraryKey::Kind::Playlist:
-        f.listsNothing = true;
-        break;
+        return std::nullopt;
     case LibraryKey::Kind::Value:
     case LibraryKey::Kind::Folder: {
         const NodeQuery q = NodeQuery::fromKey(key);
-        f.field = q.field();
-        f.pattern = q.pattern();
-        break;
+        return NodeQuery::Filter{q.condition(), q.parameters()};
     }
     default:
-        break;  // roots, categories and unknown keys list the whole library
+        return NodeQuery::Filter{};  // roots, categories and unknown keys list the whole library
     }
-    return f;
 }
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -44,10 +36,10 @@ QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString()
 std::vector<LyricsSong> MassLyricsImport::LOAD_LYRICS_SONGS(const db::Connection& connection, const QString& key,
                                                              const std::function<void(int, int)>& progress) {
     std::vector<LyricsSong> songs;
-    const Filter f = filterFor(key);
-    if (f.listsNothing) return songs;
-    const QString where = f.field.isEmpty() ? QString() : QStringLiteral(" where ") + f.field + QStringLiteral(" like ?");
-    const QVariantList parameters = f.field.isEmpty() ? QVariantList() : QVariantList{f.pattern};
+    const std::optional<NodeQuery::Filter> f = filterFor(key);
+    if (!f) return songs;
+    const QString where = f->condition.isEmpty() ? QString() : QStringLiteral(" where ") + f->condition;
+    const QVariantList& parameters = f->parameters;
 
     int max = 0;
     {

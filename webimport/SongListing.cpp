@@ -21,11 +21,9 @@ SongListing::Query SongListing::fromKey(const QString& key) {
         q.sql = columns + QStringLiteral(" Order By ") + order;
         return q;
     }
-    QString value = NodeQuery::escapeValue(LibraryKey::valueOf(key));
-    // A folder lists its own songs and those of every folder below it.
-    if (filter.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0) value += QLatin1Char('%');
-    q.sql = columns + QStringLiteral(" where ") + filter + QStringLiteral(" like ? Order By ") + order;
-    q.parameters << value;
+    const NodeQuery::Filter f = NodeQuery::filterFor(filter, LibraryKey::valueOf(key));
+    q.sql = columns + QStringLiteral(" where ") + f.condition + QStringLiteral(" Order By ") + order;
+    q.parameters = f.parameters;
     return q;
 }
 

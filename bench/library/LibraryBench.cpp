@@ -9,6 +9,8 @@
 //                    (reload_x); $SV_RELOAD_ROUNDS rounds (9)
 //   Fill20k/Window   a node click whose query fills 20,000 grid rows (the genre "Rock")
 //   Fill20k/Raw      the same query, every field of every row read as the engine gives it
+//   FolderFill20k/Window  a click on the folder node /home/user/Music/Rock/ (20,000 songs in
+//                    4,000 album folders below it), and FolderFill20k/Raw its query alone
 // Run: build/bench/library_bench [--benchmark_repetitions=N]
 
 #include "BigLibrary.h"
@@ -61,11 +63,14 @@ Library& library() {
 }
 
 // Steps through one query, touching every value as text, as the cheapest reader would.
-size_t rawQuery(sqlite3* db, const QString& sql, const char* pattern = nullptr) {
+size_t rawQuery(sqlite3* db, const QString& sql, const QVariantList& parameters = {}) {
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     check(sqlite3_prepare_v2(db, utf8.constData(), -1, &st, nullptr), db, "prepare");
-    if (pattern) sqlite3_bind_text(st, 1, pattern, -1, SQLITE_STATIC);
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray text = parameters.at(i).toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
     size_t bytes = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -136,21 +141,34 @@ void BM_Fill20k_Window(benchmark::State& state) {
     state.counters["rows"] = lib.window->gridModel().rowTotal();
 }
 
-void BM_Fill20k_Raw(benchmark::State& state) {
+void rawNodeQuery(benchmark::State& state, const QString& key) {
     const QByteArray path = library().dir.filePath("big.mdb").toUtf8();
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    const sv::NodeQuery q = sv::NodeQuery::fromKey("#G#Rock");
-    const QByteArray pattern = q.pattern().toUtf8();
-    for (auto _ : state) benchmark::DoNotOptimize(rawQuery(db, q.sql(), pattern.constData()));
+    const sv::NodeQuery q = sv::NodeQuery::fromKey(key);
+    for (auto _ : state) benchmark::DoNotOptimize(rawQuery(db, q.sql(), q.parameters()));
     sqlite3_close(db);
 }
+
+void BM_Fill20k_Raw(benchmark::State& state) { rawNodeQuery(state, "#G#Rock"); }
+
+const char* const kRockFolder = "#H#/home/user/Music/Rock/";
+
+void BM_FolderFill20k_Window(benchmark::State& state) {
+    auto& lib = library();
+    for (auto _ : state) lib.window->nodeClick(kRockFolder);
+    state.counters["rows"] = lib.window->gridModel().rowTotal();
+}
+
+void BM_FolderFill20k_Raw(benchmark::State& state) { rawNodeQuery(state, kRockFolder); }
 
 BENCHMARK(BM_Reload_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Reload_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Reload_Alternating)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Fill20k_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Fill20k_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FolderFill20k_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FolderFill20k_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

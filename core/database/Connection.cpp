@@ -78,11 +78,20 @@ void Connection::open(const QString& path) {
         throw dbError(kErrProvider, kClass,
                       QStringLiteral("The file '%1' is not a Sonavelle library (%2).").arg(path, why));
     }
-    // WAL lets the six connections read while one writes; a read-only file keeps its mode.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    // With WAL, NORMAL keeps the file consistent at every commit and spares a sync per row.
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // WAL lets the six connections read while one writes. The engine answers with the mode
+    // the library is in after the switch: a read-only file, or a file system without the
+    // log's shared memory (a network share), keeps its old journal, and the library still
+    // works in it.
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    // With WAL, NORMAL keeps the file consistent at every commit and spares a sync per row;
+    // the old journal needs the engine's full syncs for that.
+    if (wal) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     db_ = db;
+    wal_ = wal;
     path_ = path;
     engineFile_ = engineFile;
     // A file opened again is tried afresh (it may have been restored meanwhile).
@@ -97,6 +106,7 @@ void Connection::close() {
     }
     path_.clear();
     engineFile_.clear();
+    wal_ = false;
 }
 
 void Connection::exec(const char* sql, const char* what, bool evenIfDamaged) {

@@ -4,7 +4,8 @@
 // open(path) never creates a file: a missing path, a folder, a file that is not a database
 // or a database without table MP3 is refused with error kErrProvider and a clear description,
 // and the connection stays closed. An opened library is switched to WAL with a busy timeout,
-// so several connections on the same file in one process never block one another.
+// so several connections on the same file in one process never block one another (a library
+// that cannot take WAL stays in its old journal: see writeAheadLog()).
 // Transactions (beginTrans/commitTrans/rollbackTrans) let long writers group their rows.
 // Recordsets bound to a connection do their reads and writes through handle().
 
@@ -30,6 +31,10 @@ public:
     // written further (rolling back stays possible).
     bool isOpen() const;
     const QString& path() const { return path_; }
+    // Whether the open library took the write-ahead log, so that a read held open keeps no
+    // writer waiting. False when it kept its old journal, in which any open read holds every
+    // other connection's commit until it ends.
+    bool writeAheadLog() const { return wal_; }
 
     // Damaged library files, by the engine's full name of the file. open() starts afresh.
     static void markDamaged(const QString& engineFileName);
@@ -60,6 +65,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QString engineFile_;
+    bool wal_ = false;
 };
 
 }  // namespace sv::db

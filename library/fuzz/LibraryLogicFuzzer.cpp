@@ -20,8 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const sv::NodeQuery q = sv::NodeQuery::fromKey(text);
     if (q.action() == sv::NodeQuery::Action::Songs) {
-        // The pattern never reaches the query text.
-        if (q.sql().count(QChar('?')) != 1 || q.pattern().contains(QChar('\''))) std::abort();
+        // The value never reaches the query text: it is one of the fixed conditions of its field.
+        const QString& f = q.field();
+        const QString& c = q.condition();
+        if (c != f + QStringLiteral(" like ?") && c != f + QStringLiteral(" = ?") &&
+            c != QStringLiteral("Path like ?1 and substr(Path, 1, length(?2)) = ?2 COLLATE BINARY") &&
+            c != QStringLiteral("substr(Path, 1, length(?1)) = ?1 COLLATE BINARY"))
+            std::abort();
+        if (q.sql() != QStringLiteral("Select * from MP3 where ") + c + QStringLiteral(" Order By ") + f) std::abort();
     }
 
     // Column lists always give one entry per column; positions are a permutation.

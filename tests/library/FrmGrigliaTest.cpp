@@ -1,5 +1,6 @@
 #include "library/FrmGriglia.h"
 
+#include "../FolderNodeCases.h"
 #include "LibraryWindowFixture.h"
 #include "core/Error.h"
 #include "core/ServiceRecorder.h"
@@ -299,6 +300,20 @@ TEST_F(FrmGrigliaTest, ANodeClickFillsTheGridWithItsSongsInOrder) {
         EXPECT_TRUE(window->gridPainting());
     }
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+TEST_F(FrmGrigliaTest, AFolderNodeListsExactlyTheSongsWhosePathBeginsWithItsFolder) {
+    // Folders told apart only by case, or by a character that a LIKE pattern would take as a
+    // wildcard, each list their own songs, not those of their look-alikes.
+    for (const auto& song : svtest::folderSongs())
+        exec(QStringLiteral("INSERT INTO MP3 (ID, Title, Path) VALUES (%1, 'Song %1', '%2')")
+                 .arg(song.id)
+                 .arg(QString::fromUtf8(song.path).replace("'", "''")));
+    for (const auto& c : svtest::folderCases()) {
+        SCOPED_TRACE(c.key);
+        window->nodeClick(QString::fromUtf8(c.key));
+        EXPECT_EQ(svtest::sortedIds(gridIds()), c.ids);
+    }
 }
 
 // Arrow keys move the tree's current node; the grid follows it as it follows a click.

@@ -19,6 +19,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 
 using sv::MusicImporter;
 using sv::test::SongFiles;
@@ -206,24 +209,27 @@ TEST_F(MusicImporterTest, NewIdsFollowTheLargestIdInTheTable) {
     EXPECT_EQ(rows[3].file, lib.path("b.mp3"));
 }
 
-TEST_F(MusicImporterTest, AWalkThroughKnownSongsKeepsNoWriterWaitingAndItsBatchSeesTheirRows) {
-    // The duplicate queries of a walk share one read of the library; meanwhile the program's
-    // other connections still write (a song saved in the edit window, here a row added), and
-    // the batch of the first new song starts from the library as it is then: its ID follows
-    // the row added meanwhile.
-    make("a/1.mp3");
-    make("a/2.mp3");
+// A walk through known songs while another connection of the program writes (a song saved in
+// the edit window, here a row added): the write gets through, and the batch of the first new
+// song starts from the library as it is then: its ID follows the row added meanwhile.
+// libraryMode runs once the library holds the known songs, before the second walk.
+void walkWhileAnotherConnectionWrites(TempLibrary& lib, const std::function<void()>& libraryMode) {
+    ASSERT_TRUE(SongFiles::make(lib.path("a/1.mp3"), Kind::Untagged));
+    ASSERT_TRUE(SongFiles::make(lib.path("a/2.mp3"), Kind::Untagged));
     MusicImporter(lib.connection).run({lib.songs()});
     ASSERT_EQ(lib.rows().size(), 2u);
-    make("b/3.mp3");
+    ASSERT_TRUE(SongFiles::make(lib.path("b/3.mp3"), Kind::Untagged));
+    libraryMode();
+    if (::testing::Test::HasFatalFailure()) return;
     MusicImporter importer(lib.connection);
-    bool added = false;
+    bool tried = false, added = false;
     importer.setPump([&] {
-        if (added) return;
+        if (tried) return;
+        tried = true;
         // Through a connection of its own, as the program's windows write.
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(lib.libraryPath()).constData(), &other), SQLITE_OK);
-        sqlite3_busy_timeout(other, 2000);
+        sqlite3_busy_timeout(other, 1000);
         added = sqlite3_exec(other, "insert into MP3 (ID, File) values (50, '/elsewhere/saved meanwhile.mp3')",
                              nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(other);
@@ -235,6 +241,72 @@ TEST_F(MusicImporterTest, AWalkThroughKnownSongsKeepsNoWriterWaitingAndItsBatchS
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows.back().id, 51);
     EXPECT_EQ(rows.back().file, lib.path("b/3.mp3"));
+}
+
+// The machine's own files and locks without the shared memory the write-ahead log needs, as a
+// network file system gives them: a library opened meanwhile keeps its old journal.
+class NoSharedMemory {
+public:
+    NoSharedMemory() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+        self_ = this;
+        vfs_.zName = "sv-test-no-shm";
+        vfs_.xOpen = &NoSharedMemory::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~NoSharedMemory() {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        self_ = nullptr;
+    }
+    NoSharedMemory(const NoSharedMemory&) = delete;
+    NoSharedMemory& operator=(const NoSharedMemory&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = self_->base_->xOpen(self_->base_, name, file, flags, outFlags);
+        if (file->pMethods) {
+            // The file's own methods up to those of version 1: no shared-memory calls.
+            sqlite3_io_methods& methods = self_->methods_[file->pMethods];
+            methods = *file->pMethods;
+            methods.iVersion = 1;
+            methods.xShmMap = nullptr;
+            methods.xShmLock = nullptr;
+            methods.xShmBarrier = nullptr;
+            methods.xShmUnmap = nullptr;
+            file->pMethods = &methods;
+        }
+        return rc;
+    }
+
+    static inline NoSharedMemory* self_ = nullptr;
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+    std::map<const sqlite3_io_methods*, sqlite3_io_methods> methods_;
+};
+
+TEST_F(MusicImporterTest, AWalkThroughKnownSongsKeepsNoWriterWaitingAndItsBatchSeesTheirRows) {
+    walkWhileAnotherConnectionWrites(lib, [] {});
+}
+
+TEST_F(MusicImporterTest, ALibraryThatCannotTakeTheWriteAheadLogKeepsNoWriterWaitingEither) {
+    // The old journal lets no one write while a read is open: the walk holds none across its
+    // duplicate queries.
+    std::unique_ptr<NoSharedMemory> noSharedMemory;
+    walkWhileAnotherConnectionWrites(lib, [&] {
+        lib.connection->close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(lib.libraryPath()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        noSharedMemory = std::make_unique<NoSharedMemory>();
+        lib.connection->open(lib.libraryPath());
+        sqlite3_stmt* mode = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(lib.connection->handle(), "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete");
+        sqlite3_finalize(mode);
+    });
+    lib.connection->close();  // before the file system it was opened on goes
 }
 
 TEST_F(MusicImporterTest, CoverIsTheFirstPictureOfTheSongsFolderWhenAsked) {

@@ -2,6 +2,7 @@
 
 #include "webimport/MassLyricsImport.h"
 
+#include "../FolderNodeCases.h"
 #include "TempLibrary.h"
 #include "core/Error.h"
 #include "core/database/Recordset.h"
@@ -89,6 +90,23 @@ TEST_F(MassLyricsImportTest, ListsTheSongsOfTheNodeOrderedByArtist) {
     EXPECT_EQ(songs[2].artist, QStringLiteral("O'Brien"));
     EXPECT_EQ(songs[2].lyrics, QStringLiteral("stored words"));
     EXPECT_EQ(songs[0].lyrics, QString());
+}
+
+TEST_F(MassLyricsImportTest, AFolderNodeListsExactlyTheSongsWhosePathBeginsWithItsFolder) {
+    // The run writes into every song listed: a look-alike folder's songs must not be among them.
+    for (const auto& song : svtest::folderSongs()) {
+        lib.addRow(song.id, QStringLiteral("song%1.mp3").arg(song.id));
+        db::Recordset rs(lib.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(song.id));
+        rs.setValue("Path", QString::fromUtf8(song.path));
+        rs.update();
+        rs.close();
+    }
+    for (const auto& c : svtest::folderCases()) {
+        SCOPED_TRACE(c.key);
+        const auto ids = idsFor(QString::fromUtf8(c.key));
+        EXPECT_EQ(svtest::sortedIds(std::vector<int>(ids.begin(), ids.end())), c.ids);
+    }
 }
 
 TEST_F(MassLyricsImportTest, RunStoresFoundLyricsAndGoesOnPastFailures) {

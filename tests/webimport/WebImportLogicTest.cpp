@@ -1,6 +1,7 @@
 // The window-free parts of the web import: engine options, the song loop, the song listing,
 // script headers, the scripts folder, the save and the Quillpad start.
 
+#include "../FolderNodeCases.h"
 #include "WebImportFixture.h"
 
 #include "webimport/EngineOptions.h"
@@ -84,18 +85,21 @@ TEST(SongListingTest, QueriesByKey) {
         const char* key;
         bool lists;
         const char* sql;
-        const char* pattern;
+        QStringList parameters;
     };
     const Case cases[] = {
-        {"PLAY", false, "", nullptr},
-        {"ROOT", true, "Select ID, Title, Artist from MP3 Order By Title", nullptr},
-        {"SYST", true, "Select ID, Title, Artist from MP3 Order By Title", nullptr},
-        {"", true, "Select ID, Title, Artist from MP3 Order By Title", nullptr},
-        {"\u00a7G\u00a7", true, "Select ID, Title, Artist from MP3 Order By Genre", nullptr},
+        {"PLAY", false, "", {}},
+        {"ROOT", true, "Select ID, Title, Artist from MP3 Order By Title", {}},
+        {"SYST", true, "Select ID, Title, Artist from MP3 Order By Title", {}},
+        {"", true, "Select ID, Title, Artist from MP3 Order By Title", {}},
+        {"\u00a7G\u00a7", true, "Select ID, Title, Artist from MP3 Order By Genre", {}},
         {"#A#O'Brien [live]", true, "Select ID, Title, Artist from MP3 where Artist like ? Order By Artist",
-         "O%Brien %live%"},
-        {"#H#/music/a/", true, "Select ID, Title, Artist from MP3 where Path like ? Order By Path", "/music/a/%"},
-        {"#Q#x", true, "Select ID, Title, Artist from MP3 where Title like ? Order By Title", "x"},
+         {"O%Brien %live%"}},
+        {"#H#/music/a/", true,
+         "Select ID, Title, Artist from MP3 where Path like ?1 and substr(Path, 1, length(?2)) = ?2 COLLATE BINARY "
+         "Order By Path",
+         {"/music/a/%", "/music/a/"}},
+        {"#Q#x", true, "Select ID, Title, Artist from MP3 where Title like ? Order By Title", {"x"}},
     };
     for (const Case& c : cases) {
         const SongListing::Query q = SongListing::fromKey(QString::fromUtf8(c.key));
@@ -103,12 +107,9 @@ TEST(SongListingTest, QueriesByKey) {
         EXPECT_EQ(q.lists, c.lists);
         if (!c.lists) continue;
         EXPECT_EQ(q.sql, c.sql);
-        if (c.pattern) {
-            ASSERT_EQ(q.parameters.size(), 1);
-            EXPECT_EQ(q.parameters[0].toString(), c.pattern);
-        } else {
-            EXPECT_TRUE(q.parameters.isEmpty());
-        }
+        QStringList parameters;
+        for (const QVariant& p : q.parameters) parameters << p.toString();
+        EXPECT_EQ(parameters, c.parameters);
     }
 }
 
@@ -127,6 +128,20 @@ TEST_F(LibraryLogicTest, SongListingLoadsNodesInQueryOrder) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].text, "Mid / ");  // a Null artist shows empty
     EXPECT_TRUE(SongListing::load(*libraryDatabase().connWeb, "PLAY").empty());
+}
+
+TEST_F(LibraryLogicTest, AFolderNodeListsExactlyTheSongsWhosePathBeginsWithItsFolder) {
+    // The batch writes into every song ticked in this list: a look-alike folder's songs must
+    // not be in it.
+    for (const auto& song : svtest::folderSongs())
+        addSong(song.id, QStringLiteral("Song %1").arg(song.id), "Artist", {{"Path", QString::fromUtf8(song.path)}});
+    for (const auto& c : svtest::folderCases()) {
+        SCOPED_TRACE(c.key);
+        std::vector<int> ids;
+        for (const SongNode& node : SongListing::load(*libraryDatabase().connWeb, QString::fromUtf8(c.key)))
+            ids.push_back(SongNode::idOf(node.key));
+        EXPECT_EQ(svtest::sortedIds(ids), c.ids);
+    }
 }
 
 TEST_F(LibraryLogicTest, SaveWritesTickedValuesIntoTheRowWithThatId) {
