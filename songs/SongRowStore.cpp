@@ -270,8 +270,10 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
                 continue;
             }
             if (value == (tag.*f.get)()) continue;
-            if (!value.empty()) (tag.*f.set)(value);
-            else if (tag.TagsInFrame(f.frame) > 0) tag.RemoveFrame(f.frame);
+            // An emptied field takes its frame out, and with it what the property stands on
+            // besides (a version-2.4 date under the year).
+            (tag.*f.set)(value);
+            if (value.empty()) tag.RemoveFrame(f.frame);
         }
         // The genre: an ID3v1 genre by its number, any other name whole.
         const QString genre = v.value(QStringLiteral("Genre")).trimmed();

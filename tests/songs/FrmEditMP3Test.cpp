@@ -531,6 +531,60 @@ TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptio
     }
 }
 
+// Any tag field but the comment emptied in the window with "Update MP3 TAG" ticked: its frame
+// goes from the song's ID3v2 tag (a version-2.4 date frame too), every other frame stays.
+TEST_F(FrmEditMP3Test, AnEmptiedFieldTakesItsFrameFromTheTag) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
+    const struct {
+        const char* control;
+        SongFiles::Kind kind;
+        QStringList gone;  // the frames mutagen no longer finds
+    } cases[] = {
+        {"TxtTitle", SongFiles::Kind::V23, {"TIT2"}},     {"TxtArtist", SongFiles::Kind::V23, {"TPE1"}},
+        {"TxtAlbum", SongFiles::Kind::V23, {"TALB"}},     {"TxtYear", SongFiles::Kind::V23, {"TYER"}},
+        {"CmbGenre", SongFiles::Kind::V23, {"TCON"}},     {"TxtAlbum", SongFiles::Kind::V24, {"TALB"}},
+        {"TxtYear", SongFiles::Kind::V24, {"TDRC", "TYER", "TDAT", "TIME"}},
+    };
+    const QString file = folder.app() + "/music/emptied.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.kind == SongFiles::Kind::V24 ? " (version 2.4)" : ""));
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        exec(QString("UPDATE MP3 SET Title = '%1', Artist = '%2', Album = '%3', Year = '%4', Genre = '%5', Comment = '%6' "
+                     "WHERE ID = 7")
+                 .arg(QString::fromStdString(read.Title()), QString::fromStdString(read.Artist()),
+                      QString::fromStdString(read.Album()), QString::fromStdString(read.Year()),
+                      QString::fromStdString(read.OtherGenreName()), QString::fromStdString(read.Comment())));
+        const QStringList before = svtest::mutagenFrameIds(file);
+        ASSERT_TRUE(before.contains(c.gone.front())) << before.join(" ").toStdString();
+
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_FALSE(edit->fieldText(c.control).isEmpty());
+        edit->setFieldText(c.control, "");
+        click(edit, "ChkSaveTAG");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown), QStringList());
+
+        // The tag is written as version 2.3: a version-2.4 date becomes its year frame.
+        QStringList expected = before;
+        expected.replaceInStrings(QRegularExpression("^TDRC$"), "TYER");
+        for (const QString& id : c.gone) expected.removeAll(id);
+        QStringList after = svtest::mutagenFrameIds(file);
+        for (const QString& id : c.gone) EXPECT_FALSE(after.contains(id)) << id.toStdString();
+        after.sort();
+        expected.sort();
+        EXPECT_EQ(after, expected);
+        delete edit;
+        settle();
+    }
+}
+
 // The window loaded the song; then, outside, its file is replaced or changed. Apply with the
 // tag box ticked saves the row but writes no tag into what is there now.
 TEST_F(FrmEditMP3Test, TheTagIsNotWrittenIntoAFileReplacedOrChangedSinceTheWindowLoadedIt) {
