@@ -141,15 +141,29 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
         if (firstLine[join[i].frame] == kNone) firstLine[join[i].frame] = i;
         ++lineCount[join[i].frame];
     }
-    for (std::size_t f = 0; f < frames.size(); ++f) {
+    // Where each text stands among the lines of the box, and a bound on the lines compared, so
+    // that a tag of very many frames and a box of very many lines cannot hold the save up (past
+    // it, a frame not found is rewritten: the tag is as valid).
+    std::unordered_map<int, std::vector<std::size_t>> where;
+    for (std::size_t j = 0; j < b.size(); ++j)
+        if (bToA[j] == kNone) where[b[j]].push_back(j);
+    std::size_t budget = kMaxCells;
+    for (std::size_t f = 0; f < frames.size() && budget > 0; ++f) {
         const std::size_t n = lineCount[f], first = firstLine[f];
         if (n == 0 || std::any_of(aToB.begin() + std::ptrdiff_t(first), aToB.begin() + std::ptrdiff_t(first + n),
                                   [](std::size_t j) { return j != kNone; }))
             continue;
-        for (std::size_t p = 0; p + n <= b.size(); ++p) {
+        const auto at = where.find(a[first]);
+        if (at == where.end()) continue;
+        for (std::size_t p : at->second) {
+            if (p + n > b.size() || bToA[p] != kNone) continue;
             std::size_t k = 0;
             while (k < n && bToA[p + k] == kNone && b[p + k] == a[first + k]) ++k;
-            if (k < n) continue;
+            budget -= std::min(budget, k + 1);
+            if (k < n) {
+                if (budget == 0) break;
+                continue;
+            }
             for (k = 0; k < n; ++k) aToB[first + k] = p + k, bToA[p + k] = first + k;
             break;
         }
@@ -204,26 +218,23 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
         bool changed;
     };
     std::vector<Out> outs;
-    for (std::size_t f = 0; f <= frames.size(); ++f) {
-        Out o{f, -1, {}, f == newFrame};
-        for (std::size_t j = 0; j < b.size(); ++j)
-            if (owner[j] == f) {
-                o.lines.push_back(j);
-                if (bToA[j] == kNone) o.changed = true;
-                else if (o.anchor < 0) o.anchor = std::ptrdiff_t(j);
-            }
-        if (f < frames.size()) {
-            for (std::size_t k = 0; k < lineCount[f]; ++k)
-                if (aToB[firstLine[f] + k] == kNone) o.changed = true;
-            if (lineCount[f] == 0) {  // in no line of the join: left as it is
-                outs.push_back(std::move(o));
-                continue;
-            }
-        }
-        if (o.lines.empty()) continue;  // no line of it is left
-        if (o.anchor < 0) o.anchor = std::ptrdiff_t(o.lines.front());
-        outs.push_back(std::move(o));
+    for (std::size_t f = 0; f <= frames.size(); ++f) outs.push_back(Out{f, -1, {}, f == newFrame});
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        Out& o = outs[owner[j]];
+        o.lines.push_back(j);
+        if (bToA[j] == kNone) o.changed = true;
+        else if (o.anchor < 0) o.anchor = std::ptrdiff_t(j);
     }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (aToB[i] == kNone) outs[join[i].frame].changed = true;
+    // A frame in no line of the join is left as it is; one with no line left goes.
+    outs.erase(std::remove_if(outs.begin(), outs.end(),
+                              [&](const Out& o) {
+                                  return o.lines.empty() && (o.frame == newFrame || lineCount[o.frame] > 0);
+                              }),
+               outs.end());
+    for (Out& o : outs)
+        if (o.anchor < 0 && (o.frame == newFrame || lineCount[o.frame] > 0)) o.anchor = std::ptrdiff_t(o.lines.front());
     std::stable_sort(outs.begin(), outs.end(), [](const Out& x, const Out& y) { return x.anchor < y.anchor; });
 
     // One frame for each language and description: a later one's lines join the first.
@@ -239,9 +250,9 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
         }
         Out& first = kept[it->second];
         first.lines.insert(first.lines.end(), o.lines.begin(), o.lines.end());
-        std::sort(first.lines.begin(), first.lines.end());
         first.changed = true;
     }
+    for (Out& o : kept) std::sort(o.lines.begin(), o.lines.end());
 
     Writes writes;
     bool same = kept.size() == frames.size();
