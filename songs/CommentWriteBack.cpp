@@ -1,178 +1,284 @@
 #include "songs/CommentWriteBack.h"
 
-#include "tags/ID3v2Frames.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace sv {
 
 namespace {
 
-// A text with every line end (CR LF, CR, LF) as one LF, and where each of its characters came
-// from, so that a part of it can be cut from the original with the original's line ends.
-struct Lines {
+using Frames = std::vector<cMP3ID3v2::CommentFrame>;
+using Writes = std::vector<cMP3ID3v2::CommentFrameWrite>;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The most cells the line match compares in the changed middle of a long comment; beyond, that
+// middle is taken as replaced whole (a valid tag all the same, with more frames rewritten).
+constexpr std::size_t kMaxCells = std::size_t(4) << 20;
+
+// One line of a text, and the line end that followed it ("" for the last).
+struct Line {
+    std::string text, end;
+};
+
+// The lines of a text, split at every line end (CR LF, CR, LF); an empty text has none.
+std::vector<Line> splitLines(const std::string& s) {
+    std::vector<Line> lines;
+    if (s.empty()) return lines;
+    Line current;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n') {
+            current.text += c;
+            continue;
+        }
+        current.end = c == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? "\r\n" : std::string(1, c);
+        i += current.end.size() - 1;
+        lines.push_back(std::move(current));
+        current = {};
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+// A line of the frames' join, and the frame it belongs to.
+struct JoinLine {
     std::string text;
-    std::vector<std::size_t> from;  // from[i]: the original position of text[i]; one more at the end
-
-    explicit Lines(const std::string& s) {
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            from.push_back(i);
-            if (s[i] == '\r') {
-                text += '\n';
-                if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-            } else {
-                text += s[i];
-            }
-        }
-        from.push_back(s.size());
-    }
+    std::size_t frame;
 };
 
-// The frames' texts (line ends as LF) joined, and each after a line end, with the lengths that
-// place every frame in them: each question about one frame then costs no new join.
-class Joined {
-public:
-    explicit Joined(const std::vector<cMP3ID3v2::CommentFrame>& frames) {
-        for (const auto& f : frames) texts_.push_back(Lines(f.text).text);
-        for (const std::string& t : texts_) {
-            before_.push_back(join_.size());
-            id3v2::joinComment(join_, t, "\n");
-            separated_ += "\n" + t;
+// The lines of the join as the tag's Comment property makes it: an empty text adds an empty
+// line after others, and nothing before them.
+std::vector<JoinLine> joinLines(const Frames& frames) {
+    std::vector<JoinLine> out;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        if (frames[f].text.empty()) {
+            if (!out.empty()) out.push_back({std::string(), f});
+            continue;
         }
-        std::size_t rest = separated_.size();
-        for (const std::string& t : texts_) {
-            rest -= 1 + t.size();
-            after_.push_back(rest);
-        }
+        for (Line& l : splitLines(frames[f].text)) out.push_back({std::move(l.text), f});
     }
+    return out;
+}
 
-    std::size_t size() const { return texts_.size(); }
-    const std::string& text(std::size_t c) const { return texts_[c]; }
-    // The join, as the tag's Comment property gives it.
-    const std::string& join() const { return join_; }
-    // The length of the join of the frames before c.
-    std::size_t before(std::size_t c) const { return before_[c]; }
-    // The length of the frames after c, each after a line end: how the join ends when something
-    // stands before them.
-    std::size_t after(std::size_t c) const { return after_[c]; }
-    // Every frame's text after a line end.
-    const std::string& separated() const { return separated_; }
-
-    // The join of the frames after c alone.
-    std::string joinAfter(std::size_t c) const {
-        std::size_t from = separated_.size() - after_[c];
-        for (std::size_t k = c + 1; k < texts_.size() && texts_[k].empty(); ++k) ++from;  // empty ones lead nothing
-        return from < separated_.size() ? separated_.substr(from + 1) : std::string();
+// The lines a and b have in common, in their order (the longest such run): aToB[i] is the line
+// of b that a's line i stands as, bToA the other way round; kNone for a line of one alone.
+void matchLines(const std::vector<int>& a, const std::vector<int>& b, std::vector<std::size_t>& aToB,
+                std::vector<std::size_t>& bToA) {
+    aToB.assign(a.size(), kNone);
+    bToA.assign(b.size(), kNone);
+    const auto pair = [&](std::size_t i, std::size_t j) {
+        aToB[i] = j;
+        bToA[j] = i;
+    };
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) pair(head, head), ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        pair(a.size() - 1 - tail, b.size() - 1 - tail), ++tail;
+    const std::size_t n = a.size() - head - tail, m = b.size() - head - tail;
+    if (n == 0 || m == 0 || (n + 1) > kMaxCells / (m + 1)) return;
+    // common(i, j): how many lines the rest of a from head + i and of b from head + j share.
+    std::vector<std::uint32_t> cells((n + 1) * (m + 1), 0);
+    const auto common = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return cells[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common(i, j) = a[head + i] == b[head + j] ? common(i + 1, j + 1) + 1
+                                                      : std::max(common(i + 1, j), common(i, j + 1));
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+        if (a[head + i] == b[head + j] && common(i, j) == common(i + 1, j + 1) + 1)
+            pair(head + i++, head + j++);
+        else if (common(i + 1, j) >= common(i, j + 1))
+            ++i;
+        else
+            ++j;
     }
+}
 
-private:
-    std::vector<std::string> texts_;
-    std::string join_, separated_;
-    std::vector<std::size_t> before_, after_;
+// The lines of the join removed and the lines of the box typed between two lines kept in place.
+struct Hunk {
+    std::size_t before = kNone, after = kNone;  // the join's kept lines on either side
+    std::vector<std::size_t> removed, typed;
 };
-
-std::size_t commonPrefix(const std::string& a, const std::string& b) {
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    return i;
-}
-
-std::size_t commonSuffix(const std::string& a, const std::string& b) {
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
-    return i;
-}
 
 }  // namespace
 
-std::optional<CommentChange> commentChange(const std::vector<cMP3ID3v2::CommentFrame>& frames,
-                                           const std::string& edited) {
-    const Joined j(frames);
-    const std::size_t n = j.size();
-    const Lines box(edited);
-    const std::string& e = box.text;
-    if (e == j.join()) return std::nullopt;
-    const auto plain = [&](std::size_t c) { return frames[c].description.empty(); };
-    const auto change = [&](std::size_t frame, std::size_t begin, std::size_t length) {
-        const std::size_t from = box.from[begin], to = box.from[begin + length];
-        return CommentChange{frame, edited.substr(from, to - from)};
+std::optional<Writes> commentFrames(const Frames& frames, const std::string& edited) {
+    const std::vector<JoinLine> join = joinLines(frames);
+    const std::vector<Line> box = splitLines(edited);
+    // Every distinct text a number, so that lines compare as numbers.
+    std::unordered_map<std::string, int> ids;
+    const auto id = [&](const std::string& t) { return ids.emplace(t, int(ids.size())).first->second; };
+    std::vector<int> a, b;
+    for (const JoinLine& l : join) a.push_back(id(l.text));
+    for (const Line& l : box) b.push_back(id(l.text));
+    if (a == b) return std::nullopt;
+    std::vector<std::size_t> aToB, bToA;
+    matchLines(a, b, aToB, bToA);
+
+    std::vector<Hunk> hunks;
+    for (std::size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        if (i < a.size() && j < b.size() && aToB[i] == j) {
+            ++i, ++j;
+            continue;
+        }
+        Hunk h;
+        h.before = i > 0 ? i - 1 : kNone;
+        while (i < a.size() && aToB[i] == kNone) h.removed.push_back(i++);
+        while (j < b.size() && bToA[j] == kNone) h.typed.push_back(j++);
+        h.after = i < a.size() ? i : kNone;
+        hunks.push_back(std::move(h));
+    }
+
+    // A frame none of whose lines stayed in place, standing whole among the typed lines, was
+    // moved (lines swapped, say): it keeps its bytes.
+    std::vector<std::size_t> firstLine(frames.size(), kNone), lineCount(frames.size(), 0);
+    for (std::size_t i = 0; i < join.size(); ++i) {
+        if (firstLine[join[i].frame] == kNone) firstLine[join[i].frame] = i;
+        ++lineCount[join[i].frame];
+    }
+    // Where each text stands among the lines of the box, and a bound on the lines compared, so
+    // that a tag of very many frames and a box of very many lines cannot hold the save up (past
+    // it, a frame not found is rewritten: the tag is as valid).
+    std::unordered_map<int, std::vector<std::size_t>> where;
+    for (std::size_t j = 0; j < b.size(); ++j)
+        if (bToA[j] == kNone) where[b[j]].push_back(j);
+    std::size_t budget = kMaxCells;
+    for (std::size_t f = 0; f < frames.size() && budget > 0; ++f) {
+        const std::size_t n = lineCount[f], first = firstLine[f];
+        if (n == 0 || std::any_of(aToB.begin() + std::ptrdiff_t(first), aToB.begin() + std::ptrdiff_t(first + n),
+                                  [](std::size_t j) { return j != kNone; }))
+            continue;
+        const auto at = where.find(a[first]);
+        if (at == where.end()) continue;
+        for (std::size_t p : at->second) {
+            if (p + n > b.size() || bToA[p] != kNone) continue;
+            std::size_t k = 0;
+            while (k < n && bToA[p + k] == kNone && b[p + k] == a[first + k]) ++k;
+            budget -= std::min(budget, k + 1);
+            if (k < n) {
+                if (budget == 0) break;
+                continue;
+            }
+            for (k = 0; k < n; ++k) aToB[first + k] = p + k, bToA[p + k] = first + k;
+            break;
+        }
+    }
+
+    // The frame each line of the box goes into: its own where it was kept; for typed lines the
+    // plain frame the hunk replaced a line of, stands after or before, else the first plain frame.
+    // newFrame stands for a plain frame made because the tag has none.
+    const std::size_t newFrame = frames.size();
+    const auto plain = [&](std::size_t f) { return f == newFrame || frames[f].description.empty(); };
+    std::size_t firstPlain = kNone;
+    for (std::size_t f = 0; f < frames.size() && firstPlain == kNone; ++f)
+        if (plain(f)) firstPlain = f;
+    std::string newLanguage = "eng";
+    std::vector<std::size_t> owner(b.size(), kNone);
+    for (std::size_t j = 0; j < b.size(); ++j)
+        if (bToA[j] != kNone) owner[j] = join[bToA[j]].frame;
+    for (const Hunk& h : hunks) {
+        std::vector<std::size_t> typed, removed;
+        for (std::size_t j : h.typed)
+            if (bToA[j] == kNone) typed.push_back(j);
+        for (std::size_t i : h.removed)
+            if (aToB[i] == kNone) removed.push_back(i);
+        if (typed.empty()) continue;
+        std::size_t target = kNone;
+        for (std::size_t i : removed)
+            if (plain(join[i].frame)) {
+                target = join[i].frame;
+                break;
+            }
+        if (target == kNone && h.before != kNone && plain(join[h.before].frame)) target = join[h.before].frame;
+        if (target == kNone && h.after != kNone && plain(join[h.after].frame)) target = join[h.after].frame;
+        if (target == kNone) target = firstPlain;
+        if (target == kNone) {
+            // The language of what it replaced, or of the frames beside it.
+            const std::size_t near = !removed.empty()         ? join[removed.front()].frame
+                                     : h.before != kNone ? join[h.before].frame
+                                     : h.after != kNone  ? join[h.after].frame
+                                                         : kNone;
+            if (near != kNone && frames[near].language.size() == 3) newLanguage = frames[near].language;
+            target = firstPlain = newFrame;
+        }
+        for (std::size_t j : typed) owner[j] = target;
+    }
+
+    // Each frame with its lines, in the box's order: where its first kept line stands, else its
+    // first line; frames that add nothing to the join (empty ones first) stay first.
+    struct Out {
+        std::size_t frame;
+        std::ptrdiff_t anchor;
+        std::vector<std::size_t> lines;
+        bool changed;
     };
-    // How much of the join still starts the box, and how much of the frames' ends still ends it.
-    const std::size_t intactHead = commonPrefix(e, j.join());
-    const std::size_t intactTail = commonSuffix(e, j.separated());
+    std::vector<Out> outs;
+    for (std::size_t f = 0; f <= frames.size(); ++f) outs.push_back(Out{f, -1, {}, f == newFrame});
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        Out& o = outs[owner[j]];
+        o.lines.push_back(j);
+        if (bToA[j] == kNone) o.changed = true;
+        else if (o.anchor < 0) o.anchor = std::ptrdiff_t(j);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (aToB[i] == kNone) outs[join[i].frame].changed = true;
+    // A frame in no line of the join is left as it is; one with no line left goes.
+    outs.erase(std::remove_if(outs.begin(), outs.end(),
+                              [&](const Out& o) {
+                                  return o.lines.empty() && (o.frame == newFrame || lineCount[o.frame] > 0);
+                              }),
+               outs.end());
+    for (Out& o : outs)
+        if (o.anchor < 0 && (o.frame == newFrame || lineCount[o.frame] > 0)) o.anchor = std::ptrdiff_t(o.lines.front());
+    std::stable_sort(outs.begin(), outs.end(), [](const Out& x, const Out& y) { return x.anchor < y.anchor; });
 
-    // One plain frame's text changed, every other frame's text as it was: that frame.
-    for (std::size_t c = 0; c < n; ++c) {
-        if (!plain(c)) continue;
-        const std::size_t head = j.before(c) > 0 ? j.before(c) + 1 : 0;  // the frames before it and a line end
-        if (e.size() >= head + j.after(c) && intactHead >= head && intactTail >= j.after(c)) {
-            const std::size_t length = e.size() - head - j.after(c);
-            // An empty text with nothing before it leaves no line end after it either.
-            if (length > 0 || head > 0) return change(c, head, length);
+    // One frame for each language and description: a later one's lines join the first.
+    std::map<std::pair<std::string, std::string>, std::size_t> byKey;
+    std::vector<Out> kept;
+    for (Out& o : outs) {
+        const auto key = o.frame == newFrame ? std::make_pair(newLanguage, std::string())
+                                             : std::make_pair(frames[o.frame].language, frames[o.frame].description);
+        const auto [it, added] = byKey.try_emplace(key, kept.size());
+        if (added) {
+            kept.push_back(std::move(o));
+            continue;
         }
-        // Its line gone with its line end: the frame is removed.
-        const bool gone = head > 0 ? e.size() == j.before(c) + j.after(c) && intactHead >= j.before(c) &&
-                                         intactTail >= j.after(c)
-                                   : !j.text(c).empty() && e == j.joinAfter(c);
-        if (gone) return change(c, 0, 0);
+        Out& first = kept[it->second];
+        first.lines.insert(first.lines.end(), o.lines.begin(), o.lines.end());
+        first.changed = true;
     }
+    for (Out& o : kept) std::sort(o.lines.begin(), o.lines.end());
 
-    // The edit spans several frames, or described ones: the frames whole at the start and at the
-    // end stay, the rest of the box goes to the first plain frame between them.
-    std::size_t first = 0, headLength = 0;
-    while (first + 1 < n && j.before(first + 1) > 0 && intactHead >= j.before(first + 1) + 1) {
-        ++first;
-        headLength = j.before(first) + 1;
-    }
-    std::size_t last = n, tailLength = 0;  // one past the frames the edit spans
-    while (last > first + 1) {
-        const std::size_t ends = j.after(last - 2);  // the frames from last - 1 on, each after a line end
-        if (intactTail >= ends && headLength + ends <= e.size())
-            tailLength = ends;
-        else if (headLength == 0 && ends == e.size() + 1 && intactTail == e.size())
-            tailLength = e.size();  // they are all the box holds
-        else
-            break;
-        --last;
-    }
-    // The rest without the player data that still stands in it: described frames keep their text,
-    // which is copied into no other frame.
-    std::vector<std::pair<std::size_t, std::size_t>> kept{{headLength, e.size() - tailLength}};
-    for (std::size_t c = first; c < last; ++c) {
-        if (plain(c) || j.text(c).empty()) continue;
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            const auto [begin, end] = kept[k];
-            std::size_t from = e.find(j.text(c), begin);
-            if (from == std::string::npos || from + j.text(c).size() > end) continue;
-            std::size_t to = from + j.text(c).size();
-            if (to < end && e[to] == '\n') ++to;  // with one line end beside it
-            else if (from > begin && e[from - 1] == '\n') --from;
-            kept[k] = {begin, from};
-            kept.insert(kept.begin() + std::ptrdiff_t(k) + 1, {to, end});
-            break;
+    Writes writes;
+    bool same = kept.size() == frames.size();
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const Out& o = kept[k];
+        cMP3ID3v2::CommentFrameWrite w;
+        if (o.frame == newFrame) w.language = newLanguage;
+        else w.number = frames[o.frame].number;
+        if (o.changed) {
+            std::string text;
+            for (std::size_t n = 0; n < o.lines.size(); ++n) {
+                if (n > 0) text += box[o.lines[n - 1]].end;
+                text += box[o.lines[n]].text;
+            }
+            if (text.empty()) continue;  // an empty text leaves no frame
+            w.text = std::move(text);
         }
+        same = same && !o.changed && o.frame == k;
+        writes.push_back(std::move(w));
     }
-    std::string text, normal;
-    for (const auto& [begin, end] : kept) {
-        text += edited.substr(box.from[begin], box.from[end] - box.from[begin]);
-        normal += e.substr(begin, end - begin);
-    }
-    for (std::size_t c = first; c < last; ++c) {
-        if (!plain(c)) continue;
-        if (normal == j.text(c)) return std::nullopt;
-        return CommentChange{c, text};
-    }
-    // Only player data stood in its place: what is left becomes a new plain frame.
-    if (text.empty()) return std::nullopt;
-    return CommentChange{n, text};
+    if (same && writes.size() == frames.size()) return std::nullopt;
+    return writes;
 }
 
 void writeCommentBack(cMP3ID3v2& tag, const std::string& edited) {
-    const std::vector<cMP3ID3v2::CommentFrame> frames = tag.CommentFrames();
-    const auto change = commentChange(frames, edited);
-    if (!change) return;
-    if (change->frame < frames.size())
-        tag.SetCommentText(frames[change->frame].number, change->text);
-    else
-        tag.AddTag("COMM", change->text);
+    if (const auto frames = commentFrames(tag.CommentFrames(), edited)) tag.SetCommentFrames(*frames);
 }
 
 }  // namespace sv

@@ -1,42 +1,39 @@
 #pragma once
 // The edited comment of the song edit window, written back into the song's ID3v2 tag. The
-// library's Comment holds the texts of all the song's comment frames joined, one after another
-// (as the tag's Comment property joins them): rippers' player data (volume normalisation,
-// gapless playback) in frames with a description, and plain comments (no description), one per
-// language, say. The user edits that join; the write-back changes one plain frame at most:
+// library's Comment holds the texts of all the song's comment frames joined, one after another,
+// each on lines of its own (as the tag's Comment property joins them): rippers' player data
+// (volume normalisation, gapless playback) in frames with a description, plain comments (no
+// description), one per language, say. The user edits that join; the write-back gives the tag
+// the box's lines, line by line:
 //
-// - When the box still holds every other frame's text in its place and only one plain frame's
-//   text changed, that frame gets its new text (its language and description kept). Where an
-//   edit fits more than one plain frame (a line added between two), the earlier one gets it.
-// - Otherwise (the box replaced or cleared as a whole, lines of several frames changed) the
-//   frames whose texts still stand whole at the start and at the end of the box stay, and what
-//   is left between them goes to the first plain frame among the others.
-// - An empty text removes that one frame; so does its line removed from the box.
-// - Described frames are player data, not the user's comment: their bytes are never changed
-//   from the box, and their texts are copied into no other frame. A text left where only such
-//   frames stood becomes a new plain frame.
+// - A line still in the box stays in its frame. A frame all of whose lines still stand in the
+//   box, in their order and side by side, keeps its bytes, also where the box moved it (lines
+//   swapped); the frames then follow the box's order.
+// - A line typed or changed goes into a plain frame: the one whose line it replaced, else the
+//   plain frame it was added after, else the one it was added before, else the first plain
+//   frame of the tag (the one other programs show as the song's comment). A song with no plain
+//   frame gets one, in the language of the frames it replaced or stands beside. Text never goes
+//   into a frame with a description: a described frame's line the user changed leaves that
+//   frame, and the frame goes when no line of it is left.
+// - A frame with no line left in the box is removed; the box cleared removes every frame.
+// - The tag never holds two frames of one language and description (the format allows one, and
+//   other programs show only the first): frames that would are made one, their lines together.
 //
-// Every other comment frame keeps its bytes. Line ends count as equal whatever their form (the
-// box gives its own); the text written keeps the box's.
+// So the tag then reads back with the lines the library holds. Line ends count as equal
+// whatever their form (the box gives its own); a changed frame's text keeps the box's.
 
 #include "tags/cMP3ID3v2.h"
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sv {
 
-struct CommentChange {
-    std::size_t frame = 0;  // index into the frames; their count for a new plain frame
-    std::string text;       // its new text; empty: the frame is removed
-};
-
-// The change an edited join makes: which frame gets which text; none when the edit leaves every
-// frame as it is.
-std::optional<CommentChange> commentChange(const std::vector<cMP3ID3v2::CommentFrame>& frames,
-                                           const std::string& edited);
+// What the comment frames become for an edited join, in the order they are written; none when
+// the edit leaves every frame as it is.
+std::optional<std::vector<cMP3ID3v2::CommentFrameWrite>> commentFrames(
+    const std::vector<cMP3ID3v2::CommentFrame>& frames, const std::string& edited);
 
 // Applies the edited comment to the tag's comment frames as above (the file changes with Update).
 void writeCommentBack(cMP3ID3v2& tag, const std::string& edited);

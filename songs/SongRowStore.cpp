@@ -261,7 +261,8 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         tag.expectFile(out.fileAfter);
         if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
         // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
-        // comment stands for all the song's comment frames: only the one it changed is written.
+        // comment stands for all the song's comment frames: only the frames whose lines it
+        // changed are written.
         for (const TagField& f : kTagFields) {
             const std::string value = utf8(v.value(QString::fromLatin1(f.field)));
             if (f.set == &cMP3ID3v2::setComment) {
@@ -269,8 +270,10 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
                 continue;
             }
             if (value == (tag.*f.get)()) continue;
-            if (!value.empty()) (tag.*f.set)(value);
-            else if (tag.TagsInFrame(f.frame) > 0) tag.RemoveFrame(f.frame);
+            // An emptied field takes its frame out, and with it what the property stands on
+            // besides (a version-2.4 date under the year).
+            (tag.*f.set)(value);
+            if (value.empty()) tag.RemoveFrame(f.frame);
         }
         // The genre: an ID3v1 genre by its number, any other name whole.
         const QString genre = v.value(QStringLiteral("Genre")).trimmed();

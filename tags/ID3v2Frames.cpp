@@ -280,15 +280,23 @@ std::string commentDescription(const std::string& body) {
     return body.size() < kCommentPrefix ? std::string() : TextCodec::stripNulls(decodedDescription(body));
 }
 
-std::string withCommentText(const std::string& body, const std::string& text) {
-    const std::string description = body.size() < kCommentPrefix ? std::string() : decodedDescription(body);
+std::string commentLanguage(const std::string& body) {
+    return body.size() < kCommentPrefix ? std::string("eng") : body.substr(1, 3);
+}
+
+std::string commentBody(const std::string& language, const std::string& description, const std::string& text) {
     const EncodedStrings e = encodeStrings({description, text});
     std::string out(1, static_cast<char>(e.encoding));
-    out += body.size() < kCommentPrefix ? std::string("eng") : body.substr(1, 3);
+    out += language;
     out += e.bytes[0];
     out += e.terminator;
     out += e.bytes[1];
     return out;
+}
+
+std::string withCommentText(const std::string& body, const std::string& text) {
+    const std::string description = body.size() < kCommentPrefix ? std::string() : decodedDescription(body);
+    return commentBody(commentLanguage(body), description, text);
 }
 
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.

@@ -58,6 +58,13 @@ void joinComment(std::string& joined, const std::string& text, std::string_view 
 // The description of a version-2.3 comment body (encoding, language, description, text).
 std::string commentDescription(const std::string& body);
 
+// The language of a version-2.3 comment body: its three bytes as they stand.
+std::string commentLanguage(const std::string& body);
+
+// A version-2.3 comment body: the encoding the description and the text need, the language
+// (three bytes), the description and the text.
+std::string commentBody(const std::string& language, const std::string& description, const std::string& text);
+
 // A version-2.3 comment body with another text: the encoding the description and the new text
 // need, the language and the description kept.
 std::string withCommentText(const std::string& body, const std::string& text);

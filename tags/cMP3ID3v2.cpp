@@ -599,30 +599,70 @@ std::vector<cMP3ID3v2::CommentFrame> cMP3ID3v2::CommentFrames() const {
             continue;
         CommentFrame f;
         f.number = static_cast<std::int32_t>(i + 1);
-        if (v.kept == Value::Kept::Body)
-            f.description = commentDescription(v.body.substr(groupBytes(v.flags, v.body)));
+        f.language = "eng";  // what a value added without bytes is written with
+        if (v.kept == Value::Kept::Body) {
+            const std::string body = v.body.substr(groupBytes(v.flags, v.body));
+            f.language = commentLanguage(body);
+            f.description = commentDescription(body);
+        }
         f.text = v.value;
         frames.push_back(std::move(f));
     }
     return frames;
 }
 
-void cMP3ID3v2::SetCommentText(std::int32_t number, const std::string& text) {
+void cMP3ID3v2::SetCommentFrames(const std::vector<CommentFrameWrite>& frames) {
     requireStore();
     FrameValues* entry = find("COMM");
-    if (!entry || number < 1 || number > static_cast<std::int32_t>(entry->values.size()))
-        throw Error(kLookupFailed, "Invalid procedure call or argument", source());
-    if (text.empty()) {
-        RemoveTag("COMM", number);
-    } else {
-        Value& v = entry->values[static_cast<std::size_t>(number - 1)];
-        if (v.kept == Value::Kept::Body && !(v.flags & kUnreadable)) {
-            const std::size_t group = groupBytes(v.flags, v.body);
-            v.body = v.body.substr(0, group) + withCommentText(v.body.substr(group), text);
-        } else {
-            v = Value{};  // a frame whose bytes are not known is written anew
+    const std::size_t count = entry ? entry->values.size() : 0;
+    // Everything is checked before the store changes.
+    std::vector<bool> listed(count, false);
+    for (const CommentFrameWrite& f : frames) {
+        if (f.number == 0) {
+            if (!f.text)
+                throw Error(kLookupFailed, "Invalid procedure call or argument", source());
+            if (f.language.size() != 3)
+                throw Error(kInvalidValue, "Invalid procedure call or argument: the language \"" + f.language +
+                                               "\" is not three bytes", source());
+            continue;
         }
-        v.value = text;
+        const auto at = static_cast<std::size_t>(f.number - 1);
+        if (f.number < 1 || at >= count || listed[at] || (entry->values[at].flags & kUnreadable))
+            throw Error(kLookupFailed, "Invalid procedure call or argument", source());
+        listed[at] = true;
+    }
+    std::vector<Value> values;
+    for (const CommentFrameWrite& f : frames) {
+        Value v;
+        if (f.number == 0) {
+            v.body = commentBody(f.language, f.description, *f.text);
+            v.kept = Value::Kept::Body;
+        } else {
+            v = entry->values[static_cast<std::size_t>(f.number - 1)];
+            if (f.text) {
+                if (v.kept == Value::Kept::Body) {
+                    const std::size_t group = groupBytes(v.flags, v.body);
+                    v.body = v.body.substr(0, group) + withCommentText(v.body.substr(group), *f.text);
+                } else {
+                    v = Value{};  // a frame whose bytes are not known is written anew
+                }
+            }
+        }
+        if (f.text)
+            v.value = *f.text;
+        values.push_back(std::move(v));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (entry->values[i].flags & kUnreadable)
+            values.push_back(std::move(entry->values[i]));
+    if (values.empty()) {
+        if (entry)
+            RemoveFrame("COMM");
+    } else if (entry) {
+        entry->values = std::move(values);
+    } else {
+        for (Value& v : values)
+            append("COMM", std::move(v));
     }
     comment_.clear();
     for (const CommentFrame& f : CommentFrames())

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,18 +75,29 @@ public:
     const std::string& TagValue(const std::string& frameId, std::int32_t number) const;
 
     // The comment frames that Comment joins, one by one: the number of each among the values
-    // of COMM (as TagValue counts them), its description and its text. Compressed or encrypted
-    // frames, whose text is not read, are not among them.
+    // of COMM (as TagValue counts them), its language (three bytes), its description and its
+    // text. Compressed or encrypted frames, whose text is not read, are not among them.
     struct CommentFrame {
         std::int32_t number = 0;
+        std::string language;
         std::string description;
         std::string text;
     };
     std::vector<CommentFrame> CommentFrames() const;
-    // Gives the COMM value of that number the text, in its place and with its language and
-    // description; an empty text removes that value alone. The other comment frames keep their
-    // bytes; Comment is joined anew. A number with no value raises kLookupFailed.
-    void SetCommentText(std::int32_t number, const std::string& text);
+    // One comment frame of those SetCommentFrames makes: an existing value (its number as
+    // CommentFrames gives it), or a new frame (number 0) with its language and description.
+    struct CommentFrameWrite {
+        std::int32_t number = 0;
+        std::string language = "eng";  // a new frame's: three bytes
+        std::string description;       // a new frame's
+        std::optional<std::string> text;  // its new text; none: an existing frame keeps its bytes
+    };
+    // Makes the comment frames these, in this order: an existing one keeps its bytes, or with a
+    // new text its language, description and group byte; one not listed is removed. Compressed
+    // or encrypted frames stay, after them. Comment is joined anew. A number that is no frame of
+    // CommentFrames, or listed twice, raises kLookupFailed and changes nothing; so does a new
+    // frame without a text. A language other than three bytes raises kInvalidValue.
+    void SetCommentFrames(const std::vector<CommentFrameWrite>& frames);
 
     const std::string& ArtistURL() const { return artistUrl_; }
     const std::string& BuyURL() const { return buyUrl_; }

@@ -30,18 +30,19 @@ std::string cMP3ID3v2::EncodeBody(const std::string& frameId, const std::string&
         body += e.bytes[0];
         break;
     }
-    case Kind::UserText:
-    case Kind::Comment: {
-        // An empty description before the text; comments and lyrics say their language first.
+    case Kind::UserText: {
+        // An empty description before the text.
         const EncodedStrings e = encodeStrings({std::string_view(), value});
         body.assign(1, static_cast<char>(e.encoding));
-        if (kindOf(frameId) == Kind::Comment)
-            body += "eng";
         body += e.bytes[0];
         body += e.terminator;
         body += e.bytes[1];
         break;
     }
+    case Kind::Comment:
+        // Comments and lyrics say their language first.
+        body = commentBody("eng", std::string(), value);
+        break;
     case Kind::UserUrl:
         body.assign(2, '\0');  // encoding ISO-8859-1, an empty description
         body += urlBytes(value);

@@ -71,12 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             switch (rng() % 10) {
             case 0: tag.setTitle(v); break;
             case 1: {
-                // The whole comment, or one comment frame's text as the edit window writes it.
+                // The whole comment, or the comment frames as the edit window writes them: one
+                // given a new text, one left out, the rest kept, a new one after them.
                 const auto comments = tag.CommentFrames();
-                if (comments.empty() || rng() % 2)
+                if (comments.empty() || rng() % 2) {
                     tag.setComment(v);
-                else
-                    tag.SetCommentText(comments[rng() % comments.size()].number, v);
+                    break;
+                }
+                std::vector<sv::cMP3ID3v2::CommentFrameWrite> writes;
+                const std::size_t changed = rng() % comments.size(), dropped = rng() % comments.size();
+                for (std::size_t c = 0; c < comments.size(); ++c) {
+                    if (c == dropped && c != changed) continue;
+                    sv::cMP3ID3v2::CommentFrameWrite w;
+                    w.number = comments[c].number;
+                    if (c == changed) w.text = v;
+                    writes.push_back(std::move(w));
+                }
+                if (rng() % 2) {
+                    sv::cMP3ID3v2::CommentFrameWrite w;
+                    w.language = "deu";
+                    w.text = v;
+                    writes.push_back(std::move(w));
+                }
+                tag.SetCommentFrames(writes);
                 break;
             }
             case 2: tag.setLyrics(v); break;

@@ -1,23 +1,26 @@
-// Which comment frame an edited comment stands for: the join of four frames as a ripper leaves
-// them (two with player data under a description, two plain comments), edited as users do.
+// What an edited comment makes of a song's comment frames: frames as rippers and taggers leave
+// them (player data under a description before or after the plain comments, comments in two
+// languages, a comment described "ID3v1 Comment", no comment at all), edited as users do.
+// Every result is checked for what makes the tag valid and honest: at most one frame for a
+// language and description, and the frames' join holding the box's lines.
 
 #include "songs/CommentWriteBack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using sv::cMP3ID3v2;
-using sv::commentChange;
+using sv::commentFrames;
+using Frames = std::vector<cMP3ID3v2::CommentFrame>;
 
-const std::string kNorm = " 00000A2B 00000B3C 00003F2A";
-const std::string kSmpb = " 00000000 00000210 000007B8";
+const std::string kNorm = "00000A2B 00000B3C 00003F2A";
+const std::string kSmpb = "00000000 00000210 000007B8";
 const std::string kEnglish = "A fine song";
 const std::string kGerman = "Ein sch\xC3\xB6nes Lied";
-
-std::vector<cMP3ID3v2::CommentFrame> ripped() {
-    return {{1, "iTunNORM", kNorm}, {2, "iTunSMPB", kSmpb}, {3, "", kEnglish}, {4, "", kGerman}};
-}
 
 // The texts joined with a line end, as the box shows them.
 std::string lines(std::initializer_list<std::string> texts, const std::string& lineEnd = "\n") {
@@ -26,56 +29,137 @@ std::string lines(std::initializer_list<std::string> texts, const std::string& l
     return out;
 }
 
-constexpr int kNone = -1;  // nothing to write
+std::vector<std::string> split(const std::string& s) {
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    std::string line;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += s[i];
+        }
+    }
+    out.push_back(line);
+    return out;
+}
 
-TEST(CommentWriteBack, AnEditGoesToTheOnePlainFrameItChanged) {
-    using Frames = std::vector<cMP3ID3v2::CommentFrame>;
-    const Frames four = ripped();
+// The frames after the write: "language|description|text" each, in order; "=N" for frame N
+// kept as it was.
+std::vector<std::string> result(const Frames& before, const std::vector<cMP3ID3v2::CommentFrameWrite>& writes) {
+    std::vector<std::string> out;
+    for (const auto& w : writes) {
+        if (w.number != 0 && !w.text) {
+            out.push_back("=" + std::to_string(w.number));
+            continue;
+        }
+        const auto old = std::find_if(before.begin(), before.end(), [&](const auto& f) { return f.number == w.number; });
+        const std::string language = w.number ? old->language : w.language;
+        const std::string description = w.number ? old->description : w.description;
+        out.push_back(language + "|" + description + "|" + w.text.value_or(""));
+    }
+    return out;
+}
+
+using R = std::vector<std::string>;
+const R kUnchanged{"unchanged"};
+
+TEST(CommentWriteBack, TheBoxsLinesGoIntoTheFramesTheyCameFromOrAPlainOne) {
+    const Frames ripped{{1, "eng", "iTunNORM", kNorm}, {2, "eng", "iTunSMPB", kSmpb}, {3, "eng", "", kEnglish},
+                        {4, "deu", "", kGerman}};
+    const Frames dataLast{{1, "eng", "", kEnglish}, {2, "deu", "", kGerman}, {3, "eng", "iTunNORM", kNorm},
+                          {4, "eng", "iTunSMPB", kSmpb}};
+    const Frames beside{{1, "eng", "iTunNORM", kNorm}, {2, "eng", "", kEnglish}, {3, "eng", "iTunSMPB", kSmpb}};
+    const Frames twoLanguages{{1, "eng", "", kEnglish}, {2, "deu", "", kGerman}};
+    const Frames v1Copy{{1, "eng", "", "Great track"}, {2, "eng", "ID3v1 Comment", "Great track"}};
+    const Frames v1Only{{1, "eng", "ID3v1 Comment", "Great track"}, {2, "eng", "iTunNORM", kNorm}};
+    const Frames dataOnly{{1, "eng", "iTunNORM", kNorm}, {2, "eng", "iTunSMPB", kSmpb}};
     const Frames none;
-    const Frames one{{1, "", "Com 23"}};
-    const Frames dataOnly{{1, "iTunNORM", kNorm}};
-    const Frames dataLast{{1, "", kEnglish}, {2, "", kGerman}, {3, "iTunNORM", kNorm}, {4, "iTunSMPB", kSmpb}};
-    const Frames emptyFirst{{1, "", ""}, {2, "", "second"}};
+    const Frames one{{1, "eng", "", "Com 23"}};
+    const Frames twoLines{{1, "eng", "", "first\r\nsecond\r\nthird"}};
+    const Frames emptyFirst{{1, "eng", "", ""}, {2, "deu", "", "second"}};
+    const Frames doubled{{1, "eng", "", "one"}, {2, "eng", "", "two"}};
     const struct {
         const char* what;
         const Frames& frames;
         std::string edited;
-        int frame;  // the index of the frame written; the count of frames for a new one
-        std::string text;
+        R frames_after;
     } cases[] = {
-        {"unchanged, as the import joined it", four, lines({kNorm, kSmpb, kEnglish, kGerman}, "\r\n"), kNone, ""},
-        {"unchanged, with the box's line ends", four, lines({kNorm, kSmpb, kEnglish, kGerman}), kNone, ""},
-        {"text added at the end", four, lines({kNorm, kSmpb, kEnglish, kGerman + " edited"}), 3, kGerman + " edited"},
-        {"the English line changed", four, lines({kNorm, kSmpb, "A finer song", kGerman}), 2, "A finer song"},
-        {"a second English line, its own line end kept", four,
-         lines({kNorm, kSmpb, kEnglish, "more", kGerman}, "\r\n"), 2, kEnglish + "\r\nmore"},
-        {"a line added between player data and a comment", four, lines({kNorm, kSmpb, "new", kEnglish, kGerman}),
-         2, "new\n" + kEnglish},
-        {"the English line removed", four, lines({kNorm, kSmpb, kGerman}), 2, ""},
-        {"the German line removed", four, lines({kNorm, kSmpb, kEnglish}), 3, ""},
-        {"the box cleared", four, "", 2, ""},
-        {"the box replaced", four, "My comment", 2, "My comment"},
-        {"player data removed", four, lines({kSmpb, kEnglish, kGerman}), kNone, ""},
-        {"player data changed alone", four, lines({kNorm + "1", kSmpb, kEnglish, kGerman}), 4, "1"},
-        {"player data and comments changed at once", four, lines({"x", kSmpb, "y", kGerman}), 2, "x\ny"},
-        {"text added at the end, after player data", dataLast, lines({kEnglish, kGerman, kNorm, kSmpb + " edited"}), 4,
-         " edited"},
-        {"one comment edited", one, "Com 24", 0, "Com 24"},
-        {"one comment cleared", one, "", 0, ""},
-        {"no frame, a comment typed", none, "New", 0, "New"},
-        {"no frame, nothing typed", none, "", kNone, ""},
-        {"player data replaced by a comment", dataOnly, "Mine", 1, "Mine"},
-        {"player data cleared", dataOnly, "", kNone, ""},
-        {"an empty first frame, the second edited", emptyFirst, "second!", 1, "second!"},
-        {"an empty first frame given a text", emptyFirst, "first\nsecond", 0, "first"},
+        {"unchanged, as the import joined it", ripped, lines({kNorm, kSmpb, kEnglish, kGerman}, "\r\n"), kUnchanged},
+        {"unchanged, with the box's line ends", ripped, lines({kNorm, kSmpb, kEnglish, kGerman}), kUnchanged},
+        {"text added at the end", ripped, lines({kNorm, kSmpb, kEnglish, kGerman + " edited"}),
+         {"=1", "=2", "=3", "deu||" + kGerman + " edited"}},
+        {"the English line changed", ripped, lines({kNorm, kSmpb, "A finer song", kGerman}),
+         {"=1", "=2", "eng||A finer song", "=4"}},
+        {"a line added to the English comment, its line end kept", ripped,
+         lines({kNorm, kSmpb, kEnglish, "more", kGerman}, "\r\n"), {"=1", "=2", "eng||" + kEnglish + "\r\nmore", "=4"}},
+        {"a line added between player data and a comment", ripped, lines({kNorm, kSmpb, "new", kEnglish, kGerman}),
+         {"=1", "=2", "eng||new\n" + kEnglish, "=4"}},
+        {"a line added before everything", ripped, lines({"new", kNorm, kSmpb, kEnglish, kGerman}),
+         {"=1", "=2", "eng||new\n" + kEnglish, "=4"}},
+        {"a line added after the player data that ends the join", dataLast,
+         lines({kEnglish, kGerman, kNorm, kSmpb, "new"}), {"eng||" + kEnglish + "\nnew", "=2", "=3", "=4"}},
+        {"a line added between the plain comment and the player data beside it", beside,
+         lines({kNorm, kEnglish, "new", kSmpb}), {"=1", "eng||" + kEnglish + "\nnew", "=3"}},
+        {"a line added after the player data beside the plain comment", beside, lines({kNorm, kEnglish, kSmpb, "new"}),
+         {"=1", "eng||" + kEnglish + "\nnew", "=3"}},
+        {"the English line removed", ripped, lines({kNorm, kSmpb, kGerman}), {"=1", "=2", "=4"}},
+        {"player data removed", ripped, lines({kSmpb, kEnglish, kGerman}), {"=2", "=3", "=4"}},
+        {"player data changed: the line leaves it for the plain comment", ripped,
+         lines({kNorm + "1", kSmpb, kEnglish, kGerman}), {"=2", "eng||" + kNorm + "1\n" + kEnglish, "=4"}},
+        {"player data and comments changed at once", ripped, lines({"x", kSmpb, "y", kGerman}),
+         {"eng||x\ny", "=2", "=4"}},
+        {"the box cleared", ripped, "", {}},
+        {"the box replaced", ripped, "My comment", {"eng||My comment"}},
+        {"two languages swapped", twoLanguages, lines({kGerman, kEnglish}), {"=2", "=1"}},
+        {"two languages swapped, one edited: the edited line joins the line it now follows", twoLanguages,
+         lines({kGerman, kEnglish + "!"}), {"deu||" + kGerman + "\n" + kEnglish + "!"}},
+        {"player data moved last", ripped, lines({kSmpb, kEnglish, kGerman, kNorm}), {"=2", "=3", "=4", "=1"}},
+        {"the \"ID3v1 Comment\" copy edited", v1Copy, lines({"Great track", "Great track!"}),
+         {"eng||Great track\nGreat track!"}},
+        {"the plain one beside the \"ID3v1 Comment\" copy edited", v1Copy, lines({"Great track!", "Great track"}),
+         {"eng||Great track!", "=2"}},
+        {"an \"ID3v1 Comment\" edited where no plain frame is", v1Only, lines({"Great track!", kNorm}),
+         {"eng||Great track!", "=2"}},
+        {"a comment typed after player data alone", dataOnly, lines({kNorm, kSmpb, "Mine"}), {"=1", "=2", "eng||Mine"}},
+        {"player data replaced by a comment", dataOnly, "Mine", {"eng||Mine"}},
+        {"player data cleared", dataOnly, "", {}},
+        {"no frame, a comment typed", none, "New", {"eng||New"}},
+        {"no frame, two lines typed", none, "New\r\nline", {"eng||New\r\nline"}},
+        {"no frame, nothing typed", none, "", kUnchanged},
+        {"one comment edited", one, "Com 24", {"eng||Com 24"}},
+        {"one comment cleared", one, "", {}},
+        {"the middle line of a comment edited", twoLines, "first\nSECOND\nthird", {"eng||first\nSECOND\nthird"}},
+        {"an empty first frame, the second edited", emptyFirst, "second!", {"=1", "deu||second!"}},
+        {"an empty first frame, a line typed before the second", emptyFirst, "first\nsecond",
+         {"=1", "deu||first\nsecond"}},
+        {"two frames of one language and description, one edited: made one", doubled, "one\ntwo!",
+         {"eng||one\ntwo!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto change = commentChange(c.frames, c.edited);
-        ASSERT_EQ(change.has_value(), c.frame != kNone);
-        if (!change) continue;
-        EXPECT_EQ(int(change->frame), c.frame);
-        EXPECT_EQ(change->text, c.text);
+        const auto writes = commentFrames(c.frames, c.edited);
+        if (c.frames_after == kUnchanged) {
+            EXPECT_FALSE(writes.has_value());
+            continue;
+        }
+        ASSERT_TRUE(writes.has_value());
+        EXPECT_EQ(result(c.frames, *writes), c.frames_after);
+
+        // Whatever the edit: one frame for each language and description, and the box's lines
+        // all there, each once, in the frames.
+        std::set<std::pair<std::string, std::string>> keys;
+        std::multiset<std::string> written;
+        for (const auto& w : *writes) {
+            const auto old = std::find_if(c.frames.begin(), c.frames.end(), [&](const auto& f) { return f.number == w.number; });
+            const bool added = w.number == 0;
+            EXPECT_TRUE(keys.emplace(added ? w.language : old->language, added ? w.description : old->description).second);
+            for (const std::string& l : split(w.text ? *w.text : old->text)) written.insert(l);
+        }
+        const std::vector<std::string> typed = split(c.edited);
+        EXPECT_EQ(written, std::multiset<std::string>(typed.begin(), typed.end()));
     }
 }
 

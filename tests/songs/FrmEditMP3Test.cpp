@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <sys/stat.h>
 
 using sv::FrmBuffer;
@@ -396,11 +398,16 @@ TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
     click(edit, "CmdApply");
     EXPECT_EQ(svtest::rawFrames(file, "COMM"), edited);
 
-    // The box cleared: the plain English comment goes, the other frames stay.
-    edit->setFieldText("TxtComments", "");
+    // The English line removed: its frame goes, the other frames stay as they were.
+    edit->setFieldText("TxtComments", norm.trimmed() + "\n" + smpb.trimmed() + "\n" + german + " edited");
     click(edit, "CmdApply");
     EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "deu||" + german + " edited"}));
     EXPECT_EQ(svtest::rawFrames(file, "COMM"), (QList<QByteArray>{edited[0], edited[1], edited[3]}));
+
+    // The box cleared: no comment frame is left, player data included (the box showed it).
+    edit->setFieldText("TxtComments", "");
+    click(edit, "CmdApply");
+    EXPECT_EQ(comments(file), "");
 
     // A song with one plain comment, the box cleared: no comment is left.
     const QString plain = folder.app() + "/music/plain.mp3";
@@ -412,9 +419,170 @@ TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
     edit->setFieldText("TxtComments", "");
     edit->setCheckValue("ChkSaveTAG", 1);
     click(edit, "CmdApply");
-    EXPECT_EQ(comments(file), expected({normFrame, smpbFrame, "deu||" + german + " edited"}));
+    EXPECT_EQ(comments(file), "");
     EXPECT_EQ(comments(plain), "");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// Songs as rippers and taggers leave their comment frames (player data before and after the
+// plain comment, a comment described "ID3v1 Comment" alone or beside a plain copy, two
+// languages, no comment, player data alone), the comment box edited with the keyboard and the
+// tag written with "Update MP3 TAG": the tag holds one frame for each language and description,
+// the frames the user did not touch keep their bytes, mutagen reads the box's lines back, and
+// what ffprobe and TagLib show as the song's comment is the text the user typed.
+TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptionShownByOtherPrograms) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
+    if (!svtest::ffprobeAvailable()) GTEST_SKIP() << "SKIPPED: ffprobe missing";
+#ifndef SV_TEST_TAGLIB
+    std::cerr << "NOTE: TagLib missing: the comment is read back by mutagen and ffprobe only\n";
+#endif
+    const QString norm = " 00000A2B 00000B3C 00003F2A 00004A1C 0001A1B4 0001A1B4 00007FFF 00007FFF 0001A1B4 0001A1B4";
+    const QString smpb = " 00000000 00000210 000007B8 00000000001A2B48 00000000 00000000";
+    const QString german = QString::fromUtf8("Ein sch\u00f6nes Lied");
+    const QString normFrame = "eng|iTunNORM|" + norm, smpbFrame = "eng|iTunSMPB|" + smpb;
+    enum class Edit { TypeAtEnd, Swap };
+    const struct {
+        const char* what;
+        QStringList comments;  // as eyeD3 adds them: "text:description:language"
+        Edit edit;
+        QString typed;  // typed at the end of the box ("\n" as Return)
+        QStringList after;  // the comment frames mutagen reads then
+        QList<QPair<int, int>> kept;  // (frame before, frame after) whose bytes stay
+        QString shown;  // the song's comment for ffprobe and TagLib
+    } cases[] = {
+        {"a line added under player data standing before and after the plain comment",
+         {norm + ":iTunNORM:eng", "A fine song::eng", smpb + ":iTunSMPB:eng"}, Edit::TypeAtEnd, "\nLive, too",
+         {normFrame, "eng||A fine song\nLive, too", smpbFrame}, {{0, 0}, {2, 2}}, "A fine song\nLive, too"},
+        {"the line of a comment described \"ID3v1 Comment\" edited", {"Great track:ID3v1 Comment:eng"},
+         Edit::TypeAtEnd, "!", {"eng||Great track!"}, {}, "Great track!"},
+        {"the \"ID3v1 Comment\" copy of a plain comment edited",
+         {"Great track::eng", "Great track:ID3v1 Comment:eng"}, Edit::TypeAtEnd, "!",
+         {"eng||Great track\nGreat track!"}, {}, "Great track\nGreat track!"},
+        {"the lines of a two-language comment swapped", {"A fine song::eng", german + "::deu"}, Edit::Swap, "",
+         {"deu||" + german, "eng||A fine song"}, {{0, 1}, {1, 0}}, german},
+        {"a comment typed into a song without one", {}, Edit::TypeAtEnd, "My own words", {"eng||My own words"}, {},
+         "My own words"},
+        {"a comment typed under player data alone", {norm + ":iTunNORM:eng", smpb + ":iTunSMPB:eng"},
+         Edit::TypeAtEnd, "\nMine", {normFrame, smpbFrame, "eng||Mine"}, {{0, 0}, {1, 1}}, "Mine"},
+    };
+    const QString file = folder.app() + "/music/tagged.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    const auto lf = [](QString s) { return s.replace("\r\n", "\n"); };
+    const auto sortedLines = [&](const QString& s) {
+        QStringList l = s.isEmpty() ? QStringList() : lf(s).split('\n');
+        l.sort();
+        return l;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Untagged));
+        QStringList eyed3{"--quiet", "--to-v2.3", "--encoding", "utf16", "-t", "Tagged"};
+        for (const QString& comment : c.comments) eyed3 << "--add-comment" << comment;
+        ASSERT_TRUE(SongFiles::run("eyeD3", eyed3 << file));
+        const QList<QByteArray> original = svtest::rawFrames(file, "COMM");
+        ASSERT_EQ(original.size(), c.comments.size());
+        const QByteArray audio = svtest::audioAfterTag(file);
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        exec("UPDATE MP3 SET Comment = '" + QString::fromStdString(read.Comment()) + "' WHERE ID = 7");
+
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        click(edit, "ChkSaveTAG");
+        auto* box = edit->control("TxtComments")->findChild<QTextEdit*>();
+        ASSERT_NE(box, nullptr);
+        if (c.edit == Edit::Swap) {
+            const QStringList two = edit->fieldText("TxtComments").split('\n');
+            ASSERT_EQ(two.size(), 2);
+            edit->setFieldText("TxtComments", two[1] + "\n" + two[0]);
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            const QStringList parts = c.typed.split('\n');
+            for (int p = 0; p < parts.size(); ++p) {
+                if (p > 0) QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClicks(box, parts[p]);
+            }
+        }
+        const QString boxText = edit->fieldText("TxtComments");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown), QStringList());
+
+        QStringList after = svtest::mutagenComments(file);
+        for (QString& f : after) f = lf(f);
+        EXPECT_EQ(after, c.after);
+        const QList<QByteArray> written = svtest::rawFrames(file, "COMM");
+        for (const auto& [from, to] : c.kept) EXPECT_EQ(written.value(to), original.value(from)) << from << " " << to;
+        EXPECT_EQ(svtest::audioAfterTag(file), audio);
+        EXPECT_EQ(lf(svtest::ffprobeComment(file)), c.shown);
+#ifdef SV_TEST_TAGLIB
+        EXPECT_EQ(lf(svtest::taglibComment(file)), c.shown);
+#endif
+        // The library and the tag hold the same lines.
+        EXPECT_EQ(lf(stored(7, "Comment").toString()), lf(boxText));
+        sv::cMP3ID3v2 back;
+        back.setMP3File(QFile::encodeName(file).toStdString());
+        EXPECT_EQ(sortedLines(QString::fromStdString(back.Comment())), sortedLines(boxText));
+        delete edit;
+        settle();
+    }
+}
+
+// Any tag field but the comment emptied in the window with "Update MP3 TAG" ticked: its frame
+// goes from the song's ID3v2 tag (a version-2.4 date frame too), every other frame stays.
+TEST_F(FrmEditMP3Test, AnEmptiedFieldTakesItsFrameFromTheTag) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
+    const struct {
+        const char* control;
+        SongFiles::Kind kind;
+        QStringList gone;  // the frames mutagen no longer finds
+    } cases[] = {
+        {"TxtTitle", SongFiles::Kind::V23, {"TIT2"}},     {"TxtArtist", SongFiles::Kind::V23, {"TPE1"}},
+        {"TxtAlbum", SongFiles::Kind::V23, {"TALB"}},     {"TxtYear", SongFiles::Kind::V23, {"TYER"}},
+        {"CmbGenre", SongFiles::Kind::V23, {"TCON"}},     {"TxtAlbum", SongFiles::Kind::V24, {"TALB"}},
+        {"TxtYear", SongFiles::Kind::V24, {"TDRC", "TYER", "TDAT", "TIME"}},
+    };
+    const QString file = folder.app() + "/music/emptied.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.kind == SongFiles::Kind::V24 ? " (version 2.4)" : ""));
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        exec(QString("UPDATE MP3 SET Title = '%1', Artist = '%2', Album = '%3', Year = '%4', Genre = '%5', Comment = '%6' "
+                     "WHERE ID = 7")
+                 .arg(QString::fromStdString(read.Title()), QString::fromStdString(read.Artist()),
+                      QString::fromStdString(read.Album()), QString::fromStdString(read.Year()),
+                      QString::fromStdString(read.OtherGenreName()), QString::fromStdString(read.Comment())));
+        const QStringList before = svtest::mutagenFrameIds(file);
+        ASSERT_TRUE(before.contains(c.gone.front())) << before.join(" ").toStdString();
+
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_FALSE(edit->fieldText(c.control).isEmpty());
+        edit->setFieldText(c.control, "");
+        click(edit, "ChkSaveTAG");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown), QStringList());
+
+        // The tag is written as version 2.3: a version-2.4 date becomes its year frame.
+        QStringList expected = before;
+        expected.replaceInStrings(QRegularExpression("^TDRC$"), "TYER");
+        for (const QString& id : c.gone) expected.removeAll(id);
+        QStringList after = svtest::mutagenFrameIds(file);
+        for (const QString& id : c.gone) EXPECT_FALSE(after.contains(id)) << id.toStdString();
+        after.sort();
+        expected.sort();
+        EXPECT_EQ(after, expected);
+        delete edit;
+        settle();
+    }
 }
 
 // The window loaded the song; then, outside, its file is replaced or changed. Apply with the

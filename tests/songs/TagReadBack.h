@@ -1,6 +1,7 @@
 #pragma once
-// Reading a song file's ID3v1 record back with eyeD3, its ID3v2 comment frames with mutagen, and
-// the file's bytes before the record, for the tests of the tag write-back.
+// Reading a song file's ID3v1 record back with eyeD3, its ID3v2 frames with mutagen, the comment
+// ffprobe and TagLib show for it, and the file's bytes before the record, for the tests of the
+// tag write-back.
 
 #include <QByteArray>
 #include <QFile>
@@ -11,7 +12,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QJsonObject>
 #include <QString>
+
+#ifdef SV_TEST_TAGLIB
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#endif
 
 namespace svtest {
 
@@ -58,20 +65,57 @@ inline QByteArray runMutagen(const QString& script, const QStringList& args) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
 }
 
-// The comment frames of the file's ID3v2 tag in tag order as mutagen reads them, each as
-// "language|description|text" (several texts of one frame joined with "+"); {"failed"} when
-// mutagen could not read the file.
-inline QStringList mutagenComments(const QString& file) {
-    const QByteArray out = runMutagen(
-        "import sys, json\n"
-        "from mutagen.id3 import ID3\n"
-        "t = ID3(sys.argv[1], load_v1=False)\n"
-        "print(json.dumps(['%s|%s|%s' % (f.lang, f.desc, '+'.join(f.text)) for f in t.getall('COMM')]))\n",
-        {file});
+// A list of texts mutagen makes of the file's ID3v2 tag t (the Python expression given);
+// {"failed"} when mutagen could not read the file. Without translate, frames keep the names of
+// the tag's version (no version-2.3 date is made a version-2.4 one).
+inline QStringList mutagenList(const QString& file, const QString& list, bool translate = true) {
+    const QByteArray out = runMutagen(QStringLiteral("import sys, json\n"
+                                                     "from mutagen.id3 import ID3\n"
+                                                     "t = ID3(sys.argv[1], load_v1=False, translate=%1)\n"
+                                                     "print(json.dumps(%2))\n")
+                                          .arg(translate ? "True" : "False", list),
+                                      {file});
     if (out.isEmpty()) return {"failed"};
-    QStringList comments;
-    for (const auto& c : QJsonDocument::fromJson(out).array()) comments << c.toString();
-    return comments;
+    QStringList texts;
+    for (const auto& c : QJsonDocument::fromJson(out).array()) texts << c.toString();
+    return texts;
+}
+
+// The comment frames of the file's ID3v2 tag in tag order as mutagen reads them, each as
+// "language|description|text" (several texts of one frame joined with "+").
+inline QStringList mutagenComments(const QString& file) {
+    return mutagenList(file, "['%s|%s|%s' % (f.lang, f.desc, '+'.join(f.text)) for f in t.getall('COMM')]");
+}
+
+// The IDs of the frames of the file's ID3v2 tag in tag order, as the tag's version names them.
+inline QStringList mutagenFrameIds(const QString& file) {
+    return mutagenList(file, "[f.FrameID for f in t.values()]", false);
+}
+
+inline bool ffprobeAvailable() { return !QStandardPaths::findExecutable("ffprobe").isEmpty(); }
+
+// The song's comment as ffprobe shows it; "(none)" when it shows none, "(failed)" when it could
+// not read the file.
+inline QString ffprobeComment(const QString& file) {
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_entries", "format_tags", file});
+    p.waitForFinished(30000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return "(failed)";
+    const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput()).object()["format"].toObject()["tags"].toObject();
+    return tags.contains("comment") ? tags["comment"].toString() : QString("(none)");
+}
+
+// The comment TagLib gives for the song's ID3v2 tag; "(no TagLib)" where the tests were built
+// without it.
+inline QString taglibComment(const QString& file) {
+#ifdef SV_TEST_TAGLIB
+    TagLib::MPEG::File f(QFile::encodeName(file).constData(), false);
+    if (!f.isValid() || !f.ID3v2Tag()) return "(failed)";
+    return QString::fromStdString(f.ID3v2Tag()->comment().to8Bit(true));
+#else
+    (void)file;
+    return "(no TagLib)";
+#endif
 }
 
 // Every whole frame (header and body) of that ID in the version-3 tag at the file's start.
@@ -99,6 +143,15 @@ inline QByteArray audioBytes(const QString& file) {
     QByteArray all = f.readAll();
     if (all.size() >= 128 && all.mid(all.size() - 128, 3) == "TAG") all.chop(128);
     return all;
+}
+
+// The song's audio: the file after its ID3v2 tag's region (as its header gives it) and before
+// an ID3v1 record.
+inline QByteArray audioAfterTag(const QString& file) {
+    QByteArray all = audioBytes(file);
+    if (all.size() < 10 || !all.startsWith("ID3")) return all;
+    const auto b = [&](int i) { return qint64(static_cast<unsigned char>(all[i])); };
+    return all.mid(10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9)));
 }
 
 inline int genreByte(const QString& file) {

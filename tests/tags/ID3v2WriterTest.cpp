@@ -339,10 +339,14 @@ TEST_F(ID3v2WriterTest, AClosingTerminatorOfAVersion4ValueAddsNoEmptyValue) {
     EXPECT_EQ(back.Comment(), olga + "\r\n" + olga);
 }
 
-// One comment frame given a new text: it keeps its place, its language, its description and
-// its group byte; the other comment frames keep their bytes; an empty text removes that frame
-// alone. A compressed frame, whose text is not read, is not one of the frames Comment joins.
-TEST_F(ID3v2WriterTest, OneCommentFrameTakesANewTextAlone) {
+// The comment frames set as a whole, as the edit window writes them: listed frames in the
+// order given, each keeping its bytes or, with a new text, its language, its description and its
+// group byte; an unlisted one removed; a new one with its own language and description. A
+// compressed frame, whose text is not read, is not one of the frames Comment joins and stays.
+// A list that names no frame, one frame twice, or a new frame without text or with a language
+// of other than three bytes changes nothing.
+TEST_F(ID3v2WriterTest, TheCommentFramesAreSetAsAWhole) {
+    using Write = cMP3ID3v2::CommentFrameWrite;
     const Bytes norm = Bytes{0} + bytes("eng") + bytes("iTunNORM") + Bytes{0} + bytes(" 0000A2B");
     const Bytes grouped = Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("vieux");
     const Bytes english = Bytes{0} + bytes("eng") + Bytes{0} + bytes("A fine song");
@@ -354,35 +358,67 @@ TEST_F(ID3v2WriterTest, OneCommentFrameTakesANewTextAlone) {
                        audio());
     const auto frames = t.CommentFrames();
     ASSERT_EQ(frames.size(), 4u);
-    const std::vector<std::string> descriptions{"iTunNORM", "g", "", ""};
+    const std::vector<std::string> languages{"eng", "fra", "eng", "deu"}, descriptions{"iTunNORM", "g", "", ""};
     for (std::size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].number, int(i + 1));
+        EXPECT_EQ(frames[i].language, languages[i]);
         EXPECT_EQ(frames[i].description, descriptions[i]);
         EXPECT_EQ(frames[i].text, t.TagValue("COMM", int(i + 1)));
     }
 
-    t.SetCommentText(4, "Lied \xE2\x82\xAC");
-    t.SetCommentText(2, "neu");
-    t.SetCommentText(3, "");
-    EXPECT_EQ(t.Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
-    try {
-        t.SetCommentText(5, "x");  // the compressed frame is value 4 now; there is no fifth
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), cMP3ID3v2::kLookupFailed);
+    const std::string before = t.Comment();
+    const struct {
+        const char* what;
+        std::vector<Write> writes;
+        std::int64_t error;
+    } refused[] = {
+        {"the compressed frame", {Write{5, "eng", "", "x"}}, cMP3ID3v2::kLookupFailed},
+        {"no such frame", {Write{1, "eng", "", {}}, Write{6, "eng", "", {}}}, cMP3ID3v2::kLookupFailed},
+        {"one frame twice", {Write{1, "eng", "", {}}, Write{1, "eng", "", "x"}}, cMP3ID3v2::kLookupFailed},
+        {"a new frame without text", {Write{2, "eng", "", "x"}, Write{0, "eng", "", {}}}, cMP3ID3v2::kLookupFailed},
+        {"a language of two bytes", {Write{2, "eng", "", "x"}, Write{0, "en", "", "x"}}, cMP3ID3v2::kInvalidValue},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        try {
+            t.SetCommentFrames(r.writes);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), r.error);
+        }
+        EXPECT_EQ(t.Comment(), before);
+        EXPECT_EQ(t.TagsInFrame("COMM"), 5);
     }
+
+    t.SetCommentFrames({Write{4, "", "", "Lied \xE2\x82\xAC"}, Write{1, "", "", {}}, Write{2, "", "", "neu"},
+                        Write{0, "fra", "", "nouveau"}});
+    EXPECT_EQ(t.Comment(), "Lied \xE2\x82\xAC\r\n0000A2B\r\nneu\r\nnouveau");
     t.Update();
     const auto written = framesOf(readFile(path));
-    ASSERT_EQ(written.size(), 5u);
-    EXPECT_EQ(written[0].body, norm);
-    EXPECT_EQ(written[1].body, (Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("neu")));
-    EXPECT_EQ(written[1].flags, 0x20);
+    ASSERT_EQ(written.size(), 6u);
     const Bytes changed = Bytes{1} + bytes("deu") +
                           Bytes{0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'L', 0, 'i', 0, 'e', 0, 'd', 0, ' ', 0, 0xAC, 0x20};
-    EXPECT_EQ(written[2].body, changed);
-    EXPECT_EQ(written[3].body, compressed);
-    EXPECT_EQ(written[3].flags, 0x80);
-    EXPECT_EQ(reread().Comment(), "0000A2B\r\nneu\r\nLied \xE2\x82\xAC");
+    EXPECT_EQ(written[0].body, changed);
+    EXPECT_EQ(written[1].body, norm);
+    EXPECT_EQ(written[2].body, (Bytes{7, 0} + bytes("fra") + bytes("g") + Bytes{0} + bytes("neu")));
+    EXPECT_EQ(written[2].flags, 0x20);
+    EXPECT_EQ(written[3].body, (Bytes{0} + bytes("fra") + Bytes{0} + bytes("nouveau")));
+    EXPECT_EQ(written[4].body, compressed);
+    EXPECT_EQ(written[4].flags, 0x80);
+    EXPECT_EQ(written[5].id, "TIT2");
+    EXPECT_EQ(reread().Comment(), "Lied \xE2\x82\xAC\r\n0000A2B\r\nneu\r\nnouveau");
+
+    // Every comment frame left out: only the compressed one stays; a tag without comment frames
+    // gets its first from a new frame.
+    cMP3ID3v2 again = reread();
+    again.SetCommentFrames({});
+    EXPECT_EQ(again.Comment(), "");
+    EXPECT_EQ(again.TagsInFrame("COMM"), 1);
+    cMP3ID3v2 bare = open(tag(3, frame("TIT2", latin1Text("Title"))) + audio());
+    bare.SetCommentFrames({Write{0, "deu", "", "neu"}});
+    bare.Update();
+    EXPECT_EQ(reread().Comment(), "neu");
+    EXPECT_EQ(reread().CommentFrames().at(0).language, "deu");
 }
 
 TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
