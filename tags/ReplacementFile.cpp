@@ -313,7 +313,9 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         raise(errno);
 
     base_ = tempBase(target_);
-    removeStale(target_);
+    // What killed replacements left: listed files now, a file under the first name when that
+    // name is found taken.
+    tidyList(base_);
     struct stat own {};
     int err = 0;
     for (int attempt = 0; fd_ < 0; ++attempt) {
