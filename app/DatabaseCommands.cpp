@@ -41,7 +41,7 @@ Error copyError(const QString& what) {
                  errorSource("mMDIMain"));
 }
 
-// A library copy is made as ".sv-copy-" and six random characters beside its target; the
+// A library copy is made as ".sv-copy-" and a random part beside its target; the
 // database engine may give it journals of that name and these endings (a copy of a library in
 // write-ahead mode is in that mode until it is switched back).
 constexpr const char* kCopyPrefix = ".sv-copy-";
@@ -63,8 +63,7 @@ std::string copyOf(const std::string& name) {
 class CopyFile {
 public:
     explicit CopyFile(const QString& folder)
-        : path_((QFile::encodeName(folder) + '/' + kCopyPrefix + "XXXXXX").toStdString()),
-          fd_(stale::createLocked(path_, 0)) {
+        : fd_(stale::createLocked((QFile::encodeName(folder) + '/' + kCopyPrefix).toStdString(), "", path_)) {
         if (fd_ < 0) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
     ~CopyFile() {

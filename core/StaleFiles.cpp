@@ -1,12 +1,13 @@
 #include "core/StaleFiles.h"
 
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <random>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ State hold(int dirFd, const std::string& name, int& fd) {
     return result;
 }
 
+bool sameFile(int fd, const std::string& path) {
+    struct stat own {}, byName {};
+    return ::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &byName) == 0 && own.st_dev == byName.st_dev &&
+           own.st_ino == byName.st_ino;
+}
+
 bool removeIfStale(int dirFd, const std::string& name) {
     int fd = -1;
     const State state = hold(dirFd, name, fd);
@@ -53,22 +60,65 @@ bool removeIfStale(int dirFd, const std::string& name) {
     return gone;
 }
 
-int createLocked(std::string& pattern, int suffixLength) {
-    const std::string templ = pattern;
+namespace {
+constexpr std::size_t kRandomDigits = 8;
+constexpr char kHex[] = "0123456789abcdef";
+
+// The four check digits of eight random ones.
+std::string checkDigits(const char* random) {
+    std::uint32_t h = 2166136261u;  // FNV-1a, salted so that plain sequences do not pass
+    for (const char c : std::string("Sonavelle") + std::string(random, kRandomDigits)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    std::string out(4, '0');
+    for (int i = 3; i >= 0; --i, h >>= 4)
+        out[static_cast<std::size_t>(i)] = kHex[h & 15];
+    return out;
+}
+}  // namespace
+
+std::string randomPart() {
+    unsigned char random[kRandomDigits / 2] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        std::random_device device;
+        for (unsigned char& r : random)
+            r = static_cast<unsigned char>(device());
+    }
+    std::string part;
+    for (const unsigned char r : random) {
+        part += kHex[r >> 4];
+        part += kHex[r & 15];
+    }
+    return part + checkDigits(part.data());
+}
+
+bool isRandomPart(const std::string& text) {
+    if (text.size() != kRandomLength)
+        return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return text.compare(kRandomDigits, std::string::npos, checkDigits(text.data())) == 0;
+}
+
+int createLocked(const std::string& prefix, const std::string& suffix, std::string& path) {
     // A sweep can take a new file for a stale one in the moment between its making and its
     // lock; the name is then gone (or another file's) and another one is made.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        pattern = templ;
-        const int fd = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat own {}, byName {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0 &&
-            ::lstat(pattern.c_str(), &byName) == 0 && own.st_dev == byName.st_dev && own.st_ino == byName.st_ino)
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        path = prefix + randomPart() + suffix;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
             return fd;
         ::close(fd);
     }
-    pattern = templ;
+    path.clear();
     errno = EAGAIN;
     return -1;
 }
@@ -109,14 +159,9 @@ int sweep(const std::string& folder, const std::function<std::string(const std::
 }
 
 bool isTemporaryName(const std::string& name, const std::string& prefix, const std::string& suffix) {
-    constexpr std::size_t kRandom = 6;
-    if (name.size() != prefix.size() + kRandom + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(prefix.size() + kRandom, std::string::npos, suffix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < prefix.size() + kRandom; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
+    return name.size() == prefix.size() + kRandomLength + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(prefix.size() + kRandomLength, std::string::npos, suffix) == 0 &&
+           isRandomPart(name.substr(prefix.size(), kRandomLength));
 }
 
 }  // namespace sv::stale

@@ -6,6 +6,7 @@
 // the lock: the name may meanwhile lead to another file (one a live writer has just made).
 // Plain C++ and system calls, for the tag writer, the download spools and the library copies.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -26,13 +27,24 @@ State hold(int dirFd, const std::string& name, int& fd);
 // again (an empty function for none).
 void setLockTakenHook(std::function<void()> hook);
 
+// Whether the name path leads to the open file fd (a link is not followed).
+bool sameFile(int fd, const std::string& path);
+
 // Removes the file name in dirFd unless a live writer holds it; false when one does.
 bool removeIfStale(int dirFd, const std::string& name);
 
-// Makes a new file from pattern (six X's followed by suffixLength more characters, as for
-// mkostemps), and takes its lock: the descriptor, and pattern becomes the file's name; -1 with
-// errno set when no file could be made.
-int createLocked(std::string& pattern, int suffixLength);
+// The random part of a temporary file's name: twelve lowercase hexadecimal digits, eight
+// random ones and four that a hash of those gives. A name a user gives a file practically
+// never has that shape, so a file of such a name (under a writer's prefix, and unlocked) is
+// one a writer made and may be removed.
+constexpr std::size_t kRandomLength = 12;
+std::string randomPart();
+bool isRandomPart(const std::string& text);
+
+// Makes a new file named prefix (its folder included), a random part and suffix, and takes
+// its lock: the descriptor, and path becomes the file's name; -1 with errno set when no file
+// could be made.
+int createLocked(const std::string& prefix, const std::string& suffix, std::string& path);
 
 // Looks through folder for what killed writers left: ownerOf gives for a name the temporary
 // file whose lock decides about it (the name itself for a temporary file, its temporary file
@@ -41,8 +53,7 @@ int createLocked(std::string& pattern, int suffixLength);
 // or gone. Returns how many files were removed.
 int sweep(const std::string& folder, const std::function<std::string(const std::string& name)>& ownerOf);
 
-// Whether name is prefix, then six characters of a random file name (letters and digits, as
-// mkostemp makes them), then suffix.
+// Whether name is prefix, then a random part as randomPart makes it, then suffix.
 bool isTemporaryName(const std::string& name, const std::string& prefix, const std::string& suffix);
 
 }  // namespace sv::stale

@@ -29,92 +29,168 @@ std::function<int(const char*)>& stepHook() {
 }
 
 constexpr std::int64_t kCopyChunk = 8 << 20;
-// The temporary files of a folder's songs start with this; the rest is six characters.
+// The temporary files of a folder's songs start with this.
 constexpr const char* kTempMark = ".sv-";
 // How a killed rebuild's file is found without a listing of a folder of thousands. A rebuild
 // takes the folder's first name when no live one holds it, so that every write finds what a
 // killed one left with one look-up, of a name that the system keeps at hand for the next
 // write in the folder (one name per song would be a look-up of a new name each time). Beside
-// a live one it takes a random name and writes it into the list (of four characters, so that
-// it is never a random name); the live one, once it is done, finds the list and leaves an
-// empty, unlocked file under the first name. A stale file there, that one or a killed
-// rebuild's, makes the next write look at the files the list names. Only those, and the first
-// name, are taken for a rebuild's: a user's ".sv-backup" is none.
+// a live one it takes a random name (see stale::randomPart) and writes it into the folder's
+// list before it makes the file, and takes it off the list once the file is gone (renamed
+// over its song, or dropped). Every write looks up the list too: a listed file that no live
+// rebuild holds is removed, and a list that then names no file is removed. So a normal write
+// leaves nothing, and a killed one leaves files that the next write finds.
 constexpr const char* kFirstSuffix = "000000";
 constexpr const char* kListSuffix = "more";
-constexpr const char* kNextListSuffix = "next";  // the list's next version, renamed over it
+// A list begins with this line, written before the list has its name: a ".sv-more" without
+// it is a user's file, which is neither read, written nor removed.
+constexpr char kListHeader[] = "Sonavelle: temporary files of tag writes in this folder\n";
+constexpr std::size_t kHeaderSize = sizeof kListHeader - 1;
+// A name takes a fixed-size record, so that a name is taken off the list by one small write
+// over it, which a kill cannot split, and never by writing the list anew.
+constexpr std::size_t kRecord = stale::kRandomLength + 1;  // the name and a line end
+constexpr char kDropped = '-';
 constexpr int kListWaits = 200;  // times 10 ms: how long a write waits for the list's lock
 
-// The list's names: six letters or digits, as the random names are made.
-bool isRandomName(const std::string& name) {
-    return name != kFirstSuffix && stale::isTemporaryName(std::string(kTempMark) + name, kTempMark, "");
+// Whether the open file fd is a list of this program's.
+bool isList(int fd) {
+    struct stat st {};
+    char head[kHeaderSize];
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+           ::pread(fd, head, kHeaderSize, 0) == static_cast<ssize_t>(kHeaderSize) &&
+           std::memcmp(head, kListHeader, kHeaderSize) == 0;
 }
 
-// Opens the list of base (made when there is none) and takes its lock; -1 with errno when it
-// cannot. The lock is held only for moments (see sweep and the random names' making), and a
-// list is used only while its name still leads to it: a sweep may have removed it.
-int lockList(const std::string& base) {
-    const std::string list = base + kListSuffix;
-    for (int wait = 0; wait < kListWaits; ++wait) {
-        const int fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat own {}, byName {};
-            if (::fstat(fd, &own) == 0 && ::lstat(list.c_str(), &byName) == 0 && own.st_dev == byName.st_dev &&
-                own.st_ino == byName.st_ino)
-                return fd;
-        } else if (errno != EWOULDBLOCK && errno != EINTR) {
-            const int err = errno;
-            ::close(fd);
+// Makes the list of base in folder, lock and header in place before it has its name, so that
+// no kill leaves a ".sv-more" that is not recognisably a list; -1 with errno (EEXIST when the
+// name is taken meanwhile). A file system without unnamed files gets the list made under its
+// name and its header written at once: a kill between the two leaves an empty file, which is
+// then taken for a user's (a write beside a live one there waits for the first name).
+int makeList(const std::string& folder, const std::string& list) {
+    const auto ready = [](int fd) {
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+               ::write(fd, kListHeader, kHeaderSize) == static_cast<ssize_t>(kHeaderSize);
+    };
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (ready(fd) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, list.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int err = errno;
+        ::close(fd);
+        if (err != ENOENT || ::faccessat(AT_FDCWD, "/proc/self/fd", F_OK, 0) == 0) {
             errno = err;
             return -1;
         }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 && !ready(fd)) {
+        const int err = errno;
+        ::unlink(list.c_str());
         ::close(fd);
-        ::usleep(10'000);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+enum class ListState { Locked, Missing, NotOurs, Failed };
+
+// Opens the list of base and takes its lock (made first when there is none and make is set):
+// Locked with fd set, or why not (Failed with errno). The lock is held only for moments, and
+// a list is used only while its name still leads to it: between the opening and the lock, a
+// write may have removed it as naming no file, and another one made a new list. A name
+// written into a list no name leads to is one that no later write reads.
+ListState lockList(const std::string& base, bool make, int& fd) {
+    const std::string list = base + kListSuffix;
+    const std::string folder = base.substr(0, base.size() - std::strlen(kTempMark));
+    for (int wait = 0; wait < kListWaits; ++wait) {
+        fd = ::open(list.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                return ListState::NotOurs;
+            if (errno != ENOENT)
+                return ListState::Failed;
+            if (!make)
+                return ListState::Missing;
+            if ((fd = makeList(folder, list)) < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return ListState::Failed;
+            }
+        } else if (!isList(fd)) {
+            ::close(fd);
+            fd = -1;
+            return ListState::NotOurs;
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            fd = -1;
+            if (err != EWOULDBLOCK && err != EINTR) {
+                errno = err;
+                return ListState::Failed;
+            }
+            ::usleep(10'000);
+            continue;
+        }
+        if (stepHook())
+            stepHook()("list");
+        if (stale::sameFile(fd, list))
+            return ListState::Locked;
+        ::close(fd);
+        fd = -1;
     }
     errno = EWOULDBLOCK;
-    return -1;
+    return ListState::Failed;
 }
 
-bool appendName(int listFd, const std::string& name) {
-    const std::string line = name + "\n";
-    return ::write(listFd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-}
-
-// A random name for a rebuild beside a live one, free when it is picked (a name in use is
-// never listed: it may be a user's file).
-std::string randomName(const std::string& base) {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name(6, '0');
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        unsigned char random[6] = {};
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            std::random_device device;
-            for (unsigned char& r : random)
-                r = static_cast<unsigned char>(device());
+// Removes the listed files that no live rebuild holds and takes them off the list (list: its
+// descriptor, locked); the names of live ones stay. Returns how many stay, -1 when the list
+// cannot be read. A name comes off the list only once its file is gone, so a kill leaves
+// every file that may still be there listed.
+int sweep(const std::string& base, int list) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::pread(list, buffer, sizeof buffer, static_cast<off_t>(kHeaderSize + text.size()))) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0)
+        return -1;
+    int live = 0;
+    std::size_t end = 0;  // the end of the last record that stays
+    for (std::size_t at = 0; at + kRecord <= text.size(); at += kRecord) {
+        const std::string name = text.substr(at, stale::kRandomLength);
+        if (text[at + stale::kRandomLength] != '\n' || !stale::isRandomPart(name))
+            continue;  // taken off already
+        if (stale::removeIfStale(AT_FDCWD, base + name)) {
+            const std::string dropped(stale::kRandomLength, kDropped);
+            (void)::pwrite(list, dropped.data(), dropped.size(), static_cast<off_t>(kHeaderSize + at));
+        } else {
+            ++live;
+            end = at + kRecord;
         }
-        for (std::size_t i = 0; i < name.size(); ++i)
-            name[i] = kChars[random[i] % (sizeof kChars - 1)];
-        struct stat st {};
-        if (isRandomName(name) && ::lstat((base + name).c_str(), &st) != 0)
-            break;  // free, or the folder cannot be looked at: the file's making says why
     }
-    return name;
+    // Records taken off at the end go; the list stays as short as its live names allow.
+    if (live > 0 && end < text.size())
+        (void)::ftruncate(list, static_cast<off_t>(kHeaderSize + end));
+    return live;
 }
 
-bool exists(const std::string& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+// Sweeps the list of base (list: its descriptor, locked), removes it when it names no live
+// file, and closes it.
+void closeList(const std::string& base, int list) {
+    if (sweep(base, list) == 0)
+        ::unlink((base + kListSuffix).c_str());
+    ::close(list);
 }
 
-// Creates an empty file; false when it cannot (an existing one is left as it is unless open
-// says otherwise through flags).
-bool touch(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+// The same for the list of base, if there is one.
+void tidyList(const std::string& base) {
+    int list = -1;
+    if (lockList(base, false, list) == ListState::Locked)
+        closeList(base, list);
 }
 
 // Creates the file path and takes its lock, filling own with its status. A sweep may have
@@ -177,68 +253,34 @@ void copyAttributes(const std::string& from, int to) {
     }
 }
 
-// Removes the files the list of base names (list: its descriptor, locked) that no live
-// replacement holds; true when one holds one, or when the list cannot be read. The list then
-// keeps the live ones' names only: a new one is written beside it and renamed over it, so
-// that a kill leaves the old list or the new one, never one without a live name.
-bool sweep(const std::string& base, int list) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::pread(list, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    if (n < 0)
-        return true;
-    std::string live;
-    bool dropped = false;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string name = text.substr(at, end - at);
-        at = end + 1;
-        if (isRandomName(name) && live.find(name + '\n') == std::string::npos &&
-            !stale::removeIfStale(AT_FDCWD, base + name))
-            live += name + '\n';
-        else
-            dropped = true;
-    }
-    const std::string next = base + kNextListSuffix;
-    if (live.empty()) {
-        ::unlink((base + kListSuffix).c_str());
-        ::unlink(next.c_str());
-        return false;
-    }
-    if (dropped) {
-        const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            const bool written = ::write(fd, live.data(), live.size()) == static_cast<ssize_t>(live.size());
-            ::close(fd);
-            if (written)
-                ::rename(next.c_str(), (base + kListSuffix).c_str());
-        }
-    }
-    return true;
+// Makes a file under a new random name of base, written into the list first (list: its
+// descriptor, locked), and takes its lock: the descriptor with temp and own set, or -1 with
+// errno (the name, without a file, comes off the list at its next sweep).
+int createListed(const std::string& base, int list, std::string& temp, struct stat& own) {
+    struct stat st {};
+    if (::fstat(list, &st) != 0)
+        return -1;
+    // At the end of the last whole record: what a write cut short left after it is no name.
+    const off_t size = static_cast<off_t>(
+        kHeaderSize + (static_cast<std::size_t>(st.st_size) - kHeaderSize) / kRecord * kRecord);
+    const std::string record = stale::randomPart() + '\n';
+    temp = base + record.substr(0, stale::kRandomLength);
+    const ssize_t written = ::pwrite(list, record.data(), record.size(), size);
+    if (written == static_cast<ssize_t>(record.size()))
+        return createLocked(temp, own);
+    if (written >= 0)
+        errno = ENOSPC;
+    return -1;
 }
 
-// Frees the first name of base when no live replacement holds it: true when it is free. A
-// stale file there is what a killed replacement left, or the empty file that sends a write
-// looking for more: the listed files are looked at first, with the file kept (and locked) so
-// that a write killed meanwhile leaves it for the next one, and it stays when a live
-// replacement's file was found, to send the write after that one looking again. The list is
-// locked until the first name is gone: a replacement that finds the first name taken lists a
-// random name under that lock, so it either sees the first name free or is seen by this.
-// One look-up when nothing is there.
+// Removes what a killed replacement left under the first name of base, unless a live one
+// holds it: true when the name is free.
 bool clearFirst(const std::string& base) {
-    const std::string first = base + kFirstSuffix;
     int fd = -1;
-    const stale::State state = stale::hold(AT_FDCWD, first, fd);
+    const stale::State state = stale::hold(AT_FDCWD, base + kFirstSuffix, fd);
     if (state != stale::State::Held)
         return state == stale::State::Gone;
-    const int list = lockList(base);
-    const bool gone = list >= 0 && !sweep(base, list) && (::unlink(first.c_str()) == 0 || errno == ENOENT);
-    if (list >= 0)
-        ::close(list);
+    const bool gone = ::unlink((base + kFirstSuffix).c_str()) == 0 || errno == ENOENT;
     ::close(fd);
     return gone;
 }
@@ -259,7 +301,9 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
 }
 
 void ReplacementFile::removeStale(const std::string& path) {
-    clearFirst(tempBase(path));
+    const std::string base = tempBase(path);
+    clearFirst(base);
+    tidyList(base);
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, std::string errorSource)
@@ -269,54 +313,49 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         raise(errno);
 
     base_ = tempBase(target_);
+    // What killed replacements left: listed files now, a file under the first name when that
+    // name is found taken.
+    tidyList(base_);
     struct stat own {};
-    temp_ = base_ + kFirstSuffix;
-    fd_ = createLocked(temp_, own);
-    int err = fd_ < 0 ? errno : 0;
-    // A file under the first name that no live replacement holds: removed (see clearFirst)
-    // and the name taken.
-    if (err == EEXIST && clearFirst(base_)) {
-        fd_ = createLocked(temp_, own);
-        err = fd_ < 0 ? errno : 0;
-    }
-    if (err != 0 && err != EEXIST) {
-        temp_.clear();
-        raise(err);
-    }
-    // A live replacement holds the first name: a random one then, written into the list and
-    // made while the list is locked (see sweep()), and the first name given an empty file
-    // when the live one is gone already (else the live one does that when it is done). With
-    // the list there the first name is tried again: the live one may have ended before it
-    // could see the list.
+    int err = 0;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        const int list = lockList(base_);
-        if (list < 0) {
-            err = errno;
-            temp_.clear();
-            raise(err);  // without the list a kill would leave a file that no write finds
-        }
         temp_ = base_ + kFirstSuffix;
         fd_ = createLocked(temp_, own);
-        err = 0;
-        if (fd_ < 0) {
-            const std::string name = randomName(base_);
-            const off_t listed = ::lseek(list, 0, SEEK_END);
-            temp_ = base_ + name;
-            if (listed < 0 || !appendName(list, name))
-                err = errno ? errno : EIO;
-            else if ((fd_ = createLocked(temp_, own)) < 0)
-                err = errno;
-            if (fd_ >= 0)
-                touch(base_ + kFirstSuffix, O_EXCL);
-            else if (listed >= 0)
-                (void)::ftruncate(list, listed);  // the name is not this write's: off the list
-        }
-        ::close(list);
-        if (fd_ >= 0)
+        err = fd_ < 0 ? errno : 0;
+        if (err != EEXIST)
             break;
+        // A file under the first name that no live replacement holds: removed, and the name
+        // tried again.
+        if (clearFirst(base_) && attempt < 8)
+            continue;
+        // A live replacement holds the first name: a random one then, listed before the file
+        // is made, both under the list's lock.
+        int list = -1;
+        const ListState state = lockList(base_, true, list);
+        if (state == ListState::NotOurs && attempt < kListWaits) {
+            // A file of the user's has the list's name: no name can be listed, and an unlisted
+            // file would be one that a kill leaves for good. The first name is waited for.
+            ::usleep(10'000);
+            continue;
+        }
+        if (state != ListState::Locked) {
+            err = state == ListState::NotOurs ? EEXIST : errno;
+            break;
+        }
+        fd_ = createListed(base_, list, temp_, own);
+        err = fd_ < 0 ? errno : 0;
+        if (fd_ >= 0) {
+            listed_ = true;
+            ::close(list);
+        } else {
+            closeList(base_, list);  // the name goes, and a list made for it alone
+        }
+        if (err != EEXIST || attempt >= 8)
+            break;
+    }
+    if (fd_ < 0) {
         temp_.clear();
-        if (err != EEXIST || attempt == 8)
-            raise(err != EEXIST ? err : EAGAIN);
+        raise(err);
     }
     // The owner first: changing it may clear the set-ID bits that the mode then restores. A
     // user may not give a file away; the file is then theirs, as any file they write.
@@ -327,22 +366,26 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
     copyAttributes(target_, fd_);
 }
 
-ReplacementFile::~ReplacementFile() {
+ReplacementFile::~ReplacementFile() { release(); }
+
+void ReplacementFile::release() {
     if (fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
     if (!committed_ && !temp_.empty())
         ::unlink(temp_.c_str());
+    temp_.clear();
+    // The name comes off the list only once its file is gone: a kill in between leaves a
+    // listed name without a file, never an unlisted file.
+    if (listed_)
+        tidyList(base_);
+    listed_ = false;
 }
 
 void ReplacementFile::raise(int err) {
     // A failure drops the new file at once, also where the constructor raises (and so no
     // destructor runs).
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
-    temp_.clear();
+    release();
     throw BinaryFile::failure(err, path_, source_);
 }
 
@@ -427,12 +470,7 @@ void ReplacementFile::commit() {
         committedIdentity_ = FileIdentity::of(st);
     // Closed only now, so that its lock marks it live until it has its name. The data is on
     // the disk already: a failing close loses nothing.
-    ::close(fd_);
-    fd_ = -1;
-    // A replacement of the same file that took a random name beside this one listed it:
-    // the first name is free now and tells the next write to look for what that one leaves.
-    if (exists(base_ + kListSuffix))
-        touch(base_ + kFirstSuffix, O_EXCL);
+    release();
     // The folder is not flushed: until it reaches the disk a crash leaves the old file under
     // the name, which is as safe as the new one and costs a second flush per file less.
 }

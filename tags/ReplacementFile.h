@@ -4,7 +4,7 @@
 // and extended attributes, then renamed over the original. Until commit() has succeeded the
 // original is untouched; a replacement that is dropped or fails removes its temporary file.
 // A crash at any moment leaves either the old file or the new one under the name, and at most
-// a temporary file that the next write of the same file removes (removeStale).
+// a temporary file that the next write in the same folder removes (removeStale).
 
 #include <cstddef>
 #include <cstdint>
@@ -37,21 +37,27 @@ public:
     // replacement does the same in the folder of the file a symbolic link leads to); the file
     // a live replacement holds stays. A replacement takes the folder's ".sv-000000" when no
     // live one holds it, so that one look-up finds what a killed one left. Beside a live one
-    // it takes ".sv-" and six random characters, and writes them into the list ".sv-more"
-    // before the file is made; the live one, when done, leaves an empty ".sv-000000", and a
-    // stale file under that name makes this look at the files the list names. No other file
-    // is taken for a replacement's: a user's ".sv-backup" stays.
+    // it takes ".sv-" and a random part (see stale::randomPart), written into the list
+    // ".sv-more" before the file is made and taken off once the file is gone; only the files
+    // such a list names are looked at, and only a list that begins with this program's own
+    // header line is read, written or removed: a user's ".sv-backup", ".sv-more" or
+    // ".sv-next" stays. The list goes when it names no live file, so writes that end leave
+    // nothing behind.
     static void removeStale(const std::string& path);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
-    // before those calls, and with "stale" once a temporary file found is locked, before its
-    // name is checked and removed. A hook that returns an errno value makes the copy, fsync or
+    // before those calls, with "stale" once a temporary file found is locked, before its
+    // name is checked and removed, and with "list" once the folder's list is locked, before
+    // its name is checked. A hook that returns an errno value makes the copy, fsync or
     // rename step fail with it as the system call would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
 
 private:
     // Drops the new file and raises.
     [[noreturn]] void raise(int err);
+    // Closes the new file, removes it unless it was put in place, and takes its name off the
+    // folder's list.
+    void release();
     int step(const char* name);
 
     std::string path_;    // the name given, for messages
@@ -61,6 +67,7 @@ private:
     std::string source_;
     int fd_ = -1;
     bool committed_ = false;
+    bool listed_ = false;  // temp_ is a random name, written into the folder's list
     FileIdentity committedIdentity_;
 };
 

@@ -14,22 +14,11 @@
 
 namespace sv::fetchwell {
 
-namespace {
-
-bool sameFile(int fd, const QByteArray& path) {
-    struct stat byFd {};
-    struct stat byName {};
-    return ::fstat(fd, &byFd) == 0 && ::lstat(path.constData(), &byName) == 0 && byFd.st_dev == byName.st_dev &&
-           byFd.st_ino == byName.st_ino;
-}
-
-}  // namespace
-
 std::unique_ptr<SpoolFile> SpoolFile::create(const QString& folder, QString& error) {
     sweep(folder);
-    std::string pattern =
-        QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kPrefix) + "XXXXXX" + kSuffix)).toStdString();
-    const int fd = stale::createLocked(pattern, int(std::strlen(kSuffix)));
+    std::string pattern;
+    const int fd = stale::createLocked(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kPrefix))).toStdString(),
+                                       kSuffix, pattern);
     if (fd < 0) {
         error = errno == EAGAIN ? QStringLiteral("cannot keep a file in %1").arg(folder)
                                 : QStringLiteral("cannot create a file in %1: %2")
@@ -47,7 +36,7 @@ int SpoolFile::sweep(const QString& folder) {
 
 SpoolFile::~SpoolFile() {
     const QByteArray path = QFile::encodeName(path_);
-    if (sameFile(fd_, path)) ::unlink(path.constData());
+    if (stale::sameFile(fd_, path.toStdString())) ::unlink(path.constData());
     ::close(fd_);
 }
 

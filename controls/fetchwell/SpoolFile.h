@@ -1,7 +1,7 @@
 #pragma once
-// The file a read streams into: ".fetchwell-XXXXXX.part" in the folder it is made in (beside
-// the file it will become, or the temporary folder). The received bytes are written through
-// the descriptor it was created with, never by reopening the name.
+// The file a read streams into: ".fetchwell-", a random part and ".part", in the folder it is
+// made in (beside the file it will become, or the temporary folder). The received bytes are
+// written through the descriptor it was created with, never by reopening the name.
 //
 // A spool holds an exclusive lock (flock) on itself for as long as it is open, so a spool
 // without a lock is one whose read is gone: a read killed with its process leaves such a file

@@ -7,6 +7,7 @@
 #include "core/database/DbError.h"
 #include "core/ProgramSignals.h"
 #include "core/QtServices.h"
+#include "core/StaleFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -188,7 +190,9 @@ TEST_F(DatabaseCommandsTest, NewOverAnotherFileReplacesItAndItsStaleJournal) {
 
 // The names in folder that a library copy's temporary file or journal would have.
 QStringList copyLeftovers(const QString& folder) {
-    return QDir(folder).entryList({".sv-copy-*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList({".sv-copy-*"}, QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
 }
 
 // Copies the library at source to target in a child process under a file-size limit of
@@ -220,12 +224,18 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
     ASSERT_TRUE(QDir().mkpath(folder));
     // A copy that another Save-as is making holds a lock on its file; a journal of a copy that
     // is gone (a failed Save-as of an older build left it) belongs to no live copy.
-    const QStringList live = {".sv-copy-LiVe99", ".sv-copy-LiVe99-journal"};
-    for (const QString& name : live + QStringList{".sv-copy-0ld123-journal"}) svtest::writeFile(folder + "/" + name, "x");
-    const int held = ::open(QFile::encodeName(folder + "/" + live[0]).constData(), O_RDONLY);
+    const QString liveCopy = ".sv-copy-" + QString::fromStdString(sv::stale::randomPart());
+    QStringList live = {liveCopy, liveCopy + "-journal"};
+    live.sort();
+    const QString loneJournal = ".sv-copy-" + QString::fromStdString(sv::stale::randomPart()) + "-journal";
+    for (const QString& name : live + QStringList{loneJournal}) svtest::writeFile(folder + "/" + name, "x");
+    const int held = ::open(QFile::encodeName(folder + "/" + liveCopy).constData(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const QStringList notCopies = {".sv-copy-notes.txt", "sv-copy-Ab12Cd"};
+    // A user's files with names near a copy's: none is a copy's, whatever its lock.
+    QStringList notCopies = {".sv-copy-notes.txt", "sv-copy-Ab12Cd", ".sv-copy-backup", ".sv-copy-backup-journal",
+                             ".sv-copy-my.old", ".sv-copy-0123456789ab"};
+    notCopies.sort();
     for (const QString& name : notCopies) svtest::writeFile(folder + "/" + name, "mine");
 
     using Command = bool (DatabaseCommands::*)();
@@ -238,8 +248,10 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
         sv::globale().databasePath = example;
         recorder.fileReplies.push_back(folder + "/next.mdb");
         EXPECT_TRUE((commands.*command)());
-        EXPECT_EQ(copyLeftovers(folder), live + QStringList{".sv-copy-notes.txt"}) << "the killed copy and the lone journal go, the live copy stays";
-        EXPECT_EQ(svtest::readFile(folder + "/" + live[0]), "x");
+        QStringList left = live + notCopies.filter(QRegularExpression("^\\.sv-copy-"));
+        left.sort();
+        EXPECT_EQ(copyLeftovers(folder), left) << "the killed copy and the lone journal go, the live copy stays";
+        EXPECT_EQ(svtest::readFile(folder + "/" + liveCopy), "x");
         EXPECT_FALSE(QFileInfo::exists(folder + "/killed.mdb"));
         EXPECT_EQ(songCount(folder + "/next.mdb"), command == &DatabaseCommands::newDatabase ? 0 : songCount(example));
         for (const QString& name : notCopies) EXPECT_EQ(svtest::readFile(folder + "/" + name), "mine") << name.toStdString();
@@ -249,7 +261,7 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
     sv::globale().databasePath = example;
     recorder.fileReplies.push_back(folder + "/last.mdb");
     EXPECT_TRUE(commands.saveDatabaseAs());
-    EXPECT_EQ(copyLeftovers(folder), QStringList{".sv-copy-notes.txt"});
+    EXPECT_EQ(copyLeftovers(folder), notCopies.filter(QRegularExpression("^\\.sv-copy-")));
 }
 
 TEST_F(DatabaseCommandsTest, ASaveAsThatFailsPartWayRemovesItsCopyAndItsJournal) {

@@ -155,14 +155,14 @@ TEST_F(MusicImporterTest, SubfoldersComeBeforeTheFilesOfAFolderAndOnlySongNamesC
 }
 
 TEST_F(MusicImporterTest, ATagWritersLeftoverTemporaryFileIsNeverImported) {
-    // A tag write killed while it rebuilt a song leaves ".sv-000000" or ".sv-XXXXXX" in its
-    // folder (older builds left ".<name>.sv-XXXXXX"), a whole or partial copy of the song; the
-    // next write there removes it, the import never takes it.
+    // A tag write killed while it rebuilt a song leaves ".sv-000000" or ".sv-" and a random
+    // part in its folder (older builds left ".<name>.sv-XXXXXX"), a whole or partial copy of
+    // the song; the next write there removes it, the import never takes it.
     make("song.mp3", Kind::V23);
     make("sub/other.mp3", Kind::V23);
     ASSERT_TRUE(QFile::copy(lib.path("song.mp3"), lib.path(".sv-000000")));
     ASSERT_TRUE(QFile::copy(lib.path("song.mp3"), lib.path(".song.mp3.sv-Ab12Cd")));
-    ASSERT_TRUE(QFile::copy(lib.path("sub/other.mp3"), lib.path("sub/.sv-xY9z0Q")));
+    ASSERT_TRUE(QFile::copy(lib.path("sub/other.mp3"), lib.path("sub/.sv-3f9a0c21d4e7")));
 
     MusicImporter importer(lib.connection);
     importer.run({lib.songs()});

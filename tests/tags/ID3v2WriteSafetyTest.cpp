@@ -21,10 +21,12 @@
 #include <functional>
 #include <random>
 #include <iostream>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sv {
@@ -129,50 +131,249 @@ std::vector<std::string> temporaryFiles(const TempDir& dir) {
     return names;
 }
 
+// Holds a lock on a file under the first temporary name of dir, as a live rebuild does.
+class FirstNameHeld {
+public:
+    explicit FirstNameHeld(const TempDir& dir) : path_(dir.file(".sv-000000")) {
+        writeFile(path_, Bytes(100, 1));
+        fd_ = ::open(path_.c_str(), O_RDONLY);
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~FirstNameHeld() { release(); }
+    // The rebuild is gone; its file stays.
+    void release() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Files a user may keep beside the songs, with names near the writer's own.
+const std::vector<std::pair<std::string, std::string>> kUsersFiles = {
+    {".sv-0000000", "seven zeros"}, {".sv-backup", "my backup"},
+    {".sv-mine", "mine"},           {".sv-next", "my next list"},
+    {".sv-0123456789ab", "twelve digits that no check matches"},
+};
+
 TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOneAndNoOtherFile) {
     // A killed rebuild leaves ".sv-000000" (the first name a rebuild in the folder takes),
-    // or, where a live rebuild held that name, a random one that it wrote into the list
-    // ".sv-more". A stale file under the first name makes any write look at the listed ones
-    // too; a live one (it holds a lock on its file) stays, and while it lives the list and a
-    // file under the first name stay, so that the write after looks again. A file named like
-    // a random one that no rebuild listed is a user's, as is a name the list gives wrongly.
+    // or, where a live rebuild held that name, a random name that it wrote into the list
+    // ".sv-more". Any write removes such files; a live one (it holds a lock on its file)
+    // stays, listed, so that the write after looks again. The user's files stay.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
-    const std::string first = dir.file(".sv-000000");
-    const std::string random = dir.file(".sv-AbC123");
-    const std::string live = dir.file(".sv-LiVe99");
-    const std::string mark = dir.file(".sv-more");
-    const std::vector<std::string> notOurs = {dir.file(".sv-0000000"), dir.file(".song.mp3.sv-AbC123"),
-                                              dir.file(".sv-backup"), dir.file(".sv-mine")};
-    for (const std::string& f : notOurs)
-        writeFile(f, Bytes(100, 1));
-    writeFile(live, Bytes(100, 1));
-    const int held = ::open(live.c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string other = dir.file("other.mp3");
+    writeFile(other, tag(3, frame("TIT2", latin1Text("Other")), 100) + audio());
+    for (const auto& [name, content] : kUsersFiles)
+        writeFile(dir.file(name), bytes(content));
+    FirstNameHeld first(dir);
+    WriterAtCopy live(other, std::string(3000, 'l'));
+    ASSERT_TRUE(live.reached());
+    EXPECT_EQ(killedAtCopy(path, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); }), 1000 + SIGKILL);
+    ASSERT_EQ(temporaryFiles(dir).size(), kUsersFiles.size() + 4) << "the first name, two random ones, the list";
+    first.release();
+    const std::string liveName = [&] {
+        for (const std::string& name : temporaryFiles(dir)) {
+            const int fd = ::open(dir.file(name).c_str(), O_RDONLY);
+            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            if (held)
+                return name;
+        }
+        return std::string();
+    }();
+    ASSERT_FALSE(liveName.empty());
+
+    std::vector<std::string> left;
+    for (const auto& [name, content] : kUsersFiles)
+        left.push_back(name);
     for (const std::string& title : {std::string("In place"), std::string(3000, 'g')}) {
         SCOPED_TRACE(title.size() > 100 ? "grown" : "in place");
-        for (const std::string& f : {first, random})
-            writeFile(f, Bytes(100, 1));
-        writeFile(mark, bytes("AbC123\nLiVe99\nmine\n../song.mp3\n"));
         cMP3ID3v2 t = reread();
         t.setTitle(title);
         t.Update();
-        EXPECT_FALSE(fs::exists(random));
-        EXPECT_EQ(readFile(live), Bytes(100, 1));
-        const Bytes listed = readFile(mark);
-        EXPECT_NE(std::string(listed.begin(), listed.end()).find("LiVe99\n"), std::string::npos);
-        EXPECT_TRUE(fs::exists(first));
-        for (const std::string& f : notOurs)
-            EXPECT_TRUE(fs::exists(f)) << f;
+        std::vector<std::string> expected = left;
+        expected.push_back(".sv-more");
+        expected.push_back(liveName);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(temporaryFiles(dir), expected);
         EXPECT_EQ(reread().Title(), title);
     }
-    // The live one dies: the next write removes what is left.
-    ::close(held);
+    // The live one ends: its file and the list go with it.
+    EXPECT_EQ(live.finish(), 0);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(temporaryFiles(dir), left);
+    for (const auto& [name, content] : kUsersFiles)
+        EXPECT_EQ(readFile(dir.file(name)), bytes(content)) << name;
+}
+
+TEST_F(ID3v2WriterTest, AUsersFileNamedLikeTheListIsNeitherReadWrittenNorRemoved) {
+    // A user's ".sv-more", naming "backup" as the list would, and a user's ".sv-backup". A
+    // killed rebuild leaves a file under the first name, and the next writes, in place and
+    // grown, clean up after it; a write beside a live one cannot list a name and waits
+    // for the first name instead.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const Bytes usersList = bytes("backup\nmine\n");
+    writeFile(dir.file(".sv-more"), usersList);
+    for (const auto& [name, content] : kUsersFiles)
+        writeFile(dir.file(name), bytes(content));
+    const auto expectUsersFilesKept = [&] {
+        std::vector<std::string> names = {".sv-more"};
+        for (const auto& [name, content] : kUsersFiles) {
+            names.push_back(name);
+            EXPECT_EQ(readFile(dir.file(name)), bytes(content)) << name;
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(temporaryFiles(dir), names);
+        EXPECT_EQ(readFile(dir.file(".sv-more")), usersList);
+    };
+    for (const std::string& title : {std::string("In place"), std::string(3000, 'g')}) {
+        SCOPED_TRACE(title.size() > 100 ? "grown" : "in place");
+        EXPECT_EQ(killedAtCopy(path, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); }), 1000 + SIGKILL);
+        EXPECT_TRUE(fs::exists(dir.file(".sv-000000")));
+        cMP3ID3v2 t = reread();
+        t.setTitle(title);
+        t.Update();
+        expectUsersFilesKept();
+        EXPECT_EQ(reread().Title(), title);
+    }
+    // The live one ends while this write waits for the first name.
+    FirstNameHeld first(dir);
+    std::thread ending([&] {
+        ::usleep(100'000);
+        first.release();
+    });
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(6000, 'w'));
+    t.Update();
+    ending.join();
+    expectUsersFilesKept();
+    EXPECT_EQ(reread().Title(), std::string(6000, 'w'));
+}
+
+TEST_F(ID3v2WriterTest, TwoWritesAtOnceLeaveNothingBehind) {
+    // Two rebuilds in one folder, the second beside the first (under a random name, listed),
+    // either ending first. Neither is killed: the folder then holds the songs and nothing else.
+    const std::string other = dir.file("other.mp3");
+    for (const bool randomEndsFirst : {true, false}) {
+        SCOPED_TRACE(randomEndsFirst ? "the random name's write ends first" : "the first name's write ends first");
+        writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+        writeFile(other, tag(3, frame("TIT2", latin1Text("Other")), 100) + audio());
+        std::unique_ptr<WriterAtCopy> beside;
+        ReplacementFile::setStepHook([&](const char* step) {
+            if (std::string(step) == "copy" && !beside) {
+                beside = std::make_unique<WriterAtCopy>(other, std::string(3000, 'b'));
+                EXPECT_TRUE(beside->reached());
+                if (randomEndsFirst)
+                    EXPECT_EQ(beside->finish(), 0);
+            }
+            return 0;
+        });
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'a'));
+        t.Update();
+        ReplacementFile::setStepHook({});
+        ASSERT_TRUE(beside);
+        if (!randomEndsFirst)
+            EXPECT_EQ(beside->finish(), 0);
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>());
+        EXPECT_EQ(reread().Title(), std::string(3000, 'a'));
+        cMP3ID3v2 o;
+        o.setMP3File(other);
+        EXPECT_EQ(o.Title(), std::string(3000, 'b'));
+    }
+}
+
+// The steps at which a rebuild can fail, and the errors they fail with.
+const struct {
+    const char* step;
+    int err;
+} kFailingSteps[] = {{"copy", EIO}, {"fsync", ENOSPC}, {"rename", EACCES}};
+
+TEST_F(ID3v2WriterTest, AFailedWriteUnderTheFirstNameStillLetsTheNextOneFindAKilledNeighbour) {
+    // A rebuild holding the first name fails while one beside it (under a random name) is
+    // killed. The failed one leaves the folder as it was, and the next write, in place,
+    // removes what the killed one left.
+    for (const auto& f : kFailingSteps) {
+        SCOPED_TRACE(f.step);
+        writeFile(path, tag(3, frame("TIT2", latin1Text("Old " + std::string(f.step))), 100) + audio());
+        const Bytes before = readFile(path);
+        int killed = -1;
+        ReplacementFile::setStepHook([&](const char* step) {
+            if (std::string(step) == "copy" && killed < 0)
+                killed = killedAtCopy(path, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
+            return std::string(step) == f.step ? f.err : 0;
+        });
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'f'));
+        EXPECT_THROW(t.Update(), Error);
+        ReplacementFile::setStepHook({});
+        EXPECT_EQ(killed, 1000 + SIGKILL);
+        EXPECT_TRUE(readFile(path) == before);
+        EXPECT_EQ(temporaryFiles(dir).size(), 2u) << "the killed one's file and the list";
+        EXPECT_FALSE(fs::exists(dir.file(".sv-000000")));
+
+        cMP3ID3v2 again = reread();
+        again.setTitle("New " + std::string(f.step));
+        again.Update();
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>());
+        EXPECT_EQ(reread().Title(), "New " + std::string(f.step));
+    }
+}
+
+TEST_F(ID3v2WriterTest, AFailedWriteUnderARandomNameTakesItsNameOffTheList) {
+    // A rebuild beside a live one lists its random name; when it fails, its file goes and
+    // its name with it, and the list that names nothing else goes too.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const Bytes before = readFile(path);
+    FirstNameHeld first(dir);
+    for (const auto& f : kFailingSteps) {
+        SCOPED_TRACE(f.step);
+        ReplacementFile::setStepHook([&](const char* step) { return std::string(step) == f.step ? f.err : 0; });
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'f'));
+        EXPECT_THROW(t.Update(), Error);
+        ReplacementFile::setStepHook({});
+        EXPECT_TRUE(readFile(path) == before);
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{".sv-000000"});
+    }
+}
+
+TEST_F(ID3v2WriterTest, AListRemovedBeforeItsLockIsTakenIsNotWrittenInto) {
+    // A rebuild beside a live one opens the list, and before it has the list's lock, another
+    // write removes that list as naming no live file. The rebuild must list its name in a
+    // list that the name ".sv-more" leads to: killed then, it leaves a file the next write
+    // finds.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const std::string list = dir.file(".sv-more");
+    FirstNameHeld first(dir);
+    const int killed = inChild([&] {
+        bool removed = false;
+        ReplacementFile::setStepHook([&](const char* step) {
+            if (std::string(step) == "list" && !removed) {
+                removed = true;
+                ::unlink(list.c_str());
+            }
+            if (std::string(step) == "copy")
+                ::raise(SIGKILL);
+            return 0;
+        });
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        t.setTitle(std::string(6000, 'x'));
+        t.Update();
+        return 0;
+    });
+    EXPECT_EQ(killed, 1000 + SIGKILL);
+    first.release();
     cMP3ID3v2 t = reread();
     t.setTitle("After");
     t.Update();
-    EXPECT_EQ(temporaryFiles(dir), (std::vector<std::string>{".sv-0000000", ".sv-backup", ".sv-mine"}));
-    EXPECT_TRUE(fs::exists(notOurs[1]));
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>());
+    EXPECT_EQ(reread().Title(), "After");
 }
 
 TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
@@ -204,9 +405,9 @@ TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
 
 TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {
     // Another rebuild of the song holds the first name while one is killed under its random
-    // name. The live one either ends before the next write (it leaves an empty file under
-    // the first name) or is found stale under it; either way the next write, even one in
-    // place, removes all. The song's title then is long, and the next write changes one
+    // name. The live one either ends before the next write (the killed one's file stays
+    // listed) or is found stale under it; either way the next write, even one in place,
+    // removes all. The song's title then is long, and the next write changes one
     // letter of it, so that it is written in place.
     const std::string first = dir.file(".sv-000000");
     const std::string longTitle = std::string(5000, 'k');
@@ -229,14 +430,14 @@ TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {
             t.setTitle(longTitle);
             t.Update();
             ReplacementFile::setStepHook({});
-            EXPECT_EQ(temporaryFiles(dir).size(), 3u) << "the killed one's file, the mark, the empty first name";
-            EXPECT_EQ(readFile(first), Bytes());
+            EXPECT_EQ(temporaryFiles(dir).size(), 2u) << "the killed one's file and the list";
+            EXPECT_FALSE(fs::exists(first));
         } else {
             writeFile(first, Bytes(100, 1));
             const int busy = ::open(first.c_str(), O_RDONLY);
             ASSERT_EQ(::flock(busy, LOCK_EX), 0);
             killed = killBeside();
-            EXPECT_EQ(temporaryFiles(dir).size(), 3u) << "the live one, the killed one and the mark";
+            EXPECT_EQ(temporaryFiles(dir).size(), 3u) << "the live one, the killed one and the list";
             EXPECT_EQ(readFile(first), Bytes(100, 1));
             ::close(busy);
         }

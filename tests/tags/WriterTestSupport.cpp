@@ -1,6 +1,8 @@
 #include "WriterTestSupport.h"
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sv::test {
 
@@ -55,6 +57,69 @@ int killedAtCopy(const std::string& path, const std::function<void(cMP3ID3v2&)>&
         t.Update();
         return 0;
     });
+}
+
+WriterAtCopy::WriterAtCopy(const std::string& path, const std::string& title) {
+    int down[2], up[2];
+    if (::pipe(down) != 0 || ::pipe(up) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+        // Only its own files: a lock the test holds stays the test's alone.
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != down[0] && fd != up[1])
+                ::close(fd);
+        ReplacementFile::setStepHook([&](const char* step) {
+            char go = 0;
+            if (std::string(step) == "copy" && ::write(up[1], "c", 1) == 1 && ::read(down[0], &go, 1) != 1)
+                ::_exit(97);
+            return 0;
+        });
+        try {
+            cMP3ID3v2 t;
+            t.setMP3File(path);
+            t.setTitle(title);
+            t.Update();
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(99);
+        }
+    }
+    ::close(down[0]);
+    ::close(up[1]);
+    toChild_ = down[1];
+    fromChild_ = up[0];
+}
+
+WriterAtCopy::~WriterAtCopy() {
+    if (child_ > 0)
+        kill();
+    ::close(toChild_);
+    ::close(fromChild_);
+}
+
+bool WriterAtCopy::reached() {
+    char c = 0;
+    return ::read(fromChild_, &c, 1) == 1;
+}
+
+int WriterAtCopy::wait() {
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+int WriterAtCopy::finish() {
+    (void)::write(toChild_, "g", 1);
+    return wait();
+}
+
+int WriterAtCopy::kill() {
+    ::kill(child_, SIGKILL);
+    return wait();
 }
 
 }  // namespace sv::test

@@ -36,6 +36,29 @@ void expectNoTemporaryFiles(const std::filesystem::path& dir);
 // copy into a replacement file is under way: the child's status as inChild gives it.
 int killedAtCopy(const std::string& path, const std::function<void(cMP3ID3v2&)>& edit);
 
+// A write of a song's title in a child process that stops once its copy into a replacement
+// file is under way, holding its temporary file, until it is let go on or killed.
+class WriterAtCopy {
+public:
+    WriterAtCopy(const std::string& path, const std::string& title);
+    ~WriterAtCopy();
+    WriterAtCopy(const WriterAtCopy&) = delete;
+    WriterAtCopy& operator=(const WriterAtCopy&) = delete;
+
+    // Whether the child has come to its copy (false when it ended before).
+    bool reached();
+    // Lets the child go on and waits for its end; kill() kills it where it is. The child's
+    // status as inChild gives it.
+    int finish();
+    int kill();
+
+private:
+    int wait();
+    int child_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+};
+
 class ID3v2WriterTest : public ::testing::Test {
 protected:
     cMP3ID3v2 open(const Bytes& content) {

@@ -4,6 +4,7 @@
 
 #include "DownloaderFixture.h"
 #include "tests/ChildProcess.h"
+#include "core/StaleFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,7 +173,8 @@ TEST_F(DownloaderTransfer, AReplacedTargetKeepsItsPermissionsAndANewOneGetsTheUm
 
 TEST_F(DownloaderTransfer, SpoolFilesOfKilledDownloadsAreRemovedByTheNextDownloadThere) {
     // What a killed download leaves: spool files that no running read holds.
-    const QStringList stale = {".fetchwell-a1B2c3.part", ".fetchwell-ZZZZZZ.part"};
+    const QStringList stale = {".fetchwell-" + QString::fromStdString(sv::stale::randomPart()) + ".part",
+                               ".fetchwell-" + QString::fromStdString(sv::stale::randomPart()) + ".part"};
     for (const QString& name : stale) TestFolder::write(out.file(name), QByteArray(4096, 's'));
     // A read still running into the same folder keeps its spool.
     auto slow = placedDownloader(std::make_shared<FakeSecretStore>());
