@@ -168,7 +168,7 @@ private:
     std::unique_ptr<QuillpadHost> host_;
     std::unique_ptr<QuillpadRunDriver> driver_;
     int lineCount_ = 0;  // of the script as last loaded
-    QString runListText_;       // its lines, for the run list
+    QString runListText_;       // its lines as the editor shows them, for the run list
     bool runListStale_ = false;  // the run list does not hold them yet
     bool analysing_ = false;
     bool closing_ = false;
