@@ -1,5 +1,7 @@
 #include "quillpad/EditorSession.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextDocument>
 
@@ -10,7 +12,8 @@ QString EditorSession::commandLinePath(const QStringList& arguments) {
 }
 
 QString EditorSession::startPath(const QString& commandLine, const QString& settingsPath) {
-    return commandLine.isEmpty() ? settingsPath : commandLine;
+    if (commandLine.isEmpty()) return settingsPath;
+    return QDir::cleanPath(QFileInfo(commandLine).absoluteFilePath());
 }
 
 QString EditorSession::caretLineText(int line) {

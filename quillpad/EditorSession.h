@@ -28,7 +28,9 @@ public:
     // The script path of the command line: everything after the program's name, the
     // arguments joined by one blank, so an unquoted path with blanks still works.
     static QString commandLinePath(const QStringList& arguments);
-    // The path to open at start: the command line's, else the settings file's.
+    // The path to open at start: the command line's made full (absolute and cleaned, so that
+    // the settings file names the same script from any working folder), else the settings
+    // file's as it is stored.
     static QString startPath(const QString& commandLine, const QString& settingsPath);
     // The caret line as the status bar shows it: digits grouped by the locale, no leading
     // zeros, empty for 0.

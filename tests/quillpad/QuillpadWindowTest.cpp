@@ -902,3 +902,36 @@ TEST_F(QuillpadWindows, SaveAndRunKeepAByteOrderMarkAndLineBreakLikeCharactersIn
     }
 }
 
+// The script given on the command line is remembered by its full path: started again without
+// one, from another working folder, the editor opens it.
+TEST_F(QuillpadWindows, AScriptStartedByARelativePathIsOpenedAgainFromAnotherFolder) {
+    script(QStringLiteral("rel.txt"), kRunScript);
+    const QString shown = QString::fromLatin1(kRunScript).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString work = dir_.path() + QStringLiteral("/work");
+    const QString elsewhere = dir_.path() + QStringLiteral("/elsewhere/deeper");
+    QDir().mkpath(work);
+    QDir().mkpath(elsewhere);
+    const QString before = QDir::currentPath();
+    struct Restore {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{before};
+
+    ASSERT_TRUE(QDir::setCurrent(work));
+    // The working folder as the system names it (the temporary folder may lie behind a link).
+    const QString full = QDir::currentPath().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/my scripts/rel.txt");
+    {
+        auto first = editor(QStringLiteral("../my scripts/./rel.txt"));
+        EXPECT_EQ(first->editor()->toPlainText(), shown);
+        EXPECT_EQ(first->scriptPathBox()->text(), full);
+    }
+    EXPECT_EQ(QuillpadSettings::read().scriptPath, full);
+
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    auto again = editor(QString());
+    EXPECT_EQ(again->scriptPath(), full);
+    EXPECT_EQ(again->editor()->toPlainText(), shown);
+    again->executeScript();
+    EXPECT_FALSE(rec_.messages().contains(QStringLiteral("Script Not Loaded")));
+    EXPECT_EQ(again->driver().state().vars[7], QByteArray("xyz"));
+}
