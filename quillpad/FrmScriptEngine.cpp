@@ -32,7 +32,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -459,4 +459,4 @@ bool FrmScriptEngine::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -28,14 +28,17 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace sv {
+class QuillpadRunDriver;
+class ScriptHighlighter;
+}  // namespace sv
+
+namespace sv::quillpad {
 
 class FrmAbout_ED;
 class FrmBrowserEditor;
 class FrmImportEngine;
 class FrmRemember;
 class QuillpadHost;
-class QuillpadRunDriver;
-class ScriptHighlighter;
 
 class FrmScriptEngine : public QMainWindow {
     Q_OBJECT
@@ -202,4 +205,4 @@ private:
     QPointer<FrmRemember> remember_;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -42,6 +42,7 @@
 #include <functional>
 
 using namespace sv;
+using namespace sv::quillpad;
 
 namespace {
 
