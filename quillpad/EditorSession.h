@@ -1,15 +1,22 @@
 #pragma once
 // The editor's hold on its script file: which path it edits (ScriptPathFull), how the file
-// was read (its encoding, which a save keeps; whether its line ends are other than CR LF, which
-// a save converts), and the file's stamp
-// at the last load or save, so that coming back to the window reloads the file only when it
-// changed on disk and the editor holds no unsaved change.
+// was read (its encoding and byte-order mark, which a save keeps; whether its line ends are
+// other than CR LF, which a save converts), and the file's stamp at the last load or save, so
+// that coming back to the window reloads the file only when it changed on disk and the editor
+// holds no unsaved change.
+//
+// The editor's document takes U+2029 and its frame marks U+FDD0 and U+FDD1 as block breaks,
+// and lays out U+2028 as a line break: inside a script line each would show (or become) a line
+// that the file, a run and the line numbers do not have. The editor shows each such character
+// as a stand-in from the private use area that the file does not hold, and its text is read
+// back with the stand-ins turned into the characters again, so a save writes them as they were.
 
 #include "quillpad/ScriptFileStore.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class QTextDocument;
@@ -21,21 +28,27 @@ public:
     // The script path of the command line: everything after the program's name, the
     // arguments joined by one blank, so an unquoted path with blanks still works.
     static QString commandLinePath(const QStringList& arguments);
-    // The path to open at start: the command line's, else the settings file's.
+    // The path to open at start: the command line's made full (absolute and cleaned, so that
+    // the settings file names the same script from any working folder), else the settings
+    // file's as it is stored.
     static QString startPath(const QString& commandLine, const QString& settingsPath);
     // The caret line as the status bar shows it: digits grouped by the locale, no leading
     // zeros, empty for 0.
     static QString caretLineText(int line);
 
-    // The characters the editor's document holds, its lines joined by "\n". Unlike the
-    // editor's plain text, a no-break space stays what it is.
-    static QString editorText(const QTextDocument& document);
+    // The characters the editor's document holds, its lines joined by "\n", with the loaded
+    // file's stand-ins turned back into the characters they show. Unlike the editor's plain
+    // text, a no-break space stays what it is.
+    QString editorText(const QTextDocument& document) const;
+    // The text of the loaded file as the editor shows it: each character that would break its
+    // line in the editor replaced by its stand-in.
+    QString shownText(const QString& fileText) const;
 
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
 
     // Loads the file at path(); when it names no file the path is emptied and nothing is
-    // returned.
+    // returned. The stand-ins are chosen for the loaded text.
     std::optional<ScriptFileStore::Content> load();
     // Saves the editor's text to path() in the file's encoding; nothing happens for an empty
     // path (true). False, with nothing written, when the encoding cannot hold the text.
@@ -51,11 +64,20 @@ public:
     // false: the editor may show the file again without losing anything.
     bool shouldReload(bool unsavedEdits) const;
 
+    // The characters the editor cannot hold inside a line.
+    static constexpr std::array<char16_t, 4> kLineBreaking = {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'};
+
 private:
+    void chooseStandIns(const QString& text);
+
     QString path_;
     bool convertsLineEnds_ = false;
     ScriptFileStore::Encoding encoding_ = ScriptFileStore::Encoding::Utf8;
+    bool byteOrderMark_ = false;
     ScriptFileStore::Stamp stamp_;
+    // The stand-in of each character of kLineBreaking in the loaded text; 0 where the text
+    // holds none.
+    std::array<char16_t, kLineBreaking.size()> standIns_{};
 };
 
 }  // namespace sv

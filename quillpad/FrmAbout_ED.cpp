@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -138,4 +138,4 @@ bool FrmAbout_ED::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

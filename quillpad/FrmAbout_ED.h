@@ -12,7 +12,7 @@
 class QLabel;
 class QTimer;
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmAbout_ED : public QWidget {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     QTimer* timer1_ = nullptr;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

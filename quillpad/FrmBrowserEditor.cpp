@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 const QString kUp = QStringLiteral("[..]");
@@ -159,4 +159,4 @@ void FrmBrowserEditor::save() {
     close();
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

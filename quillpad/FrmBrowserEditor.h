@@ -14,7 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmBrowserEditor : public QWidget {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
     bool filling_ = false;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-namespace sv {
+namespace sv::quillpad {
 
 FrmHTML::FrmHTML(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmHTML"));
@@ -19,4 +19,4 @@ void FrmHTML::resizeEvent(QResizeEvent* event) {
     list_->resize(qMax(0, width() - 100 / 15), qMax(0, height() - 100 / 15));
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -5,7 +5,7 @@
 
 class QListWidget;
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmHTML : public QWidget {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     QListWidget* list_ = nullptr;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

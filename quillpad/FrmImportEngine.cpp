@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -452,4 +452,4 @@ bool FrmImportEngine::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

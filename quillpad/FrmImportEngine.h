@@ -3,6 +3,9 @@
 // instructions fill, the candidate list, the blinking status and the buttons Save
 // Information, Skip and STOP!. The window only shows; the editor window runs the commands
 // its signals ask for.
+//
+// Quillpad's windows live in sv::quillpad: Sonavelle's import runner window has this class's
+// name, and one program may link both.
 
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmImportEngine : public QWidget {
     Q_OBJECT
@@ -116,4 +119,4 @@ private:
     QPushButton* command4_ = nullptr;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace sv {
+namespace sv::quillpad {
 
 const QStringList& FrmRemember::rules() {
     static const QStringList r = {
@@ -46,4 +46,4 @@ FrmRemember::FrmRemember(QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

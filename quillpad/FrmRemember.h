@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmRemember : public QWidget {
     Q_OBJECT
@@ -14,4 +14,4 @@ public:
     explicit FrmRemember(QWidget* parent = nullptr);
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -32,7 +32,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -101,7 +101,7 @@ void FrmScriptEngine::LOAD_SCRIPT() {
     const std::optional<ScriptFileStore::Content> c = session_.load();
     if (!c) return;  // the path named no file: it is emptied, nothing is shown
     // The run list is filled when a run or an analysis shows it.
-    runListText_ = c->text;
+    runListText_ = session_.shownText(c->text);
     runListStale_ = true;
     lineCount_ = c->lineCount;
     panels_[0]->setText(QStringLiteral("N\u00b0 Lines : ") + QString::number(c->lineCount));
@@ -122,7 +122,7 @@ void FrmScriptEngine::DisplayTheFile() {
 
 void FrmScriptEngine::displayText(const QString& fileText) {
     const QString text = ScriptColouring::insertLineBreaks(fileText);
-    if (!text.isEmpty() && text == EditorSession::editorText(*editor_->document())) {
+    if (!text.isEmpty() && text == session_.editorText(*editor_->document())) {
         // The editor holds the file already (a run or the analysis has just saved it): laying
         // out its lines again would keep the window from answering, for seconds when a line
         // is long.
@@ -133,7 +133,7 @@ void FrmScriptEngine::displayText(const QString& fileText) {
     editor_->hide();
     // Straight into the document: the editor's own setPlainText goes over the whole text a
     // second time to give it the format the text has anyway.
-    editor_->document()->setPlainText(text);
+    editor_->document()->setPlainText(session_.shownText(text));
     setWindowTitle(ScriptColouring::caption(text));
     editor_->moveCursor(QTextCursor::Start);
     editor_->document()->setModified(false);
@@ -143,7 +143,7 @@ void FrmScriptEngine::displayText(const QString& fileText) {
 
 bool FrmScriptEngine::save() {
     if (session_.path().isEmpty()) return true;
-    const QString text = EditorSession::editorText(*editor_->document());
+    const QString text = session_.editorText(*editor_->document());
     if (!encodingHolds(text)) return false;
     QString error;
     if (!session_.save(text, &error)) {
@@ -459,4 +459,4 @@ bool FrmScriptEngine::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -28,14 +28,17 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace sv {
+class QuillpadRunDriver;
+class ScriptHighlighter;
+}  // namespace sv
+
+namespace sv::quillpad {
 
 class FrmAbout_ED;
 class FrmBrowserEditor;
 class FrmImportEngine;
 class FrmRemember;
 class QuillpadHost;
-class QuillpadRunDriver;
-class ScriptHighlighter;
 
 class FrmScriptEngine : public QMainWindow {
     Q_OBJECT
@@ -168,7 +171,7 @@ private:
     std::unique_ptr<QuillpadHost> host_;
     std::unique_ptr<QuillpadRunDriver> driver_;
     int lineCount_ = 0;  // of the script as last loaded
-    QString runListText_;       // its lines, for the run list
+    QString runListText_;       // its lines as the editor shows them, for the run list
     bool runListStale_ = false;  // the run list does not hold them yet
     bool analysing_ = false;
     bool closing_ = false;
@@ -202,4 +205,4 @@ private:
     QPointer<FrmRemember> remember_;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

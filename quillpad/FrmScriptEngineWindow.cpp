@@ -36,7 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -506,4 +506,4 @@ void FrmScriptEngine::languageHelp() { openOrReport(appFolder_ + QStringLiteral(
 
 void FrmScriptEngine::homePage() { openOrReport(QString::fromLatin1(kScriptLanguageHome)); }
 
-}  // namespace sv
+}  // namespace sv::quillpad

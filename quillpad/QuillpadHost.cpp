@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-namespace sv {
+namespace sv::quillpad {
 
 FrmImportEngine& QuillpadHost::result() const { return *editor_.resultWindow(); }
 
@@ -59,4 +59,4 @@ void QuillpadHost::showCover(const QImage& picture) { result().setCover(picture)
 void QuillpadHost::setCandidateListEnabled(bool enabled) { result().setCandidateListEnabled(enabled); }
 void QuillpadHost::enableSave() { result().enableSave(); }
 
-}  // namespace sv
+}  // namespace sv::quillpad

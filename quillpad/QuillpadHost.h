@@ -5,7 +5,7 @@
 
 #include "quillpad/run/QuillpadRunHost.h"
 
-namespace sv {
+namespace sv::quillpad {
 
 class FrmScriptEngine;
 class FrmImportEngine;
@@ -45,4 +45,4 @@ private:
     FrmScriptEngine& editor_;
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

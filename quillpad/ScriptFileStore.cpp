@@ -10,6 +10,12 @@
 
 namespace sv {
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+
+}  // namespace
+
 int ScriptFileStore::countLines(const QString& text) {
     if (text.isEmpty()) return 0;
     const int breaks = int(text.count(QLatin1Char('\n')));
@@ -24,6 +30,9 @@ ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     if (utf8.hasError()) {
         c.encoding = Encoding::Cp1252;
         text = ScriptText::decode(bytes);
+    } else {
+        // The decoder leaves a leading byte-order mark out of the text; a save puts it back.
+        c.byteOrderMark = bytes.startsWith(kByteOrderMark);
     }
     // Every line end the file uses becomes one "\n" in the editor, in place.
     QChar* d = text.data();
@@ -56,11 +65,11 @@ std::optional<ScriptFileStore::Content> ScriptFileStore::load(const QString& pat
     return fromBytes(f.readAll());
 }
 
-QByteArray ScriptFileStore::toBytes(const QString& text, Encoding encoding) {
+QByteArray ScriptFileStore::toBytes(const QString& text, Encoding encoding, bool byteOrderMark) {
     QString out = text;
     out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QByteArray utf8 = out.toUtf8();
-    if (encoding == Encoding::Utf8) return utf8;
+    if (encoding == Encoding::Utf8) return byteOrderMark ? kByteOrderMark + utf8 : utf8;
     const std::string cp = TextCodec::toCp1252(std::string_view(utf8.constData(), utf8.size()));
     return QByteArray(cp.data(), qsizetype(cp.size()));
 }

@@ -3,7 +3,8 @@
 // instruction, each line ended by CR LF; the editor shows them decoded (UTF-8 when valid,
 // Windows-1252 otherwise) with "\n" between lines. A save writes the editor's lines with CR LF
 // ends, which is how a run and the analysis read them, in the file's own encoding, so loading
-// and saving an unchanged CR LF script leaves its bytes as they were; a file whose lines end
+// and saving an unchanged CR LF script leaves its bytes as they were (a UTF-8 file's byte-order
+// mark included: the editor does not show it, a save writes it again); a file whose lines end
 // otherwise (LF, a lone CR, or a mix) is converted to CR LF ends and nothing else. A save
 // goes to a temporary file in the same folder that is renamed over the script, so a failed
 // write never leaves half a script.
@@ -24,6 +25,7 @@ public:
         int lineCount = 0;               // lines as a line-by-line read counts them
         bool otherLineEnds = false;      // some line ends are not CR LF: a save converts them
         Encoding encoding = Encoding::Utf8;
+        bool byteOrderMark = false;      // UTF-8 that begins with a byte-order mark (not in text)
     };
 
     // What identifies one version of a file on disk: a different stamp means it changed.
@@ -37,9 +39,10 @@ public:
     static std::optional<Content> load(const QString& path);
     static Content fromBytes(const QByteArray& bytes);
     // The editor's text as the bytes a save writes: "\n" becomes CR LF, then the encoding's
-    // bytes. Windows-1252 takes only text that firstOutsideCp1252() accepts (anything else
-    // would be written as "?"): the caller asks the user before a file changes encoding.
-    static QByteArray toBytes(const QString& text, Encoding encoding);
+    // bytes, after a byte-order mark when `byteOrderMark` is set and the encoding is UTF-8.
+    // Windows-1252 takes only text that firstOutsideCp1252() accepts (anything else would be
+    // written as "?"): the caller asks the user before a file changes encoding.
+    static QByteArray toBytes(const QString& text, Encoding encoding, bool byteOrderMark = false);
     // The index of the first character of `text` that Windows-1252 has no byte for, or -1.
     static qsizetype firstOutsideCp1252(const QString& text);
     // Writes through a temporary file in the same folder. False (with `error` set) when the

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace sv {
+namespace sv::quillpad {
 
 namespace {
 
@@ -113,4 +113,4 @@ void StretchedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-}  // namespace sv
+}  // namespace sv::quillpad

@@ -12,7 +12,7 @@
 
 #include <QProxyStyle>
 
-namespace sv {
+namespace sv::quillpad {
 
 class StretchedFrameStyle : public QProxyStyle {
 public:
@@ -31,4 +31,4 @@ private:
     bool stretches_ = false;  // only the style whose edges are known to be uniform
 };
 
-}  // namespace sv
+}  // namespace sv::quillpad

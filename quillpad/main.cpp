@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillpad"));
     sv::setProgramTitle(QStringLiteral("Quillpad"));
     QApplication::setQuitOnLastWindowClosed(false);  // the editor window ends the program
-    sv::FrmScriptEngine editor(sv::EditorSession::commandLinePath(QApplication::arguments()),
+    sv::quillpad::FrmScriptEngine editor(sv::EditorSession::commandLinePath(QApplication::arguments()),
                                QApplication::applicationDirPath());
     editor.showMaximized();
     return app.exec();

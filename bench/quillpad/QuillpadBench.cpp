@@ -189,7 +189,7 @@ WindowFixture& windows() {
 void BM_Window_Ours(benchmark::State& state) {
     const QString& path = windows().script(int(state.range(0)));
     for (auto _ : state) {
-        auto w = std::make_unique<sv::FrmScriptEngine>(path, windows().app);
+        auto w = std::make_unique<sv::quillpad::FrmScriptEngine>(path, windows().app);
         FirstPaint paint(w->editor()->viewport());
         w->show();
         waitForPaint(paint);
@@ -204,7 +204,7 @@ void BM_Window_Ours(benchmark::State& state) {
 
 void BM_Window_PlainEditor(benchmark::State& state) {
     const QString& path = windows().script(int(state.range(0)));
-    const QSize size = sv::FrmScriptEngine(QString(), windows().app).size();
+    const QSize size = sv::quillpad::FrmScriptEngine(QString(), windows().app).size();
     for (auto _ : state) {
         auto w = std::make_unique<QPlainTextEdit>();
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -237,7 +237,7 @@ QString pageLine(qsizetype bytes, int variant) {
 }
 
 void BM_ShowPageLine_Ours(benchmark::State& state) {
-    sv::FrmImportEngine w;
+    sv::quillpad::FrmImportEngine w;
     w.show();
     const QString lines[2] = {pageLine(1 << 20, 1), pageLine(1 << 20, 2)};
     int i = 0;
@@ -290,7 +290,7 @@ void keystrokes(benchmark::State& state, QPlainTextEdit& edit) {
 }
 
 void BM_Keystroke_Ours(benchmark::State& state) {
-    sv::FrmScriptEngine w(QString(), windows().app);
+    sv::quillpad::FrmScriptEngine w(QString(), windows().app);
     w.show();
     keystrokes(state, *w.editor());
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     const QString path = appFolder + QStringLiteral("/scripts/long line.txt");
     if (!writeFile(path, script)) return 1;
 
-    sv::FrmScriptEngine editor(path, appFolder);
+    sv::quillpad::FrmScriptEngine editor(path, appFolder);
     editor.offlineBox()->setChecked(true);
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor)) return 1;

@@ -239,6 +239,7 @@ TEST(ScriptFileStore, UnchangedScriptSavesToTheSameBytes) {
         "head\r\n#FIND#=x#01#",               // no line end at the end
         "caf\xe9 \x80\r\n#PUT#=\xe9#03#\r\n", // Windows-1252
         "caf\xc3\xa9\r\n",                    // UTF-8
+        "\xef\xbb\xbfhead\r\ncaf\xc3\xa9\r\n",    // UTF-8 with a byte-order mark
     };
     for (const QByteArray& bytes : cases) {
         writeAll(path, bytes);

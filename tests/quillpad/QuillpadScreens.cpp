@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const QString appFolder = QString::fromLocal8Bit(argv[1]);
     const QString script = QString::fromLocal8Bit(argv[2]);
     const QString what = QString::fromLocal8Bit(argv[3]);
-    sv::FrmScriptEngine editor(script, appFolder);
+    sv::quillpad::FrmScriptEngine editor(script, appFolder);
     editor.show();
     if (what == QLatin1String("paused")) {
         editor.offlineBox()->setChecked(true);
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         editor.breakCommand();
         QTimer::singleShot(300, &editor, [&editor] { editor.executeScript(); });
     } else if (what == QLatin1String("result")) {
-        sv::FrmImportEngine* w = editor.resultWindow();
+        sv::quillpad::FrmImportEngine* w = editor.resultWindow();
         w->setFieldText(QStringLiteral("TxtOriginalTitle"), QStringLiteral("2010 (1984)"));
         w->setMarker(0);
         w->setFieldText(QStringLiteral("TxtDirectorName"), QStringLiteral("A Director"));

@@ -42,6 +42,7 @@
 #include <functional>
 
 using namespace sv;
+using namespace sv::quillpad;
 
 namespace {
 
@@ -839,3 +840,99 @@ TEST_F(QuillpadWindows, ShiftReturnBreaksTheLineAsReturnDoes) {
     }
 }
 
+
+// Saving writes back what the file held on every line nobody touched: a UTF-8 byte-order mark
+// stays in front of the first line, and a character the editor's document would take as a
+// line break (U+2029, U+2028, the document's frame marks U+FDD0 and U+FDD1) stays inside its
+// line, on screen too. The editor's lines stay the lines a run reads: a breakpoint set on a
+// line below such a character stops the run on that line, and the run reads the character
+// as part of its instruction.
+TEST_F(QuillpadWindows, SaveAndRunKeepAByteOrderMarkAndLineBreakLikeCharactersInsideALine) {
+    const QByteArray bom = "\xef\xbb\xbf";
+    struct Case { const char* what; QByteArray head; QByteArray value; };
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", bom, "abc"},
+        {"paragraph separator inside a line", {}, "a\xe2\x80\xa9" "c \xc3\xa9"},
+        {"line separator inside a line", {}, "a\xe2\x80\xa8" "c \xc3\xa9"},
+        {"both, with a byte-order mark", bom, "\xe2\x80\xa9\xe2\x80\xa8\xe2\x80\xa9"},
+        {"the document's frame marks", {}, "a\xef\xb7\x90" "b\xef\xb7\x91" "c"},
+        {"private use characters beside a separator", {}, "\xee\x80\x80\xe2\x80\xa9\xee\x80\x81" "c"},
+        {"Windows-1252 ellipsis and a C1 byte", {}, "a\x85" "b\x81" "c \xe9"},
+    };
+    for (const Case& c : cases) {
+        rec_.calls.clear();
+        const QByteArray body = QByteArray(kRunScript).replace("#PUT#=abc#05#", "#PUT#=" + c.value + "#05#");
+        const QString path = script(QStringLiteral("kept.txt"), c.head + body);
+        auto e = editor(path);
+        e->show();
+        QCoreApplication::processEvents();
+        QTextDocument* doc = e->editor()->document();
+        // One block and one screen line per line of the file.
+        ASSERT_EQ(doc->blockCount(), 14) << c.what;  // 13 lines and the empty one after the last end
+        EXPECT_EQ(e->statusPanel(1)->text(), QStringLiteral("N\u00b0 Lines : 13")) << c.what;
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+            EXPECT_LE(b.lineCount(), 1) << c.what << " line " << b.blockNumber() + 1;
+        EXPECT_EQ(doc->findBlockByNumber(0).text(), QStringLiteral("first line")) << c.what;
+        EXPECT_EQ(doc->findBlockByNumber(8).text(), QStringLiteral("#TITLE#=#06#")) << c.what;
+
+        // An edit on another line, a breakpoint on the line the user sees as "#TITLE#=#06#".
+        caretTo(*e, 1);
+        e->editor()->insertPlainText(QStringLiteral("my "));
+        const QTextCursor title = doc->find(QStringLiteral("#TITLE#=#06#"));
+        ASSERT_FALSE(title.isNull()) << c.what;
+        e->editor()->setTextCursor(title);
+        e->breakCommand();
+        int pausedRow = -1;
+        autopilot(*e, {[&] {
+            pausedRow = e->runList()->currentRow();
+            e->executeScript();
+        }});
+        e->executeScript();
+        EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
+        EXPECT_EQ(readAll(path), c.head + "my " + body) << c.what;
+        EXPECT_EQ(pausedRow, 8) << c.what;
+        EXPECT_EQ(e->driver().state().vars[5], c.value) << c.what;
+        EXPECT_EQ(e->driver().state().vars[7], QByteArray("xyz")) << c.what;
+        EXPECT_EQ(doc->blockCount(), 14) << c.what;
+
+        // Saved again unchanged, and after the analysis (which saves first), the same bytes.
+        ASSERT_TRUE(e->save()) << c.what;
+        e->checkScript();
+        EXPECT_EQ(readAll(path), c.head + "my " + body) << c.what;
+        EXPECT_EQ(doc->findBlockByNumber(8).text(), QStringLiteral("#TITLE#=#06#")) << c.what;
+    }
+}
+
+// The script given on the command line is remembered by its full path: started again without
+// one, from another working folder, the editor opens it.
+TEST_F(QuillpadWindows, AScriptStartedByARelativePathIsOpenedAgainFromAnotherFolder) {
+    script(QStringLiteral("rel.txt"), kRunScript);
+    const QString shown = QString::fromLatin1(kRunScript).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString work = dir_.path() + QStringLiteral("/work");
+    const QString elsewhere = dir_.path() + QStringLiteral("/elsewhere/deeper");
+    QDir().mkpath(work);
+    QDir().mkpath(elsewhere);
+    const QString before = QDir::currentPath();
+    struct Restore {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{before};
+
+    ASSERT_TRUE(QDir::setCurrent(work));
+    // The working folder as the system names it (the temporary folder may lie behind a link).
+    const QString full = QDir::currentPath().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/my scripts/rel.txt");
+    {
+        auto first = editor(QStringLiteral("../my scripts/./rel.txt"));
+        EXPECT_EQ(first->editor()->toPlainText(), shown);
+        EXPECT_EQ(first->scriptPathBox()->text(), full);
+    }
+    EXPECT_EQ(QuillpadSettings::read().scriptPath, full);
+
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    auto again = editor(QString());
+    EXPECT_EQ(again->scriptPath(), full);
+    EXPECT_EQ(again->editor()->toPlainText(), shown);
+    again->executeScript();
+    EXPECT_FALSE(rec_.messages().contains(QStringLiteral("Script Not Loaded")));
+    EXPECT_EQ(again->driver().state().vars[7], QByteArray("xyz"));
+}

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace sv;
+using namespace sv::quillpad;
 
 namespace {
 
