@@ -273,6 +273,66 @@ TEST(ProgressBarDrawing, AnyDrawnControlsSurfaceTakesTheDrawingAndNoOtherHandle)
     EXPECT_EQ(shownOnScreen(rig.bar), before);
 }
 
+TEST(ProgressBarDrawing, AHandleOfAControlGoneNeverReachesTheNextOne) {
+    // A host keeps the handle of a bar, or of a button, that is then destroyed; the next one
+    // made often takes the same memory. Drawing with the old handle must be refused, and the
+    // new control's face stay as it is.
+    DrawingRig rig;
+    QList<qlonglong> issued{rig.bar->hDC(), rig.button->hDC()};
+    for (int round = 0; round < 20; ++round) {
+        const bool button = round % 2 == 1;
+        auto make = [&]() -> QWidget* {
+            if (!button) {
+                auto* bar = new sv::ucProgressBar(&rig.form);
+                bar->setSite(std::make_shared<sv::SimpleSite>());
+                bar->setGeometry(0, 45, 100, 20);
+                return bar;
+            }
+            auto* made = new sv::ucButtons_H(&rig.form);
+            made->setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Command2")));
+            made->setGeometry(0, 45, 75, 23);
+            made->initProperties();
+            return made;
+        };
+        auto handleOf = [](QWidget* w) {
+            return w->property("hDC").toLongLong();
+        };
+        QWidget* first = make();
+        const qlonglong old = handleOf(first);
+        delete first;
+        QWidget* next = make();
+        next->show();
+        const QImage face = shownOnScreen(next);
+        const qlonglong now = handleOf(next);
+        EXPECT_NE(now, 0) << round;
+        EXPECT_NE(now, old) << round;
+        EXPECT_FALSE(issued.contains(now)) << round;
+        EXPECT_FALSE(issued.contains(old)) << round;
+        EXPECT_LE(now, qlonglong(std::numeric_limits<std::int32_t>::max()));  // the hosts' 32-bit type
+        issued << old << now;
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 5, 75, 5, old, 0x0000FF}), 5) << round;
+        EXPECT_EQ(errorOfCall(rig.bar, "pDraw", {old, 0, 0, 0, 0, 0, 0}), 5) << round;
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawGradient", {0x0000FFu, 0x0000FFu, 0, 0, 75, 20, old, false}), 0);
+        EXPECT_EQ(shownOnScreen(next), face) << round;
+        delete next;
+    }
+}
+
+TEST(ProgressBarDrawing, HandlesAreIssuedOnceAndRunOutRatherThanWrapRound) {
+    sv::DrawingSurface::HandleSeries few(7, 9);
+    EXPECT_EQ(few.issue(), 7);
+    EXPECT_EQ(few.issue(), 8);
+    EXPECT_EQ(few.issue(), 9);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(few.issue(), 0);  // spent: no handle, never an old one
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    sv::DrawingSurface::HandleSeries top(kTop - 1, kTop);
+    EXPECT_EQ(top.issue(), kTop - 1);
+    EXPECT_EQ(top.issue(), kTop);
+    EXPECT_EQ(top.issue(), 0);  // not the negative number after the top
+    EXPECT_EQ(top.issue(), 0);
+    EXPECT_EQ(sv::DrawingSurface::find(0), nullptr);
+}
+
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
     sv::ucProgressBar bar;
     bar.resize(120, 16);
