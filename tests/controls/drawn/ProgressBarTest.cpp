@@ -333,6 +333,81 @@ TEST(ProgressBarDrawing, HandlesAreIssuedOnceAndRunOutRatherThanWrapRound) {
     EXPECT_EQ(sv::DrawingSurface::find(0), nullptr);
 }
 
+TEST(ProgressBarDrawing, ABlockIsReadWhollyFromTheBufferAndCopiedOnlyWhereItLands) {
+    // The source bar is 300 x 24, half full; the target bar 100 x 20, empty.
+    QWidget form;
+    auto* source = new sv::ucProgressBar(&form);
+    auto* target = new sv::ucProgressBar(&form);
+    for (auto* bar : {source, target}) {
+        bar->setSite(std::make_shared<sv::SimpleSite>());
+        bar->setScrolling(3);
+        bar->setColor(kBlue);
+    }
+    source->setGeometry(0, 0, 300, 24);
+    source->setValue(50);
+    target->setGeometry(0, 30, 100, 20);
+    target->setValue(0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int sourceX, sourceY, width, height, destX, destY;
+        int error;
+        int shownFromX;  // the target's column that shows the source's column 0, or none
+    };
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"a block far larger than the buffer", 0, 0, 20000, 20000, 0, 0, 5, kNone},
+        {"a block one column past the buffer", 1, 0, 300, 24, 0, 0, 5, kNone},
+        {"the buffer's width from column 10", 10, 0, 0, 0, 0, 0, 5, kNone},
+        {"a block left of the buffer", -1, 0, 10, 10, 0, 0, 5, kNone},
+        {"a block above the buffer", 0, -1, 10, 10, 0, 0, 5, kNone},
+        {"a start near the top of the range", kMax - 10, 0, 100, 10, 0, 0, 5, kNone},
+        {"a height near the top of the range", 0, 0, 1, kMax, 0, 0, 5, kNone},
+        {"the whole buffer, its end wrapping round", 0, 0, 0, 0, kMax - 5, kMax - 5, 0, kNone},
+        {"the whole buffer far up and left", 0, 0, 0, 0, kMin, kMin, 0, kNone},
+        {"the whole buffer, its last 10 columns on the target", 0, 0, 0, 0, -290, 0, 0, -290},
+        {"the whole buffer from the target's column 60", 0, 0, 0, 0, 60, -2, 0, 60},
+    };
+    for (const Case& c : cases) {
+        target->DrawProgressBar();
+        const QImage before = target->snapshot();
+        const QImage from = source->snapshot();
+        const QVariantList args{target->hDC(), c.sourceX, c.sourceY, c.width, c.height, c.destX, c.destY};
+        int error = -1;
+        const ctltest::Cost cost = ctltest::measureCost([&] { error = int(errorOfCall(source, "pDraw", args)); });
+        EXPECT_EQ(error, c.error) << c.what;
+        if (cost.peakGrowthKiB >= 0) {
+            EXPECT_LT(cost.peakGrowthKiB, 8 * 1024) << c.what;
+        }
+        const QImage after = target->snapshot();
+        QList<QPoint> wrong;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int sx = x - c.shownFromX, sy = y - (c.destY < 0 ? c.destY : 0);
+                const bool copied = c.shownFromX != kNone && sx >= 0 && sx < 300 && sy < 24;
+                if (px(after, x, y) != (copied ? px(from, sx, sy) : px(before, x, y))) wrong << QPoint(x, y);
+            }
+        EXPECT_TRUE(wrong.isEmpty()) << c.what << ": " << wrong.size() << " pixels wrong, first at "
+                                     << wrong.value(0).x() << "," << wrong.value(0).y();
+    }
+
+    // A large buffer copied whole onto a small bar: the work is what lands on the bar.
+    source->setGeometry(0, 0, 4000, 3000);
+    source->setValue(50);
+    target->DrawProgressBar();
+    const QImage from = source->snapshot();
+    const ctltest::Cost cost = ctltest::measureCost(
+        [&] { EXPECT_EQ(errorOfCall(source, "pDraw", {target->hDC(), 0, 0, 0, 0, 0, 0}), 0); });
+    std::printf("[ figures  ] a 4000 x 3000 block onto 100 x 20: %lld ms, %ld KiB\n", qlonglong(cost.ms),
+                cost.peakGrowthKiB);
+    if (cost.peakGrowthKiB >= 0) {
+        EXPECT_LT(cost.peakGrowthKiB, 8 * 1024);
+    }
+    EXPECT_EQ(target->snapshot(), from.copy(0, 0, 100, 20));
+}
+
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
     sv::ucProgressBar bar;
     bar.resize(120, 16);
