@@ -2,7 +2,7 @@
 // What the drawn controls hand out as their device-context handle (hDC): the image the control
 // shows. A host passes a handle back to a drawing method of any drawn control (the progress
 // bar's DrawLine, DrawGradient and pDraw), which then draws straight into what that control
-// shows; the control's next full redraw paints over it.
+// shows; the control's next full redraw, or a repaint the system asks for, paints over it.
 // A handle stays the same for the life of its control and finds nothing once the control is
 // gone: numbers are never handed out twice while the process runs, so a host still holding
 // the handle of a control gone cannot draw into one made after it.
@@ -42,8 +42,18 @@ public:
     // Shows on the screen what was drawn into the image, without painting the control anew.
     virtual void showDrawing() = 0;
 
+protected:
+    // A repaint the system asks for (the control shown or resized) draws the whole control
+    // anew, over whatever hosts drew into its surface; any other paint shows the surface as it
+    // is. The controls note the ask where it happens and take it at their next paint.
+    void askSystemRepaint() { systemRepaintAsked_ = true; }
+    // Whether a system repaint is owed; a full redraw pays it.
+    bool systemRepaintOwed() const { return systemRepaintAsked_; }
+    void systemRepaintPaid() { systemRepaintAsked_ = false; }
+
 private:
     const qlonglong handle_;
+    bool systemRepaintAsked_ = true;
 };
 
 }  // namespace sv

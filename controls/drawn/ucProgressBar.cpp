@@ -157,7 +157,7 @@ void ucProgressBar::acquireSurface() {
 }
 
 void ucProgressBar::render() {
-    repaintAsked_ = false;
+    systemRepaintPaid();
     model_.clampForDrawing();
     if (buffer_.isNull()) return;
     ImageSurface surface(buffer_);
@@ -202,16 +202,16 @@ QImage ucProgressBar::snapshot() const {
 void ucProgressBar::paintEvent(QPaintEvent*) {
     // Once shown or resized the whole bar is redrawn; any other paint shows the back buffer as
     // it is, with whatever the drawing methods put into it since the last redraw.
-    if (repaintAsked_) render();
+    if (systemRepaintOwed()) render();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), buffer_, QRect(0, 0, width(), height()));
 }
 
 void ucProgressBar::resizeEvent(QResizeEvent*) {
     acquireSurface();
-    repaintAsked_ = true;
+    askSystemRepaint();
 }
 
-void ucProgressBar::showEvent(QShowEvent*) { repaintAsked_ = true; }
+void ucProgressBar::showEvent(QShowEvent*) { askSystemRepaint(); }
 
 }  // namespace sv

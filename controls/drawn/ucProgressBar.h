@@ -112,8 +112,6 @@ private:
     ProgressBarLook look_;
     QImage buffer_;
     WId sizingWindow_ = 0;  // 0: the control's own window
-    // Shown or resized since the last full redraw: the next paint redraws the whole bar.
-    bool repaintAsked_ = true;
 };
 
 }  // namespace sv

@@ -408,6 +408,27 @@ TEST(ProgressBarDrawing, ABlockIsReadWhollyFromTheBufferAndCopiedOnlyWhereItLand
     EXPECT_EQ(target->snapshot(), from.copy(0, 0, 100, 20));
 }
 
+TEST(ProgressBarDrawing, ASystemRepaintRedrawsTheBarAndTheButtonOverAHostsDrawing) {
+    // Hidden and shown again, the control itself or its whole window: each control paints its
+    // face anew, and what a host drew through its handle is gone.
+    for (const bool wholeWindow : {false, true}) {
+        DrawingRig rig;
+        for (QWidget* control : {static_cast<QWidget*>(rig.bar), static_cast<QWidget*>(rig.button)}) {
+            const QImage face = shownOnScreen(control);
+            const qlonglong dc = control->property("hDC").toLongLong();
+            ASSERT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 6, 75, 6, dc, 0x0000FF}), 0);
+            ASSERT_NE(shownOnScreen(control), face);  // the drawing shows until then
+            QWidget* hidden = wholeWindow ? static_cast<QWidget*>(&rig.form) : control;
+            hidden->hide();
+            QApplication::processEvents();
+            hidden->show();
+            if (wholeWindow) ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
+            QApplication::processEvents();
+            EXPECT_EQ(shownOnScreen(control), face) << control->metaObject()->className() << " " << wholeWindow;
+        }
+    }
+}
+
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
     sv::ucProgressBar bar;
     bar.resize(120, 16);
