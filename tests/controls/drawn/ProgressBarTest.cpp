@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -499,6 +500,22 @@ TEST(ProgressBarHelpers, GradientDrawsNPlusOneLinesAndTranslatesItsColours) {
     EXPECT_EQ(s.pixel(0, 15), 0xFFFFFFu);
 }
 
+// An image surface that counts the lines asked of it and refuses more than its budget, so a
+// painter that walks every line of a huge gradient fails at once instead of after minutes.
+class LineBudgetSurface : public ImageSurface {
+public:
+    LineBudgetSurface(QImage& image, long long budget) : ImageSurface(image), budget_(budget) {}
+    void line(int x1, int y1, int x2, int y2, std::uint32_t bgr) override {
+        if (++lines_ > budget_) throw std::length_error("more lines than the surface can show");
+        ImageSurface::line(x1, y1, x2, y2, bgr);
+    }
+    long long lines() const { return lines_; }
+
+private:
+    long long budget_;
+    long long lines_ = 0;
+};
+
 TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
     // Lines before the surface still count for the colours of those on it.
     QImage img = ImageSurface::makeBuffer(20, 20);
@@ -510,8 +527,24 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
     EXPECT_EQ(s.pixel(2, 3), 0x0000FFu);
     EXPECT_EQ(s.pixel(3, 3), 0xFFFFFFu);
 
-    // Two billion lines through the control: walking every one took 45 s; only those on the
-    // surface may cost anything.
+    // Lines past the surface's far edge: every line up to the edge is drawn, the last row
+    // (column) of the surface too.
+    for (const bool vertical : {false, true}) {
+        QImage edge = ImageSurface::makeBuffer(30, 20);
+        ImageSurface e(edge);
+        std::uint32_t red = 0x0000FF, alsoRed = 0x0000FF;
+        const int from = vertical ? 25 : 15;
+        if (vertical)
+            ProgressBarPainter::drawGradient(e, red, alsoRed, from, 0, 40, 20, true);
+        else
+            ProgressBarPainter::drawGradient(e, red, alsoRed, 0, from, 30, 40, false);
+        for (int at = from - 1; at < (vertical ? 30 : 20); ++at)
+            EXPECT_EQ(vertical ? e.pixel(at, 10) : e.pixel(10, at), at < from ? 0xFFFFFFu : 0x0000FFu)
+                << (vertical ? "column " : "row ") << at;
+    }
+
+    // Two billion lines through the control: walking every one took 45 s; only the lines that
+    // reach the surface may be drawn, and no memory may grow with the count.
     struct Case {
         int x1, y1, x2, y2;
         bool vertical;
@@ -525,6 +558,14 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
         {5 - kCount, 0, kCount, 20, true, 0, 5},
     };
     for (const Case& c : cases) {
+        QImage counted = ImageSurface::makeBuffer(100, 20);
+        LineBudgetSurface budget(counted, c.vertical ? 100 : 20);
+        std::uint32_t c1 = 0x000000, c2 = 0x0000FF;
+        bool vertical = c.vertical;
+        ASSERT_NO_THROW(ProgressBarPainter::drawGradient(budget, c1, c2, c.x1, c.y1, c.x2, c.y2, vertical))
+            << c.x1 << " " << c.y1;
+        EXPECT_EQ(budget.lines(), c.drawnFrom < 0 ? 0 : c.drawnTo - c.drawnFrom + 1) << c.x1 << " " << c.y1;
+
         sv::ucProgressBar bar;
         bar.resize(100, 20);
         bar.DrawProgressBar();
@@ -532,7 +573,6 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
         const QVariantList args{0x000000u, 0x0000FFu, c.x1, c.y1, c.x2, c.y2, bar.hDC(), c.vertical};
         const ctltest::Cost cost = ctltest::measureCost([&] { EXPECT_EQ(errorOfCall(&bar, "DrawGradient", args), 0); });
         std::printf("[ figures  ] %d lines from %d: %lld ms\n", kCount, c.vertical ? c.x1 : c.y1, qlonglong(cost.ms));
-        EXPECT_LT(cost.ms, 1000) << c.x1 << " " << c.y1;
         if (cost.peakGrowthKiB >= 0) {
             EXPECT_LT(cost.peakGrowthKiB, 8 * 1024);
         }
