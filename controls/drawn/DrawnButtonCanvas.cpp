@@ -141,7 +141,7 @@ void DrawnButtonCanvas::invertFocusRect(const QRect& r) {
 void DrawnButtonCanvas::drawText(const QRect& r, const QString& text, const QFont& font, int align) {
     if (text.isEmpty() || image_.isNull() || r.width() <= 0 || r.height() <= 0) return;
     QPainter p(&image_);
-    // Like the platform's text call, the text stays inside its rectangle.
+    // The text stays inside its rectangle: a long caption never paints over the face's edge.
     p.setClipRect(r);
     if (clip_) p.setClipRegion(*clip_, Qt::IntersectClip);
     p.setFont(font);

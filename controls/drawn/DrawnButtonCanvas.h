@@ -1,7 +1,7 @@
 #pragma once
 // The drawn button's back buffer: a QImage with the drawing state the face routines use (a
-// clipping region, the current pen, the text colour), in the classic desktop API's pixel
-// rules: fills leave out their right and bottom edge, lines leave out their end point,
+// clipping region, the current pen, the text colour), with the pixel rules the faces are
+// measured in: fills leave out their right and bottom edge, lines leave out their end point,
 // colours are 0xBBGGRR. Every paint starts from the same state (beginPaint), so nothing a
 // previous paint selected leaks into the next one.
 
@@ -21,7 +21,7 @@ public:
     enum PenStyle { Solid = 0, Dot = 2 };
     enum Align { Left = 0, Right = 1, Center = 2 };
 
-    // A new buffer bitmap of the size (black, as a fresh compatible bitmap is).
+    // A new buffer bitmap of the size, all black: what no face routine draws shows black.
     void resize(int width, int height);
     bool isNull() const { return image_.isNull(); }
     QImage& image() { return image_; }

@@ -9,8 +9,8 @@ struct Group {
     QPointer<QObject> container;
     QList<QPointer<QObject>> members;
 };
-// Keyed by the container's address; the guarded container pointer tells a reused address
-// from the original container.
+// Keyed by the container's address; the guarded container pointer tells a container made
+// later at a reused address from the one the group was made for.
 QHash<const QObject*, Group>& registry() {
     static QHash<const QObject*, Group> groups;
     return groups;

@@ -1,8 +1,9 @@
 #pragma once
-// The small set of drawing operations the drawn controls paint with, in the coordinate and
-// colour conventions of the classic desktop API they were designed for: pixels, colours as
-// 0xBBGGRR, lines that leave out their end point, rectangles that leave out their right and
-// bottom edges. Painters talk only to this interface, so they can be probed pixel by pixel.
+// The small set of drawing operations the drawn controls paint with, in the conventions
+// their properties and stored forms use: pixels, colours as 0xBBGGRR (red in the low byte,
+// as hosts pass them), lines that leave out their end point, rectangles that leave out their
+// right and bottom edges. Painters talk only to this interface, so they can be probed pixel
+// by pixel.
 
 #include <QFont>
 #include <QImage>

@@ -45,7 +45,8 @@ void ProgressBarPainter::drawGradient(GdiSurface& s, std::uint32_t& c1, std::uin
     c2 = OleColors::translateBar(c2);
     const int n = vertical ? x2 : y2;
     if (n < 0) return;
-    // Single precision steps, as the colour arithmetic was designed with.
+    // Single precision steps: a step's rounding error decides which lines' channels round up
+    // at a half, so the gradient's colours depend on it.
     auto step = [n](int a, int b) { return n == 0 ? 0.0f : float(b - a) / float(n); };
     const float sr = step(red(c1), red(c2)), sg = step(green(c1), green(c2)),
                 sb = step(blue(c1), blue(c2));

@@ -12,7 +12,7 @@ namespace sv {
 
 class ThreeDLinePainter {
 public:
-    // Pen styles of the line, as the classic pen styles number them.
+    // Pen styles of the line, numbered as hosts set them and forms store them.
     enum PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5, InsideFrame = 6 };
     // Thickness of the strip across the line: 50 twips.
     static constexpr int kThicknessTwips = 50;

@@ -151,6 +151,7 @@ void ucButtons_H::redraw() {
             outline(s_.buttonShape == 8 ? s_.regionInset2 : s_.regionInset1, colour);
         }
     }
+    systemRepaintPaid();
     ++drawCount_;
     update();
 }
@@ -657,6 +658,7 @@ void ucButtons_H::terminate() {
 
 void ucButtons_H::showEvent(QShowEvent* e) {
     Control::showEvent(e);
+    askSystemRepaint();
     if (site().userMode() && site().displayAsDefault() && s_.showFocusRect) {
         s_.set(DrawnButtonState::DefaultLook, true);
         redraw();
@@ -664,14 +666,18 @@ void ucButtons_H::showEvent(QShowEvent* e) {
 }
 
 void ucButtons_H::paintEvent(QPaintEvent*) {
-    // A paint shows what a delayed run of changes left undrawn.
+    // A paint shows what a delayed run of changes left undrawn; a paint the system asked for
+    // redraws the button, over whatever a host drew into its surface.
     const bool delayed = delay_;
     delay_ = false;
-    if (delayed || surface_.size() != size()) redraw();
+    if (delayed || systemRepaintOwed() || surface_.size() != size()) redraw();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface_);
 }
 
-void ucButtons_H::resizeEvent(QResizeEvent*) { resizeHandling(); }
+void ucButtons_H::resizeEvent(QResizeEvent*) {
+    askSystemRepaint();
+    resizeHandling();
+}
 
 }  // namespace sv

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace sv {
 
@@ -41,13 +42,29 @@ DrawingSurface* ucProgressBar::target(qlonglong dc) {
 
 void ucProgressBar::pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY) {
     DrawingSurface* to = target(dc);
-    if (!to || buffer_.isNull() || to->drawingImage().isNull()) return;
-    if (width <= 0) width = buffer_.width();
-    if (height <= 0) height = buffer_.height();
-    const QImage block = buffer_.copy(sourceX, sourceY, width, height);  // a copy: the target may be this bar
-    QPainter p(&to->drawingImage());
+    if (!to) return;
+    // In 64 bits: a block near the ends of the integer range must not wrap round.
+    const qint64 w = width > 0 ? width : buffer_.width(), h = height > 0 ? height : buffer_.height();
+    if (w <= 0 || h <= 0) return;
+    if (sourceX < 0 || sourceY < 0 || sourceX + w > buffer_.width() || sourceY + h > buffer_.height()) {
+        raiseError(5, QStringLiteral("Invalid procedure call or argument: the block %1 x %2 at (%3, %4) "
+                                     "is not inside the %5 x %6 back buffer")
+                          .arg(w).arg(h).arg(sourceX).arg(sourceY).arg(buffer_.width()).arg(buffer_.height()));
+        return;
+    }
+    // Only the part of the block that lands on the target is copied: what a block costs is
+    // bounded by the target, whatever size it says.
+    QImage& image = to->drawingImage();
+    const qint64 left = std::max<qint64>(destX, 0), top = std::max<qint64>(destY, 0);
+    const qint64 right = std::min<qint64>(destX + w, image.width());
+    const qint64 bottom = std::min<qint64>(destY + h, image.height());
+    if (right <= left || bottom <= top) return;
+    // A copy: the target may be this bar.
+    const QImage block = buffer_.copy(int(sourceX + (left - destX)), int(sourceY + (top - destY)),
+                                      int(right - left), int(bottom - top));
+    QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(destX, destY, block);
+    p.drawImage(QPoint(int(left), int(top)), block);
     p.end();
     to->showDrawing();
 }
@@ -140,7 +157,7 @@ void ucProgressBar::acquireSurface() {
 }
 
 void ucProgressBar::render() {
-    repaintAsked_ = false;
+    systemRepaintPaid();
     model_.clampForDrawing();
     if (buffer_.isNull()) return;
     ImageSurface surface(buffer_);
@@ -185,16 +202,16 @@ QImage ucProgressBar::snapshot() const {
 void ucProgressBar::paintEvent(QPaintEvent*) {
     // Once shown or resized the whole bar is redrawn; any other paint shows the back buffer as
     // it is, with whatever the drawing methods put into it since the last redraw.
-    if (repaintAsked_) render();
+    if (systemRepaintOwed()) render();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), buffer_, QRect(0, 0, width(), height()));
 }
 
 void ucProgressBar::resizeEvent(QResizeEvent*) {
     acquireSurface();
-    repaintAsked_ = true;
+    askSystemRepaint();
 }
 
-void ucProgressBar::showEvent(QShowEvent*) { repaintAsked_ = true; }
+void ucProgressBar::showEvent(QShowEvent*) { askSystemRepaint(); }
 
 }  // namespace sv

@@ -78,7 +78,9 @@ public:
     Q_INVOKABLE void DrawProgressBar();
     // Copies a width x height block of the back buffer from (sourceX, sourceY) to (destX,
     // destY) of the surface whose handle is dc; a width or height of 0 or less stands for the
-    // back buffer's. A dc no surface has is refused (error 5).
+    // back buffer's. A dc no surface has, or a block not wholly inside the back buffer, is
+    // refused (error 5); of a block that reaches past the target only what lands on it is
+    // copied.
     Q_INVOKABLE void pDraw(qlonglong dc, int sourceX, int sourceY, int width, int height, int destX, int destY);
     // A one-pixel line into dc, end point left out; a dc no surface has is refused (error 5).
     Q_INVOKABLE void DrawLine(int x1, int y1, int x2, int y2, qlonglong dc, uint color);
@@ -110,8 +112,6 @@ private:
     ProgressBarLook look_;
     QImage buffer_;
     WId sizingWindow_ = 0;  // 0: the control's own window
-    // Shown or resized since the last full redraw: the next paint redraws the whole bar.
-    bool repaintAsked_ = true;
 };
 
 }  // namespace sv

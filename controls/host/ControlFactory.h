@@ -5,7 +5,9 @@
 //   int DllUnregisterServer();            removes them
 //   int DllGetClassObject(const char* classId, void** factory);   a ControlFactory*
 //   int DllCanUnloadNow();                0 when no control of the library is alive, else 1
-// Result codes follow the original convention: 0 success, 1 "false", negative failures.
+// Hosts test these results by value, so the numbers are fixed: 0 success, 1 "false" (the
+// call worked and its answer is no, as DllCanUnloadNow with a control still alive), negative
+// numbers failures.
 
 #include <QString>
 

@@ -70,9 +70,10 @@ void GdiCanvas::frameBox(int x, int y, int w, int h, std::uint32_t bgr) {
 }
 
 void GdiCanvas::line(int x1, int y1, int x2, int y2, std::uint32_t bgr) {
-    // Bresenham, stopping before the end point as the platform's pens do. Only the steps on
-    // the image are walked: the walk starts where the line's major coordinate enters the image
-    // (the error term worked out for that step) and ends where it leaves.
+    // Bresenham, stopping before the end point: lines drawn end to end (a frame, an outline)
+    // set each shared point once, and the painters place every line's end by it. Only the
+    // steps on the image are walked: the walk starts where the line's major coordinate enters
+    // the image (the error term worked out for that step) and ends where it leaves.
     const long long W = width(), H = height();
     if (std::max(x1, x2) < 0 || std::min(x1, x2) >= W || std::max(y1, y2) < 0 || std::min(y1, y2) >= H) return;
     const long long dx = std::llabs((long long)x2 - x1), dy = -std::llabs((long long)y2 - y1);
@@ -187,7 +188,7 @@ QRect GdiCanvas::measureText(const QFont& font, const QRect& bounds, const QStri
     const QFontMetrics fm(font);
     const QRect measured = fm.boundingRect(QRect(bounds.x(), bounds.y(), std::max(1, bounds.width()), 100000),
                                            qtTextFlags(flags & ~(Center | VCenter)), text);
-    // Like the platform's measuring pass: keep left and top, take the text's extent.
+    // Measuring keeps left and top and takes the text's extent; the caller places the text.
     return QRect(bounds.x(), bounds.y(), text.isEmpty() ? 0 : measured.width(),
                  text.isEmpty() ? fm.height() : measured.height());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A small GDI-like drawing kit over a QImage back buffer, with the platform's pixel rules:
-// rectangles exclude their right and bottom edge, lines exclude their end point, colours are
-// plain RGB values written 0xBBGGRR. Text is drawn with a transparent background.
+// A small drawing kit over a QImage back buffer, with the pixel rules the controls' looks are
+// measured in: rectangles exclude their right and bottom edge, lines exclude their end point,
+// colours are plain RGB values written 0xBBGGRR. Text is drawn with a transparent background.
 //
 // Coordinates are logical pixels. A target image with a device pixel ratio of 2 or more (a
 // high-density screen) gets each logical pixel as a whole block of device pixels, while text,
@@ -48,7 +48,7 @@ public:
     void dottedRect(const QRect& r, std::uint32_t bgr);
 
     // The region of a rectangle (left, top)-(right, bottom), right and bottom excluded, with
-    // rounded corners of a cornerW x cornerH ellipse, as the platform's rounded regions.
+    // rounded corners of a cornerW x cornerH ellipse: the outline of the rounded button shapes.
     static QRegion roundRectRegion(int left, int top, int right, int bottom, int cornerW, int cornerH);
 
     static int qtTextFlags(int flags);

@@ -1,8 +1,9 @@
 #pragma once
 // Key codes and mouse-button and shift masks in the form control events carry them:
-// key codes are the original virtual-key numbers (A-Z and 0-9 as their upper-case
-// characters, 8 backspace, 13 enter, 32 space, 37-40 arrows), buttons 1 left / 2 right /
-// 4 middle, shift 1 Shift / 2 Ctrl / 4 Alt.
+// key codes are fixed numbers that hosts' event handlers compare against (A-Z and 0-9 as
+// their upper-case characters, 8 backspace, 13 enter, 32 space, 37-40 arrows), buttons
+// 1 left / 2 right / 4 middle, shift 1 Shift / 2 Ctrl / 4 Alt, whatever key codes the
+// toolkit itself uses.
 
 #include <Qt>
 

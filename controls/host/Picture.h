@@ -1,6 +1,7 @@
 #pragma once
 // A picture object as the controls store and draw it: a bitmap (type 1) or an icon (type 3)
-// with its pixels. Sizes are reported in HIMETRIC like the original picture objects.
+// with its pixels. Sizes are reported in HIMETRIC (hundredths of a millimetre), the unit the
+// controls turn into pixels with their surface's conversion when they lay a picture out.
 // Pictures travel through property bags and late-bound members as a QVariant map so that
 // no custom meta type has to be shared between a host and a control library.
 

@@ -1,6 +1,8 @@
 #pragma once
 // Rounding rules of the drawing code: "rounded" means to the nearest integer with halves
-// going to the even neighbour (what the original platform's conversions did).
+// going to the even neighbour, in every conversion the controls make (twips and HIMETRIC to
+// pixels, bar ends, colour steps), so a size stored in a form comes back as the same pixels
+// and a face does not change with the path that computed it.
 
 #include <cmath>
 

@@ -24,7 +24,8 @@ public:
     static constexpr int kCount = 31;
     static constexpr std::uint32_t kSystemBit = 0x80000000u;
 
-    // The default table: the blue XP desktop scheme the controls were designed for.
+    // The default table: the blue desktop scheme the controls' looks are drawn in until a
+    // site gives its own.
     SystemColors();
 
     std::uint32_t rgb(int index) const;  // 0 for an index outside the table

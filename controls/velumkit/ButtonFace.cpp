@@ -56,7 +56,9 @@ void ButtonFace::focus() {
 void ButtonFace::xpGradient(std::uint32_t base, bool upward) {
     const int h = H();
     if (h <= 0) return;
-    const float step = 25.0f / float(h);  // single precision, as the original computed it
+    // Single precision: the step's rounding error decides which rows round up at a half, so
+    // the face's pixels depend on it.
+    const float step = 25.0f / float(h);
     for (int i = 1; i <= h; ++i) {
         const int d = int(roundHalfEven(double(-(step * float(i)))));
         const int y = upward ? h - i : i;

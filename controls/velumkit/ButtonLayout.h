@@ -1,6 +1,6 @@
 #pragma once
-// Caption and picture placement of the XP push button (pixels). Rectangles are GDI-style:
-// right and bottom are one past the last pixel.
+// Caption and picture placement of the XP push button (pixels). Right and bottom of a
+// rectangle are one past its last pixel.
 
 #include <QString>
 #include <functional>

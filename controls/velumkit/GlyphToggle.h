@@ -1,7 +1,8 @@
 #pragma once
 // Shared body of the check box and the option button: a state glyph beside a caption label,
 // glyph changes on press, hover and leave, and the caption and colour properties.
-// Hover ends on the leave event (where the original polled the pointer with a timer).
+// Hover ends on the leave event the control gets when the pointer leaves it; no timer
+// watches the pointer.
 
 #include "controls/velumkit/MouseControl.h"
 

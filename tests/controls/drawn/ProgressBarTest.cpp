@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -273,6 +274,162 @@ TEST(ProgressBarDrawing, AnyDrawnControlsSurfaceTakesTheDrawingAndNoOtherHandle)
     EXPECT_EQ(shownOnScreen(rig.bar), before);
 }
 
+TEST(ProgressBarDrawing, AHandleOfAControlGoneNeverReachesTheNextOne) {
+    // A host keeps the handle of a bar, or of a button, that is then destroyed; the next one
+    // made often takes the same memory. Drawing with the old handle must be refused, and the
+    // new control's face stay as it is.
+    DrawingRig rig;
+    QList<qlonglong> issued{rig.bar->hDC(), rig.button->hDC()};
+    for (int round = 0; round < 20; ++round) {
+        const bool button = round % 2 == 1;
+        auto make = [&]() -> QWidget* {
+            if (!button) {
+                auto* bar = new sv::ucProgressBar(&rig.form);
+                bar->setSite(std::make_shared<sv::SimpleSite>());
+                bar->setGeometry(0, 45, 100, 20);
+                return bar;
+            }
+            auto* made = new sv::ucButtons_H(&rig.form);
+            made->setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Command2")));
+            made->setGeometry(0, 45, 75, 23);
+            made->initProperties();
+            return made;
+        };
+        auto handleOf = [](QWidget* w) {
+            return w->property("hDC").toLongLong();
+        };
+        QWidget* first = make();
+        const qlonglong old = handleOf(first);
+        delete first;
+        QWidget* next = make();
+        next->show();
+        const QImage face = shownOnScreen(next);
+        const qlonglong now = handleOf(next);
+        EXPECT_NE(now, 0) << round;
+        EXPECT_NE(now, old) << round;
+        EXPECT_FALSE(issued.contains(now)) << round;
+        EXPECT_FALSE(issued.contains(old)) << round;
+        EXPECT_LE(now, qlonglong(std::numeric_limits<std::int32_t>::max()));  // the hosts' 32-bit type
+        issued << old << now;
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 5, 75, 5, old, 0x0000FF}), 5) << round;
+        EXPECT_EQ(errorOfCall(rig.bar, "pDraw", {old, 0, 0, 0, 0, 0, 0}), 5) << round;
+        EXPECT_EQ(errorOfCall(rig.bar, "DrawGradient", {0x0000FFu, 0x0000FFu, 0, 0, 75, 20, old, false}), 0);
+        EXPECT_EQ(shownOnScreen(next), face) << round;
+        delete next;
+    }
+}
+
+TEST(ProgressBarDrawing, HandlesAreIssuedOnceAndRunOutRatherThanWrapRound) {
+    sv::DrawingSurface::HandleSeries few(7, 9);
+    EXPECT_EQ(few.issue(), 7);
+    EXPECT_EQ(few.issue(), 8);
+    EXPECT_EQ(few.issue(), 9);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(few.issue(), 0);  // spent: no handle, never an old one
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    sv::DrawingSurface::HandleSeries top(kTop - 1, kTop);
+    EXPECT_EQ(top.issue(), kTop - 1);
+    EXPECT_EQ(top.issue(), kTop);
+    EXPECT_EQ(top.issue(), 0);  // not the negative number after the top
+    EXPECT_EQ(top.issue(), 0);
+    EXPECT_EQ(sv::DrawingSurface::find(0), nullptr);
+}
+
+TEST(ProgressBarDrawing, ABlockIsReadWhollyFromTheBufferAndCopiedOnlyWhereItLands) {
+    // The source bar is 300 x 24, half full; the target bar 100 x 20, empty.
+    QWidget form;
+    auto* source = new sv::ucProgressBar(&form);
+    auto* target = new sv::ucProgressBar(&form);
+    for (auto* bar : {source, target}) {
+        bar->setSite(std::make_shared<sv::SimpleSite>());
+        bar->setScrolling(3);
+        bar->setColor(kBlue);
+    }
+    source->setGeometry(0, 0, 300, 24);
+    source->setValue(50);
+    target->setGeometry(0, 30, 100, 20);
+    target->setValue(0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int sourceX, sourceY, width, height, destX, destY;
+        int error;
+        int shownFromX;  // the target's column that shows the source's column 0, or none
+    };
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"a block far larger than the buffer", 0, 0, 20000, 20000, 0, 0, 5, kNone},
+        {"a block one column past the buffer", 1, 0, 300, 24, 0, 0, 5, kNone},
+        {"the buffer's width from column 10", 10, 0, 0, 0, 0, 0, 5, kNone},
+        {"a block left of the buffer", -1, 0, 10, 10, 0, 0, 5, kNone},
+        {"a block above the buffer", 0, -1, 10, 10, 0, 0, 5, kNone},
+        {"a start near the top of the range", kMax - 10, 0, 100, 10, 0, 0, 5, kNone},
+        {"a height near the top of the range", 0, 0, 1, kMax, 0, 0, 5, kNone},
+        {"the whole buffer, its end wrapping round", 0, 0, 0, 0, kMax - 5, kMax - 5, 0, kNone},
+        {"the whole buffer far up and left", 0, 0, 0, 0, kMin, kMin, 0, kNone},
+        {"the whole buffer, its last 10 columns on the target", 0, 0, 0, 0, -290, 0, 0, -290},
+        {"the whole buffer from the target's column 60", 0, 0, 0, 0, 60, -2, 0, 60},
+    };
+    for (const Case& c : cases) {
+        target->DrawProgressBar();
+        const QImage before = target->snapshot();
+        const QImage from = source->snapshot();
+        const QVariantList args{target->hDC(), c.sourceX, c.sourceY, c.width, c.height, c.destX, c.destY};
+        int error = -1;
+        const ctltest::Cost cost = ctltest::measureCost([&] { error = int(errorOfCall(source, "pDraw", args)); });
+        EXPECT_EQ(error, c.error) << c.what;
+        if (cost.peakGrowthKiB >= 0) {
+            EXPECT_LT(cost.peakGrowthKiB, 8 * 1024) << c.what;
+        }
+        const QImage after = target->snapshot();
+        QList<QPoint> wrong;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int sx = x - c.shownFromX, sy = y - (c.destY < 0 ? c.destY : 0);
+                const bool copied = c.shownFromX != kNone && sx >= 0 && sx < 300 && sy < 24;
+                if (px(after, x, y) != (copied ? px(from, sx, sy) : px(before, x, y))) wrong << QPoint(x, y);
+            }
+        EXPECT_TRUE(wrong.isEmpty()) << c.what << ": " << wrong.size() << " pixels wrong, first at "
+                                     << wrong.value(0).x() << "," << wrong.value(0).y();
+    }
+
+    // A large buffer copied whole onto a small bar: the work is what lands on the bar.
+    source->setGeometry(0, 0, 4000, 3000);
+    source->setValue(50);
+    target->DrawProgressBar();
+    const QImage from = source->snapshot();
+    const ctltest::Cost cost = ctltest::measureCost(
+        [&] { EXPECT_EQ(errorOfCall(source, "pDraw", {target->hDC(), 0, 0, 0, 0, 0, 0}), 0); });
+    std::printf("[ figures  ] a 4000 x 3000 block onto 100 x 20: %lld ms, %ld KiB\n", qlonglong(cost.ms),
+                cost.peakGrowthKiB);
+    if (cost.peakGrowthKiB >= 0) {
+        EXPECT_LT(cost.peakGrowthKiB, 8 * 1024);
+    }
+    EXPECT_EQ(target->snapshot(), from.copy(0, 0, 100, 20));
+}
+
+TEST(ProgressBarDrawing, ASystemRepaintRedrawsTheBarAndTheButtonOverAHostsDrawing) {
+    // Hidden and shown again, the control itself or its whole window: each control paints its
+    // face anew, and what a host drew through its handle is gone.
+    for (const bool wholeWindow : {false, true}) {
+        DrawingRig rig;
+        for (QWidget* control : {static_cast<QWidget*>(rig.bar), static_cast<QWidget*>(rig.button)}) {
+            const QImage face = shownOnScreen(control);
+            const qlonglong dc = control->property("hDC").toLongLong();
+            ASSERT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 6, 75, 6, dc, 0x0000FF}), 0);
+            ASSERT_NE(shownOnScreen(control), face);  // the drawing shows until then
+            QWidget* hidden = wholeWindow ? static_cast<QWidget*>(&rig.form) : control;
+            hidden->hide();
+            QApplication::processEvents();
+            hidden->show();
+            if (wholeWindow) ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
+            QApplication::processEvents();
+            EXPECT_EQ(shownOnScreen(control), face) << control->metaObject()->className() << " " << wholeWindow;
+        }
+    }
+}
+
 TEST(ProgressBarControl, PropertyBagRoundTripsInItsOrder) {
     sv::ucProgressBar bar;
     bar.resize(120, 16);
@@ -343,6 +500,22 @@ TEST(ProgressBarHelpers, GradientDrawsNPlusOneLinesAndTranslatesItsColours) {
     EXPECT_EQ(s.pixel(0, 15), 0xFFFFFFu);
 }
 
+// An image surface that counts the lines asked of it and refuses more than its budget, so a
+// painter that walks every line of a huge gradient fails at once instead of after minutes.
+class LineBudgetSurface : public ImageSurface {
+public:
+    LineBudgetSurface(QImage& image, long long budget) : ImageSurface(image), budget_(budget) {}
+    void line(int x1, int y1, int x2, int y2, std::uint32_t bgr) override {
+        if (++lines_ > budget_) throw std::length_error("more lines than the surface can show");
+        ImageSurface::line(x1, y1, x2, y2, bgr);
+    }
+    long long lines() const { return lines_; }
+
+private:
+    long long budget_;
+    long long lines_ = 0;
+};
+
 TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
     // Lines before the surface still count for the colours of those on it.
     QImage img = ImageSurface::makeBuffer(20, 20);
@@ -354,8 +527,24 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
     EXPECT_EQ(s.pixel(2, 3), 0x0000FFu);
     EXPECT_EQ(s.pixel(3, 3), 0xFFFFFFu);
 
-    // Two billion lines through the control: walking every one took 45 s; only those on the
-    // surface may cost anything.
+    // Lines past the surface's far edge: every line up to the edge is drawn, the last row
+    // (column) of the surface too.
+    for (const bool vertical : {false, true}) {
+        QImage edge = ImageSurface::makeBuffer(30, 20);
+        ImageSurface e(edge);
+        std::uint32_t red = 0x0000FF, alsoRed = 0x0000FF;
+        const int from = vertical ? 25 : 15;
+        if (vertical)
+            ProgressBarPainter::drawGradient(e, red, alsoRed, from, 0, 40, 20, true);
+        else
+            ProgressBarPainter::drawGradient(e, red, alsoRed, 0, from, 30, 40, false);
+        for (int at = from - 1; at < (vertical ? 30 : 20); ++at)
+            EXPECT_EQ(vertical ? e.pixel(at, 10) : e.pixel(10, at), at < from ? 0xFFFFFFu : 0x0000FFu)
+                << (vertical ? "column " : "row ") << at;
+    }
+
+    // Two billion lines through the control: walking every one took 45 s; only the lines that
+    // reach the surface may be drawn, and no memory may grow with the count.
     struct Case {
         int x1, y1, x2, y2;
         bool vertical;
@@ -369,6 +558,14 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
         {5 - kCount, 0, kCount, 20, true, 0, 5},
     };
     for (const Case& c : cases) {
+        QImage counted = ImageSurface::makeBuffer(100, 20);
+        LineBudgetSurface budget(counted, c.vertical ? 100 : 20);
+        std::uint32_t c1 = 0x000000, c2 = 0x0000FF;
+        bool vertical = c.vertical;
+        ASSERT_NO_THROW(ProgressBarPainter::drawGradient(budget, c1, c2, c.x1, c.y1, c.x2, c.y2, vertical))
+            << c.x1 << " " << c.y1;
+        EXPECT_EQ(budget.lines(), c.drawnFrom < 0 ? 0 : c.drawnTo - c.drawnFrom + 1) << c.x1 << " " << c.y1;
+
         sv::ucProgressBar bar;
         bar.resize(100, 20);
         bar.DrawProgressBar();
@@ -376,7 +573,6 @@ TEST(ProgressBarHelpers, AGradientWalksOnlyTheLinesThatReachTheSurface) {
         const QVariantList args{0x000000u, 0x0000FFu, c.x1, c.y1, c.x2, c.y2, bar.hDC(), c.vertical};
         const ctltest::Cost cost = ctltest::measureCost([&] { EXPECT_EQ(errorOfCall(&bar, "DrawGradient", args), 0); });
         std::printf("[ figures  ] %d lines from %d: %lld ms\n", kCount, c.vertical ? c.x1 : c.y1, qlonglong(cost.ms));
-        EXPECT_LT(cost.ms, 1000) << c.x1 << " " << c.y1;
         if (cost.peakGrowthKiB >= 0) {
             EXPECT_LT(cost.peakGrowthKiB, 8 * 1024);
         }
