@@ -12,10 +12,11 @@ public:
     // path, or the empty text when the user cancels.
     static QString ShowOpenDialog(const QString& title, const QString& filter, const QString& defaultExtension);
     // The file to save to, or the empty text when the user cancels. A name typed without an
-    // extension gets defaultExtension (without its dot), as the platform's save dialog adds it.
+    // extension gets defaultExtension (without its dot), so the picture is saved with the
+    // extension its format needs to be opened again.
     static QString ShowSaveDialog(const QString& title, const QString& filter, const QString& defaultExtension);
-    // The filter in the form of the platform's dialog record: each "|" a NUL character and one
-    // more NUL at the end ("A|*.a" gives "A\0*.a\0").
+    // The filter as one NUL-separated record: each "|" a NUL character and one more NUL at the
+    // end ("A|*.a" gives "A\0*.a\0"), so a reader of the record finds its end without a count.
     static QString MakeDialogFilter(const QString& filter);
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing primitives of the tab strip on a GDI-like canvas: pen lines that leave out their
 // end point, filled or framed rectangles, the banded gradient, colour shifting with a clamp,
-// the access-key rule of captions, and caption measuring and drawing with the platform's
-// formatted-text flags. Colours going in are OLE colours unless a parameter says RGB; they are
+// the access-key rule of captions, and caption measuring and drawing with formatted-text flags
+// whose numbers callers pass and combine. Colours going in are OLE colours unless a parameter says RGB; they are
 // resolved against the given system-colour table.
 
 #include "controls/host/GdiCanvas.h"
@@ -37,7 +37,7 @@ public:
         QPoint screenPos;         // the cursor on the screen
         bool overWindow = false;  // the widget under the cursor is the window itself (not a child)
     };
-    // Formatted-text flags the strip uses (the platform's values).
+    // Formatted-text flags the strip uses; callers combine them with "|", so each keeps its bit.
     static constexpr int DT_CENTER = 0x1;
     static constexpr int DT_VCENTER = 0x4;
     static constexpr int DT_WORDBREAK = 0x10;
