@@ -41,7 +41,9 @@ std::vector<QByteArray> ScriptFile::fromBytes(const QByteArray& data) {
 std::vector<QByteArray> ScriptFile::headerItems(const QByteArray& data, int maxItems) {
     std::vector<QByteArray> items;
     const qsizetype n = data.size();
-    qsizetype pos = 0;
+    // A byte-order mark before the first item is no part of it: it would hide the quote that
+    // lets a value hold commas.
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
     while (pos < n && int(items.size()) < maxItems) {
         while (pos < n && (data[pos] == ' ' || data[pos] == '\t')) ++pos;

@@ -82,6 +82,8 @@ TEST(ScriptFileTest, HeaderValues) {
         {"#REPLACESPACES#=\r\n", "1", "%20"},
         {"#REPLACESPACES#=a,b\r\n", "1", "a"},
         {"\"#REPLACESPACES#=a,b\"\r\n", "1", "a,b"},
+        {"\xEF\xBB\xBF\"#REPLACESPACES#=a,b\"\r\n", "1", "a,b"},  // saved with a byte-order mark
+        {"\xEF\xBB\xBF#SCRIPTGENERATION#=2\r\n", "2", "%20"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScriptFile::scriptGenerationFrom(c.file), c.generation) << c.file;
