@@ -42,9 +42,13 @@ void reloadLibraryWindow() {
 // New, Open and Save as: the library window forgets the song chosen in the library before
 // and loads the one now chosen. An open song edit window shows a song of the library before:
 // it closes as Cancel closes it, so that its OK cannot write into the new library's row that
-// has the same ID.
+// has the same ID. The mass lyrics window and the batch import window list songs of the
+// library before by ID, and close the same way (nothing of theirs runs: a run holds the
+// library); opened again, they list the songs of the new library.
 void switchLibraryWindow() {
     if (auto* edit = FrmEditMP3::existing()) edit->close();
+    if (FrmMassLyricsImport::hasInstance()) FrmMassLyricsImport::instance().close();
+    if (FrmWebImport::hasInstance()) FrmWebImport::instance().close();
     if (auto* griglia = libraryWindow()) {
         griglia->forgetSelectedSong();
         griglia->LOADING_THE_WHOLE_DB();

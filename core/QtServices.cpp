@@ -94,21 +94,48 @@ namespace {
 // A save dialog asks whether to replace an existing file through the services' message box,
 // which shows the dialog's title whole (the dialog's own question box was as narrow as its
 // text, and the window manager cut the title short). The question keeps the dialog open on No.
+//
+// An open dialog decides itself which existing file a typed name means: the file of that name,
+// else the name with the default suffix. The dialog's own suffix handling would add the suffix
+// to every name typed without one, so that an existing file named so could not be opened, and
+// its name filter would not let it be chosen either.
 class FileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    FileDialog(const QString& title, const QString& filter, QString openSuffix)
+        : QFileDialog(nullptr, title, QString(), filter), openSuffix_(std::move(openSuffix)) {}
 
     void accept() override {
+        const QStringList files = selectedFiles();
+        const QString typed = files.isEmpty() ? QString() : files.constFirst();
+        const QFileInfo chosen(typed);
         if (acceptMode() == AcceptSave) {
-            const QStringList files = selectedFiles();
-            const QFileInfo chosen(files.isEmpty() ? QString() : files.constFirst());
             if (chosen.exists() && !chosen.isDir() &&
                 services().message(replaceQuestion(chosen.filePath()), MsgButtons::YesNo, MsgIcon::Exclamation,
                                    windowTitle()) != MsgAnswer::Yes)
                 return;
+        } else if (!typed.isEmpty() && !chosen.isDir()) {
+            const QString existing = existingFile(chosen);
+            if (existing.isEmpty()) {
+                services().message(QtServices::notFoundText(chosen.fileName()), MsgButtons::Ok, MsgIcon::Exclamation,
+                                   windowTitle());
+                return;
+            }
+            if (existing != typed) selectFile(existing);
         }
         QFileDialog::accept();
     }
+
+private:
+    QString existingFile(const QFileInfo& typed) const {
+        if (typed.isFile()) return typed.filePath();
+        if (!openSuffix_.isEmpty() && typed.suffix().isEmpty()) {
+            const QFileInfo suffixed(typed.filePath() + QLatin1Char('.') + openSuffix_);
+            if (suffixed.isFile()) return suffixed.filePath();
+        }
+        return QString();
+    }
+
+    QString openSuffix_;
 };
 
 QString startPath(const FileDialogRequest& r) {
@@ -127,16 +154,21 @@ QString runFileDialog(const FileDialogRequest& r, bool save) {
 
 }  // namespace
 
-// The dialog with the request's default suffix, so that a name typed without it is checked
-// as the file it will be: the Open button takes "NAME" for an existing "NAME.mdb", and the
-// save dialog's replace question sees the file the name will replace.
+QString QtServices::notFoundText(const QString& file) {
+    return file + QStringLiteral("\r\nFile not found.\r\nPlease verify the correct file name was given.");
+}
+
+// The save dialog with the request's default suffix, so that its replace question sees the file
+// a name typed without it will replace. The open dialog takes any name (its Open button is on
+// for a name its filter does not list) and finds the file itself (FileDialog::accept): "NAME"
+// for an existing "NAME", otherwise for an existing "NAME.mdb".
 std::unique_ptr<QFileDialog> QtServices::fileDialog(const FileDialogRequest& r, bool save) {
-    auto dialog = std::make_unique<FileDialog>(nullptr, r.title, QString(), qtFilter(r.filter));
+    auto dialog = std::make_unique<FileDialog>(r.title, qtFilter(r.filter), save ? QString() : r.defaultSuffix);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The replace question is the services' (FileDialog::accept), not the dialog's own.
     if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(r.defaultSuffix);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (save) dialog->setDefaultSuffix(r.defaultSuffix);
     const QString start = startPath(r);
     const QFileInfo info(start);
     if (start.isEmpty() || info.isDir()) {

@@ -38,8 +38,11 @@ public:
                                                    const QString& title);
     // The dialog openFileName() and saveFileName() show, not yet shown. A save dialog asks
     // replaceQuestion() through the installed services' message() before it takes an existing
-    // file, titled as the dialog; No keeps it open.
+    // file, titled as the dialog; No keeps it open. An open dialog takes the existing file a
+    // typed name leads to (FileDialogRequest::defaultSuffix); a name that leads to none is
+    // told with notFoundText() through message(), and the dialog stays open.
     static std::unique_ptr<QFileDialog> fileDialog(const FileDialogRequest& request, bool save);
+    static QString notFoundText(const QString& file);
 };
 
 }  // namespace sv

@@ -20,8 +20,9 @@ struct FileDialogRequest {
     QString filter;
     QString initialFolder;
     QString fileName;  // shown at first; returned unchanged when the user cancels
-    // Added to a name typed without a suffix before the dialog checks it (whether it exists
-    // for an open, the replace question for a save), without the dot; empty for none.
+    // Without the dot; empty for none. A save dialog adds it to a name typed without a suffix
+    // before it asks whether to replace the file. An open dialog takes a name as typed when a
+    // file has that name, and otherwise the name with the suffix when a file has that one.
     QString defaultSuffix;
 };
 

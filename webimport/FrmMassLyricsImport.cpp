@@ -224,6 +224,7 @@ void FrmMassLyricsImport::LOAD_LYRICS_SONGS() {
 
     songs_ = std::make_shared<std::vector<LyricsSong>>();
     vbalGrid1->setRowCount(0);
+    listedLibrary_ = libraryDatabase().libraryId();
     try {
         const auto& connection = libraryDatabase().connWeb;
         if (!connection || !connection->isOpen()) throw Error(db::kErrConnectionInvalid, "The library is not open.");
@@ -244,6 +245,11 @@ void FrmMassLyricsImport::LOAD_LYRICS_SONGS() {
 
 void FrmMassLyricsImport::START_MASS_IMPORT() {
     if (running_) return;
+    // A list read from another library would store lyrics into the rows of other songs.
+    if (listedLibrary_ != libraryDatabase().libraryId()) {
+        services().message(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
+        return;
+    }
     // The run stores by song ID into the library open now: its end, however it comes, is told.
     QPointer<FrmMassLyricsImport> self(this);
     struct Ending {
@@ -259,7 +265,8 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
     const auto fetch = [](const QString& artist, const QString& title) {
         return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::fetchLyrics(artist, title, false);
     };
-    const auto store = [](std::int32_t id, const QString& lyrics) {
+    const auto store = [listed = listedLibrary_](std::int32_t id, const QString& lyrics) {
+        libraryDatabase().requireLibrary(listed);
         globale().currentSongID = id;
         MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics);
     };

@@ -71,6 +71,9 @@ private:
     QCheckBox* Check1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::shared_ptr<std::vector<LyricsSong>> songs_ = std::make_shared<std::vector<LyricsSong>>();
+    // The library the list was read from (LibraryDatabase::libraryId()): its IDs are written
+    // into no other.
+    std::uint64_t listedLibrary_ = 0;
     int LoadedSongCount = 0;
     bool running_ = false;
     bool listAfterRun_ = false;

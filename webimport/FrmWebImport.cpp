@@ -350,6 +350,7 @@ void FrmWebImport::LOAD_SONGS() {
     const QString key = globale().libraryNodeKey;
     QCoreApplication::processEvents();
     std::vector<SongNode> nodes;
+    listedLibrary_ = libraryDatabase().libraryId();
     try {
         const auto connection = libraryDatabase().connWeb;
         if (connection) nodes = SongListing::load(*connection, key);
@@ -509,6 +510,11 @@ void FrmWebImport::IMPORT_NORMAL_SCRIPT() {
     }
     // A batch already running is not started twice.
     if (runner_ && (runner_->runner().batchRunning() || runner_->runner().engineRunning())) return;
+    // A song tree read from another library would save into the rows of other songs.
+    if (listedLibrary_ != libraryDatabase().libraryId()) {
+        services().message(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
+        return;
+    }
     // Each batch starts from the runner's load state: the window of the last one is unloaded
     // (once its own calls have returned) and a new one loads.
     if (runner_) {

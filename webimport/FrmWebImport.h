@@ -100,6 +100,7 @@ public:
     // --- BatchWindow ---
     int songCount() const override;
     SongNode song(int position) const override;
+    std::uint64_t listedLibrary() const override { return listedLibrary_; }
     void addImported(const SongNode& song) override;
     void addNotImported(const SongNode& song) override;
     void advanceProgress() override;
@@ -134,6 +135,7 @@ private:
     QCheckBox* options_[EngineOptions::kCount] = {};
     QHash<QString, QAction*> actions_;
     QPointer<FrmImportEngine> runner_;
+    std::uint64_t listedLibrary_ = 0;
 };
 
 }  // namespace sv

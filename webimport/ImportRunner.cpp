@@ -220,7 +220,9 @@ void ImportRunner::SALVA_FILM() {
         [this](const QString& box) { return window_.fieldText(box); },
         [this](int marker) { return window_.markerTicked(marker); });
     SongSaver::Result result;
-    if (const auto rs = libraryDatabase().rsWeb)
+    const auto rs = libraryDatabase().rsWeb;
+    // The song's ID is of the library its batch window listed: into another it is not saved.
+    if (rs && libraryDatabase().libraryId() == batch_.listedLibrary())
         result = SongSaver::SALVA_FILM(*rs, songId_, values, batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
     // Listed as imported only once its row holds the values.
     if (result.outcome == SongSaver::Outcome::Saved) {

@@ -119,6 +119,8 @@ public:
     int imported = 0;
     int songCount() const override { return int(songs.size()); }
     sv::SongNode song(int position) const override { return songs[position - 1]; }
+    // The songs are listed from the library the benchmark opened.
+    std::uint64_t listedLibrary() const override { return sv::libraryDatabase().libraryId(); }
     void addImported(const sv::SongNode&) override { ++imported; }
     void addNotImported(const sv::SongNode&) override {}
     void advanceProgress() override {}

@@ -3,11 +3,16 @@
 #include "core/Error.h"
 #include "core/Globale.h"
 #include "core/Services.h"
+#include "core/database/DbError.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <array>
+
+#include <sys/stat.h>
 
 namespace sv {
 
@@ -16,8 +21,32 @@ LibraryDatabase& LibraryDatabase::instance() {
     return db;
 }
 
+LibraryDatabase::FileIdentity LibraryDatabase::identityOf(const QString& path) {
+    FileIdentity id;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    id.path = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.device = std::uint64_t(st.st_dev);
+        id.inode = std::uint64_t(st.st_ino);
+    }
+    return id;
+}
+
+void LibraryDatabase::requireLibrary(std::uint64_t listed) const {
+    if (listed != libraryId_)
+        throw db::dbError(db::kErrNoCurrentRecord, "LibraryDatabase", QString::fromLatin1(kOtherLibraryText));
+}
+
 void LibraryDatabase::open() {
     const QString path = globale().databasePath;
+    // Every list of song IDs read before stays valid only if this is the same file.
+    const FileIdentity identity = identityOf(path);
+    if (libraryId_ == 0 || !(identity == opened_)) {
+        opened_ = identity;
+        ++libraryId_;
+    }
     QSet<QString> shown;
     const auto report = [&](const sv::Error& e) {
         const QString text = QString::number(e.number()) + QString::fromStdString(e.description());

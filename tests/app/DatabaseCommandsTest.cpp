@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -420,6 +421,111 @@ TEST_F(DatabaseCommandsTest, TheOpenDialogTakesANameWithoutSuffix) {
     const QString chosen = qt.openFileName(DatabaseCommands::dialogRequest(DatabaseCommands::kOpenTitle));
     EXPECT_TRUE(clicked);
     EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(example).canonicalFilePath()) << chosen.toStdString();
+}
+
+// The program's file dialogs as they are, every other service recorded: what a user types
+// into the dialog reaches the library commands through the dialog's own handling.
+class RealFileDialogs : public sv::ServiceRecorder {
+public:
+    QString openFileName(const sv::FileDialogRequest& request) override {
+        ServiceRecorder::openFileName(request);
+        return qt.openFileName(request);
+    }
+    QString saveFileName(const sv::FileDialogRequest& request) override {
+        ServiceRecorder::saveFileName(request);
+        return qt.saveFileName(request);
+    }
+    sv::QtServices qt;
+};
+
+// The user at the next file dialog: types `name` into its file name box and presses Enter. A
+// message box the dialog shows of its own (not through the services) is read into `told` and
+// closed; a dialog still open after the Enter is cancelled.
+class DialogUser {
+public:
+    explicit DialogUser(QString name) : name_(std::move(name)) {
+        watch_.setInterval(10);
+        QObject::connect(&watch_, &QTimer::timeout, [this] { step(); });
+        watch_.start();
+        boxes_.setInterval(10);
+        QObject::connect(&boxes_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->reject();
+            }
+        });
+        boxes_.start();
+    }
+    QStringList told;
+    bool typed = false;
+    bool acceptEnabled = false;  // the Open or Save button, once the name was typed
+
+private:
+    void step() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || typed) return;
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!edit) return;
+        typed = true;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, name_);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Save})
+            if (QPushButton* button = buttons ? buttons->button(which) : nullptr) acceptEnabled = button->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    }
+    QString name_;
+    QTimer watch_, boxes_;
+};
+
+// Open, New and Save-as through the real dialog, a name typed without ".mdb" in the program's
+// database folder, where the dialog starts: Open takes an existing file named so as it is (an
+// existing "NAME.mdb" when there is no "NAME"); New and Save-as give the name ".mdb".
+TEST_F(DatabaseCommandsTest, WhatTheUserTypesIntoTheFileDialogReachesTheCommandAsTheReadmeSays) {
+    using Command = bool (DatabaseCommands::*)();
+    const QString folder = app + "/database";
+    svtest::copyLibrary("database/example.mdb", folder, "plainlib");
+    svtest::copyLibrary("database/example.mdb", folder, "suffixed.mdb");
+    svtest::copyLibrary("database/example.mdb", folder, "both");
+    svtest::copyLibrary("configuration/empty.mdb", folder, "both.mdb");
+    const struct {
+        const char* typed;
+        Command command;
+        QString library;   // empty: the library stays
+        const char* told;  // what the user is told
+    } cases[] = {
+        {"plainlib", &DatabaseCommands::openDatabase, folder + "/plainlib", nullptr},
+        {"suffixed", &DatabaseCommands::openDatabase, folder + "/suffixed.mdb", nullptr},
+        {"both", &DatabaseCommands::openDatabase, folder + "/both", nullptr},
+        {"nowhere", &DatabaseCommands::openDatabase, {}, "File not found"},
+        {"fresh", &DatabaseCommands::newDatabase, folder + "/fresh.mdb", nullptr},
+        {"copied", &DatabaseCommands::saveDatabaseAs, folder + "/copied.mdb", nullptr},
+    };
+    RealFileDialogs dialogs;
+    sv::ScopedServices real(dialogs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sv::globale().databasePath = example;
+        sv::libraryDatabase().open();
+        dialogs.calls.clear();
+        DialogUser user(QString::fromLatin1(c.typed));
+        const bool switched = (commands.*c.command)();
+        EXPECT_TRUE(user.typed);
+        EXPECT_EQ(switched, !c.library.isEmpty());
+        EXPECT_EQ(sv::globale().databasePath.toStdString(), (c.library.isEmpty() ? example : c.library).toStdString());
+        // What was said, by the dialog or through the services.
+        const QStringList told = user.told + dialogs.messages();
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(c.typed) && told[0].contains(c.told)) << told[0].toStdString();
+            EXPECT_TRUE(user.told.isEmpty()) << "a box of the dialog's own, past the services";
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+            EXPECT_TRUE(user.acceptEnabled);
+        }
+    }
 }
 
 // The real save dialog of New, given the name of an existing library: the question whether to

@@ -1,6 +1,7 @@
 // The main window as the program starts it: the library window inside, its column menu under
 // "Select Grid Columns", the song menu on the grid's right button, and the reload after Open.
 #include "tests/windows/MainWindowFixture.h"
+#include "tests/songs/LibrarySql.h"
 
 #include "app/ProgramStart.h"
 #include "app/mMDIMain.h"
@@ -9,6 +10,7 @@
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "core/database/Recordset.h"
+#include "FixtureServer.h"
 #include "library/CardBrowser.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
@@ -17,7 +19,9 @@
 #include "webimport/BatchWindow.h"
 #include "webimport/FrmImportEngine.h"
 #include "webimport/FrmMassLyricsImport.h"
+#include "webimport/FrmWebImport.h"
 #include "webimport/ImportRunner.h"
+#include "webimport/LyricsFetcher.h"
 #include "windows/FrmAbout.h"
 
 #include <QApplication>
@@ -27,8 +31,10 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <stdexcept>
@@ -381,6 +387,162 @@ TEST_F(FolderImportWiringTest, ALibrarySwitchForgetsTheSongChosenInTheLibraryBef
     }
 }
 
+// The mass lyrics window and the batch import window list songs of one library by ID. A switch
+// to another library (New, Open, Save as) closes them; Start on the list of the library before
+// (or the batch with its ticks) writes nothing into the new one, whose rows stay as they were;
+// opened again, they list the new library's songs. The songs are fetched from the loopback
+// lyrics sites and web site.
+class LibrarySwitchWindowsTest : public FolderImportWiringTest {
+protected:
+    static void SetUpTestSuite() {
+        lyricsSite = std::make_unique<sv::test::FixtureServer>(SV_FIXTURES_DIR "/lyrics");
+        webSite = std::make_unique<sv::test::FixtureServer>(SV_FIXTURES_DIR "/engine/site");
+    }
+    static void TearDownTestSuite() {
+        lyricsSite.reset();
+        webSite.reset();
+    }
+    void SetUp() override {
+        FolderImportWiringTest::SetUp();
+        sv::ProgramStart::attachWebImport();
+        ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+        sv::globale().scriptsSubfolder = QStringLiteral("/scripts/");
+        for (const char* folder : {"TempDir", "covers", "download", "scripts", "scripts/obsolete"})
+            QDir(app).mkpath(QString::fromLatin1(folder));
+        QSettings store(sv::Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(sv::Settings::kSection));
+        store.setValue(QString::fromLatin1(sv::LyricsFetcher::kFirstRootKey), QString::fromStdString(lyricsSite->url("/one/")));
+        store.setValue(QString::fromLatin1(sv::LyricsFetcher::kSecondRootKey), QString::fromStdString(lyricsSite->url("/two/")));
+        // The shipped script with the sample site's address turned into the loopback one.
+        QByteArray script = svtest::readFile(QStringLiteral(SV_SOURCE_DIR "/runtime/scripts/Sonavelle Songs - Direct Page.txt"));
+        ASSERT_FALSE(script.isEmpty());
+        script.replace("http://songs.sonavelle.example", QByteArray::fromStdString(webSite->url("")));
+        svtest::writeFile(app + "/scripts/direct.txt", script);
+        // Library A: two songs the lyrics sites know on one album, two the web site knows on another.
+        svtest::execSql(example, "UPDATE MP3 SET Artist = 'Beatles', Title = 'Yesterday', Album = 'Found Lyrics' WHERE ID = 3;"
+                                 "UPDATE MP3 SET Artist = 'ABBA', Title = 'Waterloo', Album = 'Found Lyrics' WHERE ID = 4;"
+                                 "UPDATE MP3 SET Title = 'Morning Tide', Album = 'Tide Songs' WHERE ID IN (1, 2);");
+        if (HasFatalFailure()) return;
+        other = svtest::copyLibrary("database/example.mdb", dir->path(), "other.mdb");
+    }
+    void TearDown() override {
+        if (sv::FrmWebImport::hasInstance()) delete &sv::FrmWebImport::instance();
+        if (sv::FrmMassLyricsImport::hasInstance()) delete &sv::FrmMassLyricsImport::instance();
+        sv::FrmImportEngine::setOnCreated({});
+        FolderImportWiringTest::TearDown();
+    }
+
+    // Every song of the library file, a line each.
+    static QStringList rowsOf(const QString& file) {
+        QStringList rows;
+        for (const QStringList& row : svtest::storedRows(file)) rows << row.join(QLatin1Char('|'));
+        return rows;
+    }
+    // The rows of the library file that are no longer as in `before`, as they are now.
+    static std::string changedRows(const QString& file, const QStringList& before) {
+        const QStringList now = rowsOf(file);
+        QStringList changed;
+        for (const QString& row : now)
+            if (!before.contains(row)) changed << row;
+        if (now.size() != before.size()) changed << QStringLiteral("%1 songs, %2 before").arg(now.size()).arg(before.size());
+        return changed.join('\n').toStdString();
+    }
+    static int songsOnAlbum(const QString& file, const QString& album) {
+        return int(svtest::storedRows(file, QStringLiteral("Album = '%1'").arg(album)).size());
+    }
+
+    static inline std::unique_ptr<sv::test::FixtureServer> lyricsSite, webSite;
+    QString other;
+};
+
+TEST_F(LibrarySwitchWindowsTest, ASwitchClosesTheWindowsThatListedTheLibraryBeforeAndTheyWriteNothingIntoTheNewOne) {
+    enum class Window { Lyrics, Batch };
+    const struct {
+        const char* command;
+        const char* item;
+        QString file;
+    } switches[] = {{"Open", "mnuFileOpenDatabase", other},
+                    {"New", "mnuFileNewDatabase", dir->path() + "/new-%1.mdb"},
+                    {"Save as", "mnuFileSaveDatabase", dir->path() + "/saved-%1.mdb"}};
+    for (const Window window : {Window::Lyrics, Window::Batch}) {
+        const bool lyrics = window == Window::Lyrics;
+        const QString album = lyrics ? "Found Lyrics" : "Tide Songs";
+        for (const auto& change : switches) {
+            SCOPED_TRACE(std::string(lyrics ? "mass lyrics, " : "web import batch, ") + change.command);
+            ASSERT_EQ(sv::globale().databasePath.toStdString(), example.toStdString());
+            recorder.calls.clear();
+            // On library A: the album's songs listed, in the batch window ticked and a script chosen.
+            griglia->nodeClick("#B#" + album);
+            QPointer<sv::FrmMassLyricsImport> lyricsWindow;
+            QPointer<sv::FrmWebImport> batchWindow;
+            if (lyrics) {
+                main->toolbarClick(3);
+                lyricsWindow = &sv::FrmMassLyricsImport::instance();
+                ASSERT_TRUE(lyricsWindow->isVisible());
+                ASSERT_EQ(lyricsWindow->loadedSongCount(), 2);
+            } else {
+                main->toolbarClick(2);
+                batchWindow = &sv::FrmWebImport::instance();
+                ASSERT_TRUE(batchWindow->isVisible());
+                ASSERT_EQ(batchWindow->songCount(), 2);
+                batchWindow->selectAll();
+                const auto found = batchWindow->scriptTree()->findItems("direct.txt", Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_EQ(found.size(), 1);
+                batchWindow->scriptNodeClicked(found.first());
+            }
+
+            // A file of its own for each window where the switch makes one.
+            const QString library = change.file == other ? other : QString(change.file).arg(lyrics ? "lyrics" : "batch");
+            recorder.fileReplies.push_back(library);
+            main->menuItem(change.item)->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(sv::globale().databasePath.toStdString(), library.toStdString());
+            const QStringList before = rowsOf(library);
+            EXPECT_EQ(before.size(), change.file == other || change.command == std::string("Save as") ? 32 : 0);
+
+            // What the user can still reach of the window acts: Start, or the batch.
+            if (lyrics) {
+                ASSERT_FALSE(lyricsWindow.isNull());
+                EXPECT_FALSE(lyricsWindow->isVisible()) << "the lyrics window of the library before stayed open";
+                if (lyricsWindow->isVisible())
+                    QTest::mouseClick(lyricsWindow->control("xpCommandButton4"), Qt::LeftButton);
+                // A Start that reaches the window anyway is refused.
+                lyricsWindow->StartClick();
+                EXPECT_FALSE(lyricsWindow->isRunning());
+            } else {
+                EXPECT_TRUE(batchWindow.isNull()) << "the batch window of the library before stayed open";
+                if (batchWindow) QTest::mouseClick(batchWindow->control("CmdNormal1"), Qt::LeftButton);
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    EXPECT_FALSE(w->isVisible() && w->objectName() == "FrmImportEngine") << "a runner window is open";
+            }
+            EXPECT_EQ(changedRows(library, before), "") << "the new library's rows were written";
+            const QStringList told = recorder.messages();
+            if (lyrics)
+                EXPECT_EQ(told.join('\n').toStdString(), sv::LibraryDatabase::kOtherLibraryText);
+            else
+                EXPECT_EQ(told.join('\n').toStdString(), "");
+
+            // Opened again, the window lists the new library's songs of the album.
+            if (lyrics) {
+                main->toolbarClick(3);
+                EXPECT_EQ(sv::FrmMassLyricsImport::instance().loadedSongCount(), songsOnAlbum(library, album));
+                sv::FrmMassLyricsImport::instance().close();
+            } else {
+                main->toolbarClick(2);
+                EXPECT_EQ(sv::FrmWebImport::instance().songCount(), songsOnAlbum(library, album));
+                sv::FrmWebImport::instance().close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_EQ(changedRows(library, before), "");
+
+            // Back to library A for the next switch, with no batch of this one left to hold it.
+            if (sv::FrmWebImport::hasInstance()) delete &sv::FrmWebImport::instance();
+            recorder.fileReplies.push_back(example);
+            main->toolbarClick(0);
+        }
+    }
+}
+
 // The long tasks that store their results into the library by song ID: the folder scan, the
 // mass lyrics import and the web import batches. While any of them runs, New, Open and
 // Save-as wait; a switch would send its results into the new library's rows with the same IDs.
@@ -394,6 +556,7 @@ protected:
     public:
         int songCount() const override { return 0; }
         sv::SongNode song(int) const override { return {}; }
+        std::uint64_t listedLibrary() const override { return sv::libraryDatabase().libraryId(); }
         void addImported(const sv::SongNode&) override {}
         void addNotImported(const sv::SongNode&) override {}
         void advanceProgress() override {}

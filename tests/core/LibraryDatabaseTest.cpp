@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 class LibraryDatabaseTest : public ::testing::Test {
@@ -63,6 +66,57 @@ TEST_F(LibraryDatabaseTest, ReopeningReplacesTheObjectsAndShowsEarlierWrites) {
     EXPECT_NE(sv::libraryDatabase().rsSongs, oldSongs);
     sv::libraryDatabase().rsSongs->open("Select * from MP3 where [ID] = 33");
     EXPECT_EQ(sv::libraryDatabase().rsSongs->text("Title"), "Imported");
+}
+
+// A list of song IDs keeps the library it was read from: opening the same file again (a reload,
+// that file reached by another name) keeps the library's number; another file, or another
+// file put in place under the same name, gives a new one, and writing by the old list is refused.
+TEST_F(LibraryDatabaseTest, TheLibraryNumberChangesExactlyWhenAnotherFileIsOpened) {
+    auto& lib = sv::libraryDatabase();
+    const QString a = svtest::copyLibrary("database/example.mdb", dir->path(), "a.mdb");
+    const QString b = svtest::copyLibrary("database/example.mdb", dir->path(), "b.mdb");
+    ASSERT_TRUE(QFile::link(a, dir->path() + "/link.mdb"));
+    const struct {
+        const char* step;
+        QString open;
+        std::function<void()> before;
+        bool same;  // the same library as the step before
+    } steps[] = {
+        {"first", a, {}, false},
+        {"reload", a, {}, true},
+        {"released and opened", a, [&] { lib.release(); }, true},
+        {"by another name", dir->path() + "/link.mdb", {}, true},
+        {"another file", b, {}, false},
+        {"back", a, {}, false},
+        {"a copy put in its place", a,
+         [&] {
+             lib.release();
+             const QString copy = svtest::copyLibrary("database/example.mdb", dir->path(), "a-new.mdb");
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(a).constData()), 0);
+         },
+         false},
+    };
+    std::uint64_t last = lib.libraryId();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.before) s.before();
+        sv::globale().databasePath = s.open;
+        lib.open();
+        ASSERT_TRUE(lib.isOpen());
+        EXPECT_EQ(lib.libraryId() == last, s.same);
+        EXPECT_NO_THROW(lib.requireLibrary(lib.libraryId()));
+        if (!s.same) {
+            try {
+                lib.requireLibrary(last);
+                ADD_FAILURE() << "a list of the library before was taken";
+            } catch (const sv::Error& e) {
+                EXPECT_EQ(e.number(), sv::db::kErrNoCurrentRecord);
+                EXPECT_EQ(e.description(), sv::LibraryDatabase::kOtherLibraryText);
+            }
+        }
+        last = lib.libraryId();
+    }
+    EXPECT_TRUE(recorder.calls.empty());
 }
 
 TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {

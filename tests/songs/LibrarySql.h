@@ -31,16 +31,21 @@ inline QVariant storedField(const QString& library, int id, const char* field) {
     return out;
 }
 
-// Every column of one song as "name type value", the value's bytes as stored (line ends,
-// Null, integer or text kept apart), to tell a row left exactly as it was.
-inline QStringList storedRow(const QString& library, int id) {
+// Every column of each song the condition picks (all songs without one), in ID order, as
+// "name type value", the value's bytes as stored (line ends, Null, integer or text kept
+// apart), to tell rows left exactly as they were.
+inline QList<QStringList> storedRows(const QString& library, const QString& condition = {}) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("select * from MP3 where ID = %1").arg(id).toUtf8();
+    const QByteArray sql =
+        (QStringLiteral("select * from MP3 ") + (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
+         QStringLiteral(" order by ID"))
+            .toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    QStringList out;
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    QList<QStringList> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList out;
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             const QByteArray bytes(reinterpret_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
             out << QStringLiteral("%1 %2 %3")
@@ -48,10 +53,17 @@ inline QStringList storedRow(const QString& library, int id) {
                        .arg(sqlite3_column_type(st, c))
                        .arg(QString::fromUtf8(bytes.toPercentEncoding(" ")));
         }
+        rows << out;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return out;
+    return rows;
+}
+
+// The columns of one song (storedRows()); none when there is no such song.
+inline QStringList storedRow(const QString& library, int id) {
+    const QList<QStringList> rows = storedRows(library, QStringLiteral("ID = %1").arg(id));
+    return rows.isEmpty() ? QStringList() : rows.constFirst();
 }
 
 inline void execSql(const QString& library, const QString& sql) {

@@ -42,6 +42,18 @@ std::vector<TempLibrary::Song> TempLibrary::rows() const {
     return out;
 }
 
+std::string TempLibrary::rowsText() const {
+    std::string text;
+    for (const Song& s : rows()) {
+        for (const auto& [name, value] : s.fields)
+            text += (name + QLatin1Char('=') + (value.isNull() ? QStringLiteral("<null>") : value.toString()) +
+                     QLatin1Char(';'))
+                        .toStdString();
+        text += '\n';
+    }
+    return text;
+}
+
 void TempLibrary::addRow(qint64 id, const QString& file) {
     db::Recordset rs(connection);
     rs.open("Select * from MP3 where 0");

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sv::test {
@@ -36,6 +37,9 @@ public:
     // Every row of MP3 in ID order, read through a connection of its own (so only committed
     // rows count).
     std::vector<Song> rows() const;
+    // Every column of every row of MP3, "name=value" a column, a line a row, for comparing
+    // and reading a library's content in a test's message.
+    std::string rowsText() const;
     // Adds a row directly (ID and File).
     void addRow(qint64 id, const QString& file);
 

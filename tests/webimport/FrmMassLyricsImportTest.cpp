@@ -160,6 +160,48 @@ TEST_F(FrmMassLyricsImportTest, ALyricsSiteRootThatCannotBeUsedIsToldOnce) {
     EXPECT_EQ(recorder.messages(), QStringList{told});
 }
 
+// The library open now is no longer the one the list was read from, when a song's lyrics come
+// back or when Start is pressed: no lyrics are stored into it, the song shows why, and Start says so.
+TEST_F(FrmMassLyricsImportTest, AListReadFromAnotherLibraryStoresNothingIntoTheOneOpen) {
+    test::TempLibrary other;
+    ASSERT_TRUE(other.ok());
+    for (int id = 1; id <= 4; ++id) other.addRow(id, QStringLiteral("other%1.mp3").arg(id));
+    const std::string otherBefore = other.rowsText();
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    ASSERT_EQ(w.loadedSongCount(), 4);
+    int fetched = 0;
+    FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+        // Another library is opened while the first song's lyrics are fetched.
+        if (++fetched == 1) {
+            globale().databasePath = other.libraryPath();
+            libraryDatabase().open();
+        }
+        return QStringLiteral("words");
+    });
+    w.StartClick();
+    EXPECT_EQ(fetched, 4);
+    EXPECT_EQ(other.rowsText(), otherBefore);
+    for (int id = 1; id <= 4; ++id) EXPECT_NE(stored(id).toString(), QStringLiteral("words")) << id;
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(cell(w, row, 4), row == 1 ? QStringLiteral("kept") : QString()) << row;  // Blur's as listed
+        EXPECT_EQ(w.grid()->item(row, 4)->toolTip(), QStringLiteral("Not stored: 3021 - ") +
+                                                         QString::fromLatin1(LibraryDatabase::kOtherLibraryText))
+            << row;
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty());
+
+    // Start again on the same list: refused before anything is fetched.
+    w.StartClick();
+    EXPECT_EQ(fetched, 4);
+    EXPECT_EQ(recorder.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
+    // Listed again, the songs are those of the library open now, and Start stores into it.
+    w.LOAD_LYRICS_SONGS();
+    w.StartClick();
+    EXPECT_EQ(fetched, 8);
+    EXPECT_EQ(other.rows().front().value("Lyrics").toString(), QStringLiteral("words"));
+}
+
 // Every opening lists the node chosen last: no list kept from an earlier opening is fetched,
 // songs added since are there, and a run in hand ends on its own list before the new one shows.
 TEST_F(FrmMassLyricsImportTest, EveryOpeningListsTheNodeChosenLast) {

@@ -329,6 +329,38 @@ TEST_F(ImportRunnerTest, DeletedSongStopsTheBatchAtItUntilSkipped) {
     EXPECT_EQ(services.messages().size(), 2);  // the loop comes back to the same song
 }
 
+// The batch window listed its songs from one library, and another is open when the batch saves:
+// a song ID of the list names another song there, so nothing is saved into it and the songs are
+// listed as not imported.
+TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneOpen) {
+    installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
+    batch.library = libraryDatabase().libraryId();
+    test::TempLibrary other;
+    ASSERT_TRUE(other.ok());
+    for (qint64 id : {3, 7}) {
+        other.addRow(id, QStringLiteral("other%1.mp3").arg(id));
+        db::Recordset rs(other.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(id));
+        rs.setValue("Title", "Harbour Lights");
+        rs.setValue("Genre", "Pop");
+        rs.update();
+        rs.close();
+    }
+    const std::string rowsBefore = other.rowsText();
+    globale().databasePath = other.libraryPath();
+    libraryDatabase().open();
+    ASSERT_NE(libraryDatabase().libraryId(), *batch.library);
+
+    start("bytitle.txt", {1, 2});
+    EXPECT_EQ(other.rowsText(), rowsBefore);
+    // The listed library is not written either.
+    EXPECT_EQ(column(3, "Genre"), QVariant());
+    EXPECT_EQ(column(7, "Genre"), "Old Genre");
+    EXPECT_TRUE(batch.imported.empty());
+    EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), (QStringList{"ZZZ7", "ZZZ3"}));
+    EXPECT_EQ(window.unloads, 1);
+}
+
 TEST_F(ImportRunnerTest, ScriptFromOutsideTheScriptsFolderIsNotRun) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
     QFile::copy(app.path() + "/scripts/bytitle.txt", app.path() + "/outside.txt");

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace sv::test {
@@ -106,11 +107,14 @@ public:
     int progress = 0;
     int ended = 0;
     bool selectedNotImported = false;
+    // The library the songs were listed from; none given: the one open now.
+    std::optional<std::uint64_t> library;
 
     int songCount() const override { return int(songs.size()); }
     SongNode song(int position) const override {
         return position >= 1 && position <= songCount() ? songs[position - 1] : SongNode{};
     }
+    std::uint64_t listedLibrary() const override { return library.value_or(libraryDatabase().libraryId()); }
     void addImported(const SongNode& s) override { add(imported, s); }
     void addNotImported(const SongNode& s) override { add(notImported, s); }
     void advanceProgress() override { ++progress; }
