@@ -193,7 +193,7 @@ void FrmScriptEngine::buildToolbar() {
         a->setToolTip(QString::fromLatin1(b.tip));
         toolbarActions_[QString::fromLatin1(b.key)] = a;
     }
-    // One handler compares the key with each command in turn, as the toolbar always did.
+    // One handler for the whole toolbar: each button is told apart by the key in its data.
     connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString key = a->data().toString();
         if (key == QLatin1String("open")) open();

@@ -200,7 +200,8 @@ void mXPWells::DrawCaptionText(GdiCanvas& canvas, const QFont& font, const QStri
             return;
         }
     }
-    // The platform centres vertically only single-line text, which the strip never asks for.
+    // DT_VCENTER centres single-line text only, and the strip never asks for single-line text
+    // here: the flag is left out, so a caption keeps to its box's top as the faces expect.
     canvas.drawText(font, box, laidOut(text), rgb, flags);
 }
 

@@ -2,8 +2,8 @@
 // The drawing primitives of the tab strip on a GDI-like canvas: pen lines that leave out their
 // end point, filled or framed rectangles, the banded gradient, colour shifting with a clamp,
 // the access-key rule of captions, and caption measuring and drawing with formatted-text flags
-// whose numbers callers pass and combine. Colours going in are OLE colours unless a parameter says RGB; they are
-// resolved against the given system-colour table.
+// whose numbers callers pass and combine. Colours going in are OLE colours unless a parameter
+// says RGB; they are resolved against the given system-colour table.
 
 #include "controls/host/GdiCanvas.h"
 #include "controls/host/SystemColors.h"
