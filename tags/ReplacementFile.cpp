@@ -11,8 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <random>
-#include <sys/random.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
