@@ -958,7 +958,7 @@ private:
 // argument a line, into `handed` and finds a program for everything.
 class RecordingOpener {
 public:
-    explicit RecordingOpener(const QString& folder) : path_(qgetenv("PATH")), handed(folder + "/handed.txt") {
+    explicit RecordingOpener(const QString& folder) : handed(folder + "/handed.txt"), path_(qgetenv("PATH")) {
         const QString bin = folder + QStringLiteral("/bin");
         QDir().mkpath(bin);
         writeAll(bin + QStringLiteral("/xdg-open"),
@@ -969,11 +969,10 @@ public:
     }
     ~RecordingOpener() { qputenv("PATH", path_); }
 
-private:
-    QByteArray path_;
-
-public:
     const QString handed;
+
+private:
+    const QByteArray path_;
 };
 
 }  // namespace
