@@ -77,11 +77,18 @@ QString QtServices::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-bool QtServices::isWebAddress(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
+QString QtServices::desktopAddress(const QString& text) {
+    // An address as the program builds it may hold blanks and other characters that an address
+    // carries only percent-encoded (a query from the title "2010 (1984)"); its download sends
+    // them so, and the desktop is handed it well-formed the same way. An escape already written
+    // ("%20") stays as it is; a "%" that starts none becomes "%25".
+    const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) return {};
+    return url.toString(QUrl::FullyEncoded);
 }
+
+bool QtServices::isWebAddress(const QString& text) { return !desktopAddress(text).isEmpty(); }
 
 bool QtServices::isMailAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -190,9 +197,11 @@ QString QtServices::pickFolder(const QString& title, const QString& startFolder)
 
 bool QtServices::openWithAssociated(const QString& fileOrAddress) {
     // Web pages, and an e-mail address for the mail program; otherwise only local files.
-    const bool web = isWebAddress(fileOrAddress) || isMailAddress(fileOrAddress);
+    const QString webPage = desktopAddress(fileOrAddress);
+    const bool mail = webPage.isEmpty() && isMailAddress(fileOrAddress);
+    const bool web = !webPage.isEmpty() || mail;
     if (!web && !QFileInfo(fileOrAddress).isAbsolute()) return false;
-    const QUrl url = web ? QUrl(fileOrAddress, QUrl::StrictMode) : QUrl::fromLocalFile(fileOrAddress);
+    const QUrl url = web ? QUrl(mail ? fileOrAddress : webPage, QUrl::StrictMode) : QUrl::fromLocalFile(fileOrAddress);
     // The desktop's opener says by its exit status whether it found a program for the file;
     // Qt's own launch only says whether the opener started. It is watched without waiting,
     // since with some desktops it lasts as long as the program it started.

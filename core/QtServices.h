@@ -28,6 +28,10 @@ public:
     static QString qtFilter(const QString& filter);
     // True when the text is an http or https address (which may be opened as such).
     static bool isWebAddress(const QString& text);
+    // The web address as the desktop is handed it: the text with every character that an
+    // address carries only percent-encoded so encoded (an existing "%XX" kept); empty when the
+    // text is no http or https address.
+    static QString desktopAddress(const QString& text);
     // A "mailto:" address of one mailbox.
     static bool isMailAddress(const QString& text);
     // The least width of a message box whose title bar shows `title` whole: the title in the

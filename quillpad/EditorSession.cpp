@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTextDocument>
 
+#include <bitset>
+
 namespace sv {
 
 QString EditorSession::commandLinePath(const QStringList& arguments) {
@@ -13,7 +15,18 @@ QString EditorSession::commandLinePath(const QStringList& arguments) {
 
 QString EditorSession::startPath(const QString& commandLine, const QString& settingsPath) {
     if (commandLine.isEmpty()) return settingsPath;
-    return QDir::cleanPath(QFileInfo(commandLine).absoluteFilePath());
+    const QString full =
+        QDir::isAbsolutePath(commandLine) ? commandLine : QDir::currentPath() + QLatin1Char('/') + commandLine;
+    // The system takes ".." after a linked folder to the parent of the folder the link leads to;
+    // cleaning the text would take off the link's name instead and name another file. So the
+    // path up to its last ".." is resolved by the system, and only the rest is cleaned.
+    const QStringList parts = full.split(QLatin1Char('/'));
+    const qsizetype lastUp = parts.lastIndexOf(QStringLiteral(".."));
+    if (lastUp < 0) return QDir::cleanPath(full);
+    const QString resolved = QFileInfo(parts.mid(0, lastUp + 1).join(QLatin1Char('/'))).canonicalFilePath();
+    // A folder that does not exist: the path names no file, and is kept as given.
+    if (resolved.isEmpty()) return full;
+    return QDir::cleanPath(resolved + QLatin1Char('/') + parts.mid(lastUp + 1).join(QLatin1Char('/')));
 }
 
 QString EditorSession::caretLineText(int line) {
@@ -41,19 +54,34 @@ QString EditorSession::shownText(const QString& fileText) const {
 
 void EditorSession::chooseStandIns(const QString& text) {
     // A stand-in is a character the file does not hold, so that reading the editor back
-    // turns only stand-ins into the characters they show.
-    char16_t next = 0xE000;
+    // turns only stand-ins into the characters they show. One pass over the text notes the
+    // characters of the private use area it holds and the line-breaking ones.
+    constexpr char16_t kFirst = 0xE000, kLast = 0xF8FF;
+    std::bitset<kLast - kFirst + 1> held;
+    std::array<bool, kLineBreaking.size()> breaking{};
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= kFirst && u <= kLast) {
+            held.set(u - kFirst);
+            continue;
+        }
+        for (std::size_t i = 0; i < kLineBreaking.size(); ++i)
+            if (u == kLineBreaking[i]) breaking[i] = true;
+    }
+    char16_t next = kFirst;
     for (std::size_t i = 0; i < kLineBreaking.size(); ++i) {
         standIns_[i] = 0;
-        if (!text.contains(QChar(kLineBreaking[i]))) continue;
-        while (next <= 0xF8FF && text.contains(QChar(next))) ++next;
+        if (!breaking[i]) continue;
+        while (next <= kLast && held.test(next - kFirst)) ++next;
         // A file holding the whole private use area keeps the character as the editor takes it.
-        if (next <= 0xF8FF) standIns_[i] = next++;
+        if (next <= kLast) standIns_[i] = next++;
     }
 }
 
 std::optional<ScriptFileStore::Content> EditorSession::load() {
     std::optional<ScriptFileStore::Content> c = ScriptFileStore::load(path_);
+    refusedUtf16_ = c && c->utf16;
+    if (refusedUtf16_) c.reset();
     if (!c) {
         path_.clear();
         stamp_ = {};

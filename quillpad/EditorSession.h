@@ -28,9 +28,10 @@ public:
     // The script path of the command line: everything after the program's name, the
     // arguments joined by one blank, so an unquoted path with blanks still works.
     static QString commandLinePath(const QStringList& arguments);
-    // The path to open at start: the command line's made full (absolute and cleaned, so that
-    // the settings file names the same script from any working folder), else the settings
-    // file's as it is stored.
+    // The path to open at start: the command line's made full, so that the settings file names
+    // the same script from any working folder, else the settings file's as it is stored. Made
+    // full as the system resolves it: up to its last "..", the folder the system reaches
+    // (through links); the rest, and a path without "..", as given, less "." and doubled "/".
     static QString startPath(const QString& commandLine, const QString& settingsPath);
     // The caret line as the status bar shows it: digits grouped by the locale, no leading
     // zeros, empty for 0.
@@ -44,11 +45,15 @@ public:
     // line in the editor replaced by its stand-in.
     QString shownText(const QString& fileText) const;
 
+    // True when the last load found the file stored in UTF-16 and did not load it.
+    bool refusedUtf16() const { return refusedUtf16_; }
+
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
 
-    // Loads the file at path(); when it names no file the path is emptied and nothing is
-    // returned. The stand-ins are chosen for the loaded text.
+    // Loads the file at path(); when it names no file, or a file stored in UTF-16 (which a run
+    // cannot read: see refusedUtf16()), the path is emptied and nothing is returned. The
+    // stand-ins are chosen for the loaded text.
     std::optional<ScriptFileStore::Content> load();
     // Saves the editor's text to path() in the file's encoding; nothing happens for an empty
     // path (true). False, with nothing written, when the encoding cannot hold the text.
@@ -71,6 +76,7 @@ private:
     void chooseStandIns(const QString& text);
 
     QString path_;
+    bool refusedUtf16_ = false;
     bool convertsLineEnds_ = false;
     ScriptFileStore::Encoding encoding_ = ScriptFileStore::Encoding::Utf8;
     bool byteOrderMark_ = false;

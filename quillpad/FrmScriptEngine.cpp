@@ -99,7 +99,11 @@ void FrmScriptEngine::warnUnreachedLines() {
 void FrmScriptEngine::LOAD_SCRIPT() {
     text3_->setText(session_.path());
     const std::optional<ScriptFileStore::Content> c = session_.load();
-    if (!c) return;  // the path named no file: it is emptied, nothing is shown
+    if (!c) {
+        // The path named no file (it is emptied, nothing is shown), or a script in UTF-16.
+        if (session_.refusedUtf16()) refuseUtf16(text3_->text());
+        return;
+    }
     // The run list is filled when a run or an analysis shows it.
     runListText_ = session_.shownText(c->text);
     runListStale_ = true;
@@ -111,13 +115,32 @@ void FrmScriptEngine::LOAD_SCRIPT() {
 }
 
 void FrmScriptEngine::DisplayTheFile() {
+    const QString path = session_.path();
     const std::optional<ScriptFileStore::Content> c = session_.load();
     text3_->setText(session_.path());
     if (!c) {
-        editor_->clear();
+        if (session_.refusedUtf16())
+            refuseUtf16(path);
+        else
+            editor_->clear();
         return;
     }
     displayText(c->text);
+}
+
+void FrmScriptEngine::refuseUtf16(const QString& path) {
+    // Nothing of another script stays on show under the emptied path: the editor is as at a
+    // start without a script.
+    editor_->clear();
+    editor_->document()->setModified(false);
+    runListText_.clear();
+    runListStale_ = true;
+    lineCount_ = 0;
+    panels_[0]->clear();
+    panels_[1]->clear();
+    setWindowTitle(QString::fromLatin1(kCaption));
+    updateCaretLine();
+    services().message(QString::fromLatin1(kUtf16NotOpened).arg(path), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void FrmScriptEngine::displayText(const QString& fileText) {

@@ -65,6 +65,13 @@ public:
         "\u00e9 or \u20ac) is then written with other bytes, and pages in Windows-1252 no longer "
         "match them.\n"
         "No: nothing is saved (a run or an analysis does not start); the file stays as it was.";
+    // Said when the script to open is stored in UTF-16 (it begins with a UTF-16 byte-order
+    // mark); %1 is its path.
+    static constexpr const char* kUtf16NotOpened =
+        "The script %1 is stored in UTF-16. Quillscript reads a script one byte a character, so "
+        "neither a run nor the analysis could read it: Quillpad does not open it, and the file "
+        "stays as it is.\n\n"
+        "Save it as UTF-8 or Windows-1252 in another editor, then open it again.";
     static constexpr const char* kScriptLanguageHome = "https://sonavelle.example/quillscript/";
 
     // `commandLinePath` is the script path the program was started with (may be empty).
@@ -164,6 +171,8 @@ private:
     // Unsaved edits: asks to save them; false when the user cancels.
     bool confirmUnsavedEdits();
     void displayText(const QString& text);
+    // The script at `path` is stored in UTF-16 and was not opened: an empty editor, and why.
+    void refuseUtf16(const QString& path);
 
     EditorSession session_;
     RunControl control_;

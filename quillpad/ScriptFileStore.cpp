@@ -22,8 +22,16 @@ int ScriptFileStore::countLines(const QString& text) {
     return text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
 }
 
+bool ScriptFileStore::isUtf16(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArrayView("\xff\xfe", 2)) || bytes.startsWith(QByteArrayView("\xfe\xff", 2));
+}
+
 ScriptFileStore::Content ScriptFileStore::fromBytes(const QByteArray& bytes) {
     Content c;
+    if (isUtf16(bytes)) {
+        c.utf16 = true;
+        return c;
+    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     c.encoding = Encoding::Utf8;

@@ -7,7 +7,8 @@
 // mark included: the editor does not show it, a save writes it again); a file whose lines end
 // otherwise (LF, a lone CR, or a mix) is converted to CR LF ends and nothing else. A save
 // goes to a temporary file in the same folder that is renamed over the script, so a failed
-// write never leaves half a script.
+// write never leaves half a script. A file that begins with a UTF-16 byte-order mark is not
+// decoded at all: a run reads a script a byte a character and could not read it.
 
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,9 @@ public:
         bool otherLineEnds = false;      // some line ends are not CR LF: a save converts them
         Encoding encoding = Encoding::Utf8;
         bool byteOrderMark = false;      // UTF-8 that begins with a byte-order mark (not in text)
+        // The file begins with a UTF-16 byte-order mark: a run reads a script a byte a
+        // character and cannot read it, so it is not decoded (text is empty).
+        bool utf16 = false;
     };
 
     // What identifies one version of a file on disk: a different stamp means it changed.
@@ -38,6 +42,8 @@ public:
 
     static std::optional<Content> load(const QString& path);
     static Content fromBytes(const QByteArray& bytes);
+    // True when the bytes begin with a UTF-16 byte-order mark (either byte order).
+    static bool isUtf16(const QByteArray& bytes);
     // The editor's text as the bytes a save writes: "\n" becomes CR LF, then the encoding's
     // bytes, after a byte-order mark when `byteOrderMark` is set and the encoding is UTF-8.
     // Windows-1252 takes only text that firstOutsideCp1252() accepts (anything else would be

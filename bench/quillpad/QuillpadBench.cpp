@@ -8,7 +8,10 @@
 // - showing a page line in the result window's watch box before a script line: a 1 MB line
 //   as the window shows it now, against a 100 KB line in a word-wrapping box as it was shown;
 // - a keystroke in a 1 MB line holding 75,000 "#" spans, in the editor with its colouring
-//   against a plain QPlainTextEdit of the same font.
+//   against a plain QPlainTextEdit of the same font;
+// - the editor window on a 4 MB script that holds all 6,400 characters of the private use area
+//   and a paragraph separator (shown by a stand-in the file does not hold), against the same
+//   script without them.
 // Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (the passes
 // then alternate) and compare the medians; window-ratio.sh beside this file runs the windows
 // and the keystroke in alternating fresh processes, as the figures are given.
@@ -186,8 +189,30 @@ WindowFixture& windows() {
     return f;
 }
 
-void BM_Window_Ours(benchmark::State& state) {
-    const QString& path = windows().script(int(state.range(0)));
+// A script of 4 MB with a paragraph separator inside a line (the editor shows it by a
+// stand-in from the private use area) and, with `privateUse`, every one of the 6,400
+// characters of that area once, spread over its lines.
+const QString& privateUseScript(bool privateUse) {
+    static std::map<bool, QString> paths;
+    QString& path = paths[privateUse];
+    if (!path.isEmpty()) return path;
+    QList<QByteArray> lines = makeScript(140000).split('\n');
+    lines[4].insert(0, "\xe2\x80\xa9");
+    if (privateUse) {
+        const qsizetype step = (lines.size() - 10) / 6400;
+        for (int i = 0; i < 6400; ++i) {
+            QByteArray& line = lines[10 + i * step];
+            line.insert(line.size() - 1, QString(QChar(char16_t(0xE000 + i))).toUtf8());
+        }
+    }
+    path = windows().dir.filePath(privateUse ? QStringLiteral("private use.txt") : QStringLiteral("no private use.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(lines.join('\n'));
+    return path;
+}
+
+void openWindow(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         auto w = std::make_unique<sv::quillpad::FrmScriptEngine>(path, windows().app);
         FirstPaint paint(w->editor()->viewport());
@@ -201,6 +226,13 @@ void BM_Window_Ours(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_Window_Ours(benchmark::State& state) { openWindow(state, windows().script(int(state.range(0)))); }
+
+// The editor window on a 4 MB script holding the whole private use area, against the same
+// script without it.
+void BM_Window_PrivateUse(benchmark::State& state) { openWindow(state, privateUseScript(true)); }
+void BM_Window_NoPrivateUse(benchmark::State& state) { openWindow(state, privateUseScript(false)); }
 
 void BM_Window_PlainEditor(benchmark::State& state) {
     const QString& path = windows().script(int(state.range(0)));
@@ -306,6 +338,8 @@ void BM_Keystroke_PlainEditor(benchmark::State& state) {
 
 BENCHMARK(BM_Window_Ours)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_PlainEditor)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_PrivateUse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_NoPrivateUse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPageLine_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPageLine_WholeLineWordWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke_Ours)->Iterations(5)->Unit(benchmark::kMillisecond);

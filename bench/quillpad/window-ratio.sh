@@ -1,8 +1,9 @@
 #!/bin/sh
-# The editor window until its first coloured paint and a keystroke in a megabyte line of
-# spans, each against its plain anchor, as the user waits for them: every pass starts a fresh
-# process for the editor and then one for the anchor (alternating), and the medians of the
-# passes are compared.
+# The editor window until its first coloured paint (on scripts of 5,000 and 50,000 lines, and
+# on a 4 MB script holding the whole private use area against the same script without it) and
+# a keystroke in a megabyte line of spans, each against its anchor, as the user waits for
+# them: every pass starts a fresh process for the editor and then one for the anchor
+# (alternating), and the medians of the passes are compared.
 #
 #   bench/quillpad/window-ratio.sh [bench binary] [passes]
 #
@@ -40,4 +41,5 @@ compare() {
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $passes passes each"
 compare "window, 5,000 lines" BM_Window_Ours/5000 BM_Window_PlainEditor/5000
 compare "window, 50,000 lines" BM_Window_Ours/50000 BM_Window_PlainEditor/50000
+compare "window, 4 MB, all private use" BM_Window_PrivateUse BM_Window_NoPrivateUse
 compare "keystroke, 1 MB line of spans" BM_Keystroke_Ours/iterations:5 BM_Keystroke_PlainEditor/iterations:5

@@ -57,16 +57,31 @@ TEST(ServiceRecorder, ScopeRestoresThePreviousServices) {
     EXPECT_EQ(outer.messages(), QStringList({"outer"}));
 }
 
-TEST(QtServices, OnlyHttpAndHttpsAreWebAddresses) {
+// Only http and https addresses go to the desktop as web addresses. One that holds blanks or
+// other characters an address cannot carry as such (a query built from a title such as
+// "2010 (1984)") goes well-formed: each such character percent-encoded, the way its download
+// sends it, and an escape already written (%20, %E9) left as it is.
+TEST(QtServices, OnlyHttpAndHttpsAreWebAddressesHandedWellFormed) {
     const struct {
         const char* text;
-        bool web;
+        const char* handed;  // nullptr: not a web address
     } cases[] = {
-        {"http://example.org/lyrics?id=1", true}, {"HTTPS://example.org", true},
-        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"ftp://example.org/x", false},
-        {"/home/u/a.mp3", false}, {"http://", false}, {"", false},
+        {"http://example.org/lyrics?id=1", "http://example.org/lyrics?id=1"},
+        {"HTTPS://example.org", "https://example.org"},
+        {"http://films.example/find?q=2010 (1984)", "http://films.example/find?q=2010%20(1984)"},
+        {"http://films.example/find?q=2010%20(1984)", "http://films.example/find?q=2010%20(1984)"},
+        {"http://films.example/find?q=2010+(1984)", "http://films.example/find?q=2010+(1984)"},
+        {"http://films.example/my films/find?q=caf\u00e9 %E9", "http://films.example/my%20films/find?q=caf%C3%A9%20%E9"},
+        {"http://films.example/find?q=100% sure", "http://films.example/find?q=100%25%20sure"},
+        {"http://films.example/find?q=\"a\"<b>", "http://films.example/find?q=%22a%22%3Cb%3E"},
+        {"file:///etc/passwd", nullptr}, {"javascript:alert(1)", nullptr}, {"ftp://example.org/x", nullptr},
+        {"/home/u/a.mp3", nullptr}, {"http://", nullptr}, {"http://a b/", nullptr}, {"", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(sv::QtServices::isWebAddress(c.text), c.web) << c.text;
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(sv::QtServices::isWebAddress(text), c.handed != nullptr) << c.text;
+        EXPECT_EQ(sv::QtServices::desktopAddress(text), c.handed ? QString::fromLatin1(c.handed) : QString()) << c.text;
+    }
 }
 
 TEST(QtServices, MailAddressesAreMailtoOfOneMailbox) {

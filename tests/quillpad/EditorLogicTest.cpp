@@ -379,6 +379,62 @@ TEST(EditorSession, ReloadsOnlyAChangedFileWithoutUnsavedEdits) {
     EXPECT_TRUE(missing.save(QStringLiteral("x")));  // an empty path writes nothing
 }
 
+// A UTF-16 script (one that begins with a UTF-16 byte-order mark) is not loaded: a run and the
+// analysis read a script a byte a character. The session forgets its path, so that a save
+// writes nothing; the file stays as it was.
+TEST(EditorSession, AUtf16ScriptIsNotLoadedAndNeverWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.txt"));
+    struct Case { const char* what; QByteArray bytes; bool loads; };
+    const Case cases[] = {
+        {"UTF-16 LE", QByteArray("\xff\xfeh\0\r\0\n\0", 8), false},
+        {"UTF-16 BE", QByteArray("\xfe\xff\0h\0\r\0\n", 8), false},
+        {"byte-order mark alone", QByteArray("\xff\xfe", 2), false},
+        {"Windows-1252 beginning with \xff", QByteArray("\xffh\r\n", 4), true},
+        {"UTF-8 with its byte-order mark", QByteArray("\xef\xbb\xbfh\r\n"), true},
+    };
+    for (const Case& c : cases) {
+        writeAll(path, c.bytes);
+        EditorSession s;
+        s.setPath(path);
+        EXPECT_EQ(s.load().has_value(), c.loads) << c.what;
+        EXPECT_EQ(s.refusedUtf16(), !c.loads) << c.what;
+        EXPECT_EQ(s.path().isEmpty(), !c.loads) << c.what;
+        if (c.loads) continue;
+        EXPECT_TRUE(s.save(QStringLiteral("typed"))) << c.what;
+        EXPECT_EQ(readAll(path), c.bytes) << c.what;
+    }
+}
+
+// The path of the command line is made full as the system resolves it: ".." after a linked
+// folder leads to that folder's parent, not to the folder the text names when ".." takes off
+// the name before it. Without "..", only "." and doubled "/" go.
+TEST(EditorSession, StartPathResolvesDotDotAsTheSystemDoes) {
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(root + QStringLiteral("/real/inner"));
+    QDir().mkpath(root + QStringLiteral("/plain"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/real/inner"), root + QStringLiteral("/lnk")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/shown")));
+    struct Case { QString given; QString full; };
+    const Case cases[] = {
+        {root + QStringLiteral("/lnk/../s.txt"), root + QStringLiteral("/real/s.txt")},
+        {root + QStringLiteral("/lnk/inner2/../../s.txt"), root + QStringLiteral("/lnk/inner2/../../s.txt")},
+        {root + QStringLiteral("/plain/../s.txt"), root + QStringLiteral("/s.txt")},
+        {root + QStringLiteral("/lnk/../x/./y//s.txt"), root + QStringLiteral("/real/x/y/s.txt")},
+        // No "..": the name stays as given, links and all.
+        {root + QStringLiteral("/shown/./s.txt"), root + QStringLiteral("/shown/s.txt")},
+        {root + QStringLiteral("//shown/s.txt"), root + QStringLiteral("/shown/s.txt")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditorSession::startPath(c.given, QStringLiteral("/s.txt")), c.full) << c.given.toStdString();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("/plain")));
+    EXPECT_EQ(EditorSession::startPath(QStringLiteral("../lnk/../s.txt"), {}), root + QStringLiteral("/real/s.txt"));
+    EXPECT_EQ(EditorSession::startPath(QStringLiteral("s.txt"), {}), root + QStringLiteral("/plain/s.txt"));
+    QDir::setCurrent(before);
+}
+
 TEST(EditorSession, CommandLineAndStartPathAndCaretLine) {
     EXPECT_EQ(EditorSession::commandLinePath({"quillpad", "/tmp/my scripts/a b.txt"}),
               QStringLiteral("/tmp/my scripts/a b.txt"));

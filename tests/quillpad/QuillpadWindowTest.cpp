@@ -1,7 +1,9 @@
 // Quillpad's windows, offscreen: the editor started with a script, the analysis reports,
 // breakpoints, a run that pauses, steps, shows a variable and stops, unsaved edits, the
-// result window, the file browser and the About box.
+// result window, the file browser and the About box, the query page handed to the desktop's
+// browser, a script path through a link and "..", and a UTF-16 script.
 
+#include "core/QtServices.h"
 #include "core/ServiceRecorder.h"
 #include "quillpad/run/QuillpadRunDriver.h"
 #include "quillpad/FrmAbout_ED.h"
@@ -935,4 +937,177 @@ TEST_F(QuillpadWindows, AScriptStartedByARelativePathIsOpenedAgainFromAnotherFol
     again->executeScript();
     EXPECT_FALSE(rec_.messages().contains(QStringLiteral("Script Not Loaded")));
     EXPECT_EQ(again->driver().state().vars[7], QByteArray("xyz"));
+}
+
+namespace {
+
+// The recorder, except that files and addresses go to the desktop's real opener (the program's
+// services), so that a test sees what reaches it.
+class DesktopOpens : public ServiceRecorder {
+public:
+    bool openWithAssociated(const QString& fileOrAddress) override {
+        ServiceRecorder::openWithAssociated(fileOrAddress);
+        return desktop_.openWithAssociated(fileOrAddress);
+    }
+
+private:
+    QtServices desktop_;
+};
+
+// A desktop opener on the PATH for the life of the object that writes what it is handed, one
+// argument a line, into `handed` and finds a program for everything.
+class RecordingOpener {
+public:
+    explicit RecordingOpener(const QString& folder) : handed(folder + "/handed.txt"), path_(qgetenv("PATH")) {
+        const QString bin = folder + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        writeAll(bin + QStringLiteral("/xdg-open"),
+                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + handed.toUtf8() + ".part\"\nmv \"" + handed.toUtf8() +
+                     ".part\" \"" + handed.toUtf8() + "\"\n");
+        QFile(bin + QStringLiteral("/xdg-open")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.toUtf8() + ':' + path_);
+    }
+    ~RecordingOpener() { qputenv("PATH", path_); }
+
+    const QString handed;
+
+private:
+    const QByteArray path_;
+};
+
+}  // namespace
+
+// "Open an Explorer Window" ticked and Run clicked with the title the editor offers,
+// "2010 (1984)": the query page built from it (blanks and all) reaches the desktop's browser
+// as a well-formed address, and nobody is told that no program could open it.
+TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheQueryWithItsBlanksToTheBrowser) {
+    const QByteArray text =
+        "first line\r\n"
+        "#WEBQUERY#=http://127.0.0.1:9/find?q=#MOVIE#&kind=film\r\n"
+        "#RIGHTPAGEFOUND#\r\n"
+        "#ENDRIGHTPAGEFOUND#\r\n";
+    DesktopOpens desktop;
+    ScopedServices scoped(desktop);
+    RecordingOpener opener(dir_.path());
+    auto e = std::make_unique<FrmScriptEngine>(script(QStringLiteral("query.txt"), text), app_);
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    ASSERT_EQ(e->titleBox()->text(), QStringLiteral("2010 (1984)"));
+    ASSERT_FALSE(e->offlineBox()->isChecked());
+    QTest::mouseClick(e->explorerBox(), Qt::LeftButton, {}, QPoint(8, e->explorerBox()->height() / 2));
+    ASSERT_TRUE(e->explorerBox()->isChecked());
+    QTest::mouseClick(e->toolbar()->widgetForAction(e->toolbarAction(QStringLiteral("play"))), Qt::LeftButton);
+
+    ASSERT_EQ(desktop.count(ServiceRecorder::Kind::OpenWith), 1u);
+    EXPECT_EQ(desktop.calls.front().text, QStringLiteral("http://127.0.0.1:9/find?q=2010 (1984)&kind=film"));
+    // Nothing answers on that port: the run says so, and only that.
+    ASSERT_EQ(desktop.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
+    // The opener runs beside the program; a generous wait for it, which only a fault uses up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(opener.handed); }, 60000));
+    EXPECT_EQ(readAll(opener.handed), QByteArray("http://127.0.0.1:9/find?q=2010%20(1984)&kind=film\n"));
+}
+
+// A script path through a linked folder and "..": the editor opens, shows and saves the file
+// the system opens for that path (the link's folder's parent), never a file that the path
+// names only when ".." is taken off the text, and from another working folder too.
+TEST_F(QuillpadWindows, APathThroughALinkAndDotDotOpensAndSavesTheFileTheSystemOpens) {
+    const QString real = dir_.path() + QStringLiteral("/real");
+    QDir().mkpath(real + QStringLiteral("/inner"));
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/inner"), dir_.path() + QStringLiteral("/lnk")));
+    const QString target = QFileInfo(real).canonicalFilePath() + QStringLiteral("/s.txt");
+    const QString decoy = dir_.path() + QStringLiteral("/s.txt");
+    const QString before = QDir::currentPath();
+    struct Restore {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{before};
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+
+    struct Case { const char* what; QString given; bool decoy; };
+    const Case cases[] = {
+        {"relative, another file where .. is taken off", QStringLiteral("lnk/../s.txt"), true},
+        {"relative, no file where .. is taken off", QStringLiteral("lnk/../s.txt"), false},
+        {"full path", dir_.path() + QStringLiteral("/lnk/../s.txt"), true},
+        {"dots after the link", QStringLiteral("./lnk/./../s.txt"), true},
+    };
+    for (const Case& c : cases) {
+        rec_.calls.clear();
+        writeAll(target, "real script\r\n#PUT#=a#01#\r\n");
+        QFile::remove(decoy);
+        if (c.decoy) writeAll(decoy, "decoy\r\n");
+        {
+            auto e = editor(c.given);
+            EXPECT_EQ(e->editor()->toPlainText(), QStringLiteral("real script\n#PUT#=a#01#\n")) << c.what;
+            EXPECT_EQ(e->scriptPathBox()->text(), target) << c.what;
+            EXPECT_EQ(e->statusPanel(1)->text(), QStringLiteral("N\u00b0 Lines : 2")) << c.what;
+            e->editor()->moveCursor(QTextCursor::End);
+            e->editor()->insertPlainText(QStringLiteral("typed"));
+            ASSERT_TRUE(e->save()) << c.what;
+            EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
+        }
+        EXPECT_EQ(readAll(target), QByteArray("real script\r\n#PUT#=a#01#\r\ntyped")) << c.what;
+        EXPECT_EQ(QFileInfo::exists(decoy), c.decoy) << c.what;
+        if (c.decoy) {
+            EXPECT_EQ(readAll(decoy), QByteArray("decoy\r\n")) << c.what;
+        }
+        // Remembered so that a start without a script, from another folder, opens it again.
+        ASSERT_TRUE(QDir::setCurrent(real + QStringLiteral("/inner")));
+        EXPECT_EQ(editor(QString())->editor()->toPlainText(), QStringLiteral("real script\n#PUT#=a#01#\ntyped")) << c.what;
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    }
+}
+
+// A script stored in UTF-16 (it begins with a byte-order mark) is not opened: a run and the
+// analysis read a script a byte a character and cannot read it. The user is told, the editor
+// stays empty, and neither Save nor a run nor the analysis writes the file.
+TEST_F(QuillpadWindows, AUtf16ScriptIsRefusedWithAMessageAndNeverWritten) {
+    // "first line", "#PUT#=caf\u00e9#01#", each ended by CR LF, in UTF-16 after its byte-order mark.
+    const auto utf16 = [](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xfe\xff", 2) : QByteArray("\xff\xfe", 2);
+        for (const QChar ch : QStringLiteral("first line\r\n#PUT#=caf\u00e9#01#\r\n")) {
+            const char high = char(ch.unicode() >> 8), low = char(ch.unicode() & 0xff);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {{"UTF-16 LE", utf16(false)}, {"UTF-16 BE", utf16(true)}};
+    for (const Case& c : cases) {
+        rec_.calls.clear();
+        const QString path = script(QStringLiteral("wide.txt"), c.bytes);
+        const QString refused = QString::fromLatin1(FrmScriptEngine::kUtf16NotOpened).arg(path);
+
+        // On the command line.
+        {
+            auto e = editor(path);
+            EXPECT_EQ(rec_.messages(), QStringList{refused}) << c.what;
+            EXPECT_TRUE(!rec_.calls.empty() && rec_.calls.back().icon == MsgIcon::Exclamation) << c.what;
+            EXPECT_TRUE(e->editor()->toPlainText().isEmpty()) << c.what;
+            EXPECT_TRUE(e->scriptPath().isEmpty()) << c.what;
+            EXPECT_EQ(e->scriptPathBox()->text(), path) << c.what;
+            EXPECT_TRUE(e->statusPanel(1)->text().isEmpty()) << c.what;
+            e->editor()->insertPlainText(QStringLiteral("typed"));
+            EXPECT_TRUE(e->save()) << c.what;
+            e->executeScript();
+            e->checkScript();
+            EXPECT_EQ(readAll(path), c.bytes) << c.what;
+            EXPECT_NE(QuillpadSettings::read().scriptPath, path) << c.what;
+        }
+
+        // Through Open, with another script in the editor: that one is left, unchanged.
+        rec_.calls.clear();
+        const QString other = script(QStringLiteral("other.txt"), "other\r\n");
+        auto e = editor(other);
+        e->open();
+        e->browser()->setFolder(dir_.path() + QStringLiteral("/my scripts"));
+        e->browser()->openFile(QStringLiteral("wide.txt"));
+        EXPECT_EQ(rec_.messages(), QStringList{refused}) << c.what;
+        EXPECT_TRUE(e->editor()->toPlainText().isEmpty()) << c.what;
+        EXPECT_TRUE(e->scriptPath().isEmpty()) << c.what;
+        e->editor()->insertPlainText(QStringLiteral("typed"));
+        EXPECT_TRUE(e->save()) << c.what;
+        EXPECT_EQ(readAll(path), c.bytes) << c.what;
+        EXPECT_EQ(readAll(other), QByteArray("other\r\n")) << c.what;
+    }
 }
