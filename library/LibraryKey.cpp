@@ -63,19 +63,22 @@ LibraryKey::FolderSpans LibraryKey::folderSpans(const QString& path) {
     FolderSpans spans;
     if (path.isEmpty()) return spans;
 
-    // Libraries made on another system keep their own splitting: a "\" anywhere wins, then a
-    // network path "//host/share/". Native paths begin with "/" and get a first node "/".
+    // A native path begins with a single "/": it is split on "/" alone, a "\" in it being a
+    // character of a folder's name, and gets a first node "/". Any other path comes from a
+    // library made on another system and keeps that system's splitting: a "\" anywhere wins,
+    // then a network path "//host/share/".
     qsizetype from = 0;
-    if (path.contains(QChar('\\'))) {
-        spans.separator = QChar('\\');
-    } else if (path.startsWith(QLatin1String("//"))) {
-        spans.separator = QChar('/');
-        spans.keyFrom = from = 2;
-        spans.firstPicture = kPictureDrive;
-    } else if (path.startsWith(QChar('/'))) {
+    const bool network = path.startsWith(QLatin1String("//"));
+    if (path.startsWith(QChar('/')) && !network) {
         spans.separator = QChar('/');
         spans.root = true;
         from = 1;
+    } else if (path.contains(QChar('\\'))) {
+        spans.separator = QChar('\\');
+    } else if (network) {
+        spans.separator = QChar('/');
+        spans.keyFrom = from = 2;
+        spans.firstPicture = kPictureDrive;
     } else {
         return spans;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Songs in folders whose names differ only in case, hold "_", "%", "'" or "[", begin the name
+// Songs in folders whose names differ only in case, hold "_", "%", "'", "[" or "\", begin the name
 // of another folder, or come from another system's library; and the songs each folder node
 // must list: exactly those whose stored path begins with the node's folder, byte for byte.
 // The library window's grid, the mass lyrics list and the batch import list all take them.
@@ -31,6 +31,7 @@ inline const std::vector<FolderSong>& folderSongs() {
         {911, "/m/its/"},
         {912, "/m/[live]/"},
         {913, "/m/live/"},
+        {918, "/m/AC\\DC/"},
         {914, "D:\\Songs\\Rock\\"},
         {915, "D:\\Songs\\rock\\"},
         {916, "//nas/music/Rock/"},
@@ -56,7 +57,8 @@ inline const std::vector<FolderCase>& folderCases() {
         {"#H#/m/100%/", {908}},
         {"#H#/m/it's/", {910}},
         {"#H#/m/[live]/", {912}},
-        {"#H#/m/", {901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913}},
+        {"#H#/m/AC\\DC/", {918}},  // on Linux a "\" is a character of a folder's name
+        {"#H#/m/", {901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 918}},
         {"#H#D:\\Songs\\Rock\\", {914}},
         {"#H#D:\\", {914, 915}},
         // A network path's keys leave out its leading "//".

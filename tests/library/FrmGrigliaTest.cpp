@@ -187,6 +187,8 @@ TEST_F(FrmGrigliaTest, FoldersOfEveryPathFormMatchAddingEachPathAlone) {
     // Folder names that differ only in case are folders of their own.
     EXPECT_TRUE(reloaded.contains("   #H#/srv/a/b/ | b"));
     EXPECT_TRUE(reloaded.contains("   #H#/srv/a/B/ | B"));
+    // A "\" in a native path is a character of the folder's name.
+    EXPECT_TRUE(reloaded.contains("   #H#/srv/a/b\\c/ | b\\c"));
     EXPECT_TRUE(window->treeModel().contains("#H#C:\\Music\\b\\"));
     EXPECT_TRUE(window->treeModel().contains("#H#host/share/y/"));
 }

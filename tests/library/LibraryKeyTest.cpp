@@ -73,10 +73,13 @@ TEST(LibraryKey, FolderNodesOfEachPathForm) {
         // An empty segment ends the walk.
         {"/srv//x/", {{"#H#/", "/", "", 7}, {"#H#/srv/", "srv", "#H#/", 7}}},
         {"/", {{"#H#/", "/", "", 7}}},
+        // Below a single "/" a "\" is a character of a folder's name.
+        {"/m/AC\\DC/", {{"#H#/", "/", "", 7}, {"#H#/m/", "m", "#H#/", 7}, {"#H#/m/AC\\DC/", "AC\\DC", "#H#/m/", 7}}},
+        {"/\\x\\", {{"#H#/", "/", "", 7}, {"#H#/\\x\\/", "\\x\\", "#H#/", 7}}},
         {"D:\\Songs\\Rock", {{"#H#D:\\", "D:", "", 7}, {"#H#D:\\Songs\\", "Songs", "#H#D:\\", 7},
                             {"#H#D:\\Songs\\Rock\\", "Rock", "#H#D:\\Songs\\", 7}}},
         {"//nas/share/", {{"#H#nas/", "nas", "", 8}, {"#H#nas/share/", "share", "#H#nas/", 7}}},
-        // "\" wins over "//".
+        // A path that begins with "//" keeps the other system's rules: "\" wins over "//".
         {"//x\\y\\", {{"#H#//x\\", "//x", "", 7}, {"#H#//x\\y\\", "y", "#H#//x\\", 7}}},
         {"\\\\server\\share\\", {}},
         {"relative/folder/", {}},

@@ -245,6 +245,36 @@ TEST_F(FrmImportMP3Test, WithoutAHookTheLibraryWindowReloadsTheWholeLibrary) {
     EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
 }
 
+// On Linux a "\" is a character of a folder's name: the folder "AC\DC" is one folder node
+// below "m", and that node lists its songs in the grid.
+TEST_F(FrmImportMP3Test, AFolderWhoseNameHoldsABackslashIsOneFolderNodeListingItsSongs) {
+    FrmImportMP3::setLibraryReload({});
+    sv::FrmGriglia griglia;
+    make("m/AC\\DC/1.mp3");
+    make("m/AC\\DC/2.mp3");
+    addSongsFolder();
+    click("xpCommandButton4");
+    ASSERT_EQ(lib.rows().size(), 2u);
+
+    const sv::LibraryTreeModel& tree = griglia.treeModel();
+    const QString parentKey = "#H#" + lib.path("m/");
+    const QString key = "#H#" + lib.path("m/AC\\DC/");
+    // Every folder hangs under the one first node "/": no node of a split name beside it.
+    EXPECT_EQ(tree.childTexts("SYST").join(" | ").toStdString(), "/");
+    EXPECT_EQ(tree.childTexts(parentKey).join(" | ").toStdString(), "AC\\DC");
+    ASSERT_TRUE(tree.contains(key));
+    EXPECT_EQ(tree.keyOf(tree.indexOfKey(key).parent()), parentKey);
+
+    griglia.nodeClick(key);
+    ASSERT_EQ(griglia.gridModel().rowTotal(), 2);
+    QStringList names;
+    for (int r = 1; r <= 2; ++r) names << griglia.gridModel().cellValue(r, 2).toString();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"1.mp3", "2.mp3"}));
+    EXPECT_EQ(griglia.gridModel().cellValue(1, 3).toString(), lib.path("m/AC\\DC/"));
+    EXPECT_TRUE(recorder.messages() == QStringList{"Import Complete"}) << recorder.messages().join("\n").toStdString();
+}
+
 TEST_F(FrmImportMP3Test, TheLibraryWindowsScanFolderIconOpensTheOneImportWindow) {
     FrmImportMP3::attachToLibraryWindow();
     ASSERT_TRUE(sv::FrmGriglia::hooks().folderImportWindow);
