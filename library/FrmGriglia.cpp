@@ -142,6 +142,7 @@ void FrmGriglia::buildWidgets() {
     treeView_->header()->setStretchLastSection(false);
     treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    treeView_->viewport()->installEventFilter(this);
     connect(treeView_, &QTreeView::clicked, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_, &QTreeView::activated, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -50,6 +50,21 @@ bool fitsCp1252(const std::string& text) {
     return TextCodec::fromCp1252(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) == text;
 }
 
+// A tag write that failed with error 75 because the song file is no longer the one the song
+// was loaded with: the tag class says that nothing went into the file, which is not all the
+// save did. The user hears what was written and what was not.
+QString tagProblem(const Error& e, const std::string& path, const SongRowStore::Saved& out) {
+    static_assert(cMP3ID3v1::kFileChanged == cMP3ID3v2::kFileChanged);
+    if (e.number() != cMP3ID3v1::kFileChanged || FileIdentity::atPath(path) == out.fileAfter) return problem(e);
+    const QString tag = out.tagV2Written ? QStringLiteral("its ID3v2 tag was written, its ID3v1 tag was not")
+                                         : QStringLiteral("the MP3 tag was not written");
+    const QString row = out.rowSaved       ? QStringLiteral("the song's row was saved")
+                        : out.tagV2Written ? QStringLiteral("the song's row was not saved")
+                                           : QStringLiteral("the song's row was not saved either");
+    return QStringLiteral("%1Path/File access error: %2 changed after the song was loaded (%3; %4)")
+        .arg(QString::number(e.number()), QFile::decodeName(path.c_str()), tag, row);
+}
+
 QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
 
 }  // namespace
@@ -228,7 +243,7 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         out.tagWritten = true;
         out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
-        out.problems << problem(e);
+        out.problems << tagProblem(e, path, out);
     }
     if (!known && !genreText.trimmed().isEmpty()) {
         out.notes << (out.tagV2Written ? QStringLiteral("The genre \"%1\" is not an ID3v1 genre: the song's ID3v2 tag "
@@ -295,7 +310,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         out.tagV2Written = true;
         out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
-        out.problems << problem(e);
+        out.problems << tagProblem(e, path, out);
         return e.number() != cMP3ID3v2::kFileChanged;
     }
     return true;

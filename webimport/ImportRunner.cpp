@@ -17,6 +17,7 @@
 #include "webimport/WebOnlyServices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sv {
 
@@ -74,6 +75,7 @@ void ImportRunner::startBatch() {
     g.currentSongIndex = 1;
     loop_.setCurrentSongIndex(1);
     counters_ = {};
+    toldOtherLibrary_ = false;
     setBatchRunning(true);
     syncRunState();
     // What a killed import left half downloaded goes before this batch downloads anything.
@@ -221,9 +223,14 @@ void ImportRunner::SALVA_FILM() {
         [this](int marker) { return window_.markerTicked(marker); });
     SongSaver::Result result;
     const auto rs = libraryDatabase().rsWeb;
-    // The song's ID is of the library its batch window listed: into another it is not saved.
-    if (rs && libraryDatabase().libraryId() == batch_.listedLibrary())
+    // The song's ID is of the library its batch window listed: into another it is not saved,
+    // and the user hears why (once a batch: it holds for every song of the list).
+    if (libraryDatabase().libraryId() != batch_.listedLibrary()) {
+        if (!std::exchange(toldOtherLibrary_, true))
+            services().message(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
+    } else if (rs) {
         result = SongSaver::SALVA_FILM(*rs, songId_, values, batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
+    }
     // Listed as imported only once its row holds the values.
     if (result.outcome == SongSaver::Outcome::Saved) {
         batch_.addImported(currentNode());

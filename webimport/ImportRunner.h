@@ -145,6 +145,7 @@ private:
     bool stopRequested_ = false;
     bool unloadAfterRun_ = false;
     bool saving_ = false;
+    bool toldOtherLibrary_ = false;  // this batch has said that its list is of another library
 };
 
 }  // namespace sv

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using sv::SongRowStore;
@@ -200,6 +202,54 @@ TEST_F(SongRowStoreTest, AMissingFileIsReportedNeverMadeAndTheRowStillSaved) {
     // A folder where the file should be is no song file either.
     QDir().mkpath(gone);
     EXPECT_FALSE(store().save(8, v, true).tagWritten);
+}
+
+// The song file was replaced after the row was loaded: no tag is written into what is there
+// now, and the report says what the save did write (the row, or not even that) besides.
+TEST_F(SongRowStoreTest, AFileChangedSinceTheLoadIsToldWithWhatTheSaveWrote) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        bool rowRefused;
+        const char* told;
+    } cases[] = {
+        {"ID3v1 song, row saved", SongFiles::Kind::V1, false, "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v2 song, row saved", SongFiles::Kind::V23, false, "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v2 song, row refused", SongFiles::Kind::V23, true,
+         "(the MP3 tag was not written; the song's row was not saved either)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DROP TRIGGER IF EXISTS keep; UPDATE MP3 SET Title = 'Before' WHERE ID = 7");
+        const QString file = songFile(c.kind);
+        ASSERT_FALSE(file.isEmpty());
+        SongValues v = store().load(7).values;
+        v.text["Title"] = "After";
+        // Another song moved over the loaded one.
+        const QString other = folder.app() + "/music/other.mp3";
+        ASSERT_TRUE(SongFiles::make(other, SongFiles::Kind::Both));
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray there = f.readAll();
+        f.close();
+        if (c.rowRefused) exec("CREATE TRIGGER keep BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'rows are kept'); END");
+
+        const auto saved = store().save(7, v, true);
+        EXPECT_EQ(saved.rowSaved, !c.rowRefused);
+        EXPECT_FALSE(saved.tagWritten);
+        EXPECT_FALSE(saved.tagV2Written);
+        const QString expected = "75Path/File access error: " + file + " changed after the song was loaded " + c.told;
+        EXPECT_TRUE(saved.problems.contains(expected))
+            << "expected: " << expected.toStdString() << "\ngot: " << saved.problems.join("\n").toStdString();
+        EXPECT_EQ(saved.problems.size(), c.rowRefused ? 2 : 1) << saved.problems.join("\n").toStdString();
+        EXPECT_EQ(stored(7, "Title").toString(), c.rowRefused ? "Before" : "After");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == there) << "the file was written";
+        f.close();
+    }
 }
 
 // "Update MP3 TAG" on a song with an ID3v2 tag writes the fields into that tag too (every

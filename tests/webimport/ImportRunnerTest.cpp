@@ -330,8 +330,8 @@ TEST_F(ImportRunnerTest, DeletedSongStopsTheBatchAtItUntilSkipped) {
 }
 
 // The batch window listed its songs from one library, and another is open when the batch saves:
-// a song ID of the list names another song there, so nothing is saved into it and the songs are
-// listed as not imported.
+// a song ID of the list names another song there, so nothing is saved into it, the songs are
+// listed as not imported, and the user is told why, once for the batch.
 TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneOpen) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
     batch.library = libraryDatabase().libraryId();
@@ -358,6 +358,7 @@ TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneO
     EXPECT_EQ(column(7, "Genre"), "Old Genre");
     EXPECT_TRUE(batch.imported.empty());
     EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), (QStringList{"ZZZ7", "ZZZ3"}));
+    EXPECT_EQ(services.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
     EXPECT_EQ(window.unloads, 1);
 }
 
