@@ -360,6 +360,21 @@ TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneO
     EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), (QStringList{"ZZZ7", "ZZZ3"}));
     EXPECT_EQ(services.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
     EXPECT_EQ(window.unloads, 1);
+
+    // A batch of one song waits for the user's Save, which is refused and told again.
+    for (auto& song : batch.songs) song.checked = false;
+    batch.notImported.clear();
+    services.calls.clear();
+    start("bytitle.txt", {2});
+    ASSERT_TRUE(runner->batchRunning());
+    EXPECT_TRUE(services.messages().isEmpty());
+    runner->save();
+    EXPECT_EQ(other.rowsText(), rowsBefore);
+    EXPECT_EQ(column(7, "Genre"), "Old Genre");
+    EXPECT_TRUE(batch.imported.empty());
+    EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), QStringList{"ZZZ7"});
+    EXPECT_EQ(services.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
+    EXPECT_EQ(window.unloads, 2);
 }
 
 TEST_F(ImportRunnerTest, ScriptFromOutsideTheScriptsFolderIsNotRun) {
