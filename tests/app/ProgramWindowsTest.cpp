@@ -477,8 +477,8 @@ TEST_F(FolderImportWiringTest, ASwitchClosesTheLookupListEditorAndNothingTypedTh
             EXPECT_EQ(listTexts(again).join(", ").toStdString(), "B-One, B-Other, B-Zero");
         }
         // One window may own the other: each is deleted only while it is there.
-        for (const QPointer<QWidget>& w : {QPointer<QWidget>(sv::FrmBuffer::existing()), QPointer<QWidget>(sv::FrmEditMP3::existing())})
-            delete w.data();
+        const QPointer<QWidget> left[] = {sv::FrmBuffer::existing(), sv::FrmEditMP3::existing()};
+        for (const QPointer<QWidget>& w : left) delete w.data();
         recorder.fileReplies.push_back(example);
         main->toolbarClick(0);
     }

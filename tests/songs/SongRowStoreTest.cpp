@@ -215,8 +215,10 @@ TEST_F(SongRowStoreTest, AFileChangedSinceTheLoadIsToldWithWhatTheSaveWrote) {
         bool rowRefused;
         const char* told;
     } cases[] = {
-        {"ID3v1 song, row saved", SongFiles::Kind::V1, false, "(the MP3 tag was not written; the song's row was saved)"},
-        {"ID3v2 song, row saved", SongFiles::Kind::V23, false, "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v1 song, row saved", SongFiles::Kind::V1, false,
+         "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v2 song, row saved", SongFiles::Kind::V23, false,
+         "(the MP3 tag was not written; the song's row was saved)"},
         {"ID3v2 song, row refused", SongFiles::Kind::V23, true,
          "(the MP3 tag was not written; the song's row was not saved either)"},
     };
@@ -235,7 +237,8 @@ TEST_F(SongRowStoreTest, AFileChangedSinceTheLoadIsToldWithWhatTheSaveWrote) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray there = f.readAll();
         f.close();
-        if (c.rowRefused) exec("CREATE TRIGGER keep BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'rows are kept'); END");
+        if (c.rowRefused)
+            exec("CREATE TRIGGER keep BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'rows are kept'); END");
 
         const auto saved = store().save(7, v, true);
         EXPECT_EQ(saved.rowSaved, !c.rowRefused);
