@@ -334,7 +334,11 @@ void FrmGriglia::headerClick(int column) {
 
 void FrmGriglia::LOADING_THE_WHOLE_DB() {
     libraryDatabase().open();
+    // The tree is rebuilt with no node highlighted and the grid stays empty until a node is
+    // clicked: no node is chosen either, so that Lyrics and the batch import window list what
+    // they list at start, not the songs of a node that nothing shows any more.
     grid_.clearRows();
+    globale().libraryNodeKey.clear();
     CARICA_CATEGORIE_ALBERO_MP3();
     FILL_TREE_TYPE_COMBO();
     CARICA_ALBERO_MP3();

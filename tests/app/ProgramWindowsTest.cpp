@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
@@ -638,33 +639,73 @@ TEST_F(LibrarySwitchWindowsTest, ASwitchClosesTheWindowsThatListedTheLibraryBefo
     }
 }
 
-// The library tree has no menu of its own. A right click (or a middle click) on a node leaves
-// the node chosen last highlighted: what the tree highlights is what the grid shows and what
-// the Lyrics and batch import windows list.
-class TreeNodeWindowsTest : public LibrarySwitchWindowsTest {};
-
-TEST_F(TreeNodeWindowsTest, AClickOtherThanTheLeftOnATreeNodeLeavesTheChosenNodeHighlightedAndActedOn) {
-    main->resize(900, 700);
-    main->show();
-    griglia->LOADING_THE_WHOLE_DB();  // the tree shows the albums the fixture made
-    QTreeView* tree = griglia->treeView();
-    sv::LibraryTreeModel& model = griglia->treeModel();
-    const QString S = QString::fromUtf8("\u00a7");
-    tree->expand(model.indexOfKey(S + "B" + S));
-    const QModelIndex tide = model.indexOfKey("#B#Tide Songs");
-    const QModelIndex found = model.indexOfKey("#B#Found Lyrics");
-    ASSERT_TRUE(tide.isValid() && found.isValid());
-    const auto clickNode = [&](const QModelIndex& node, Qt::MouseButton button) {
-        tree->scrollTo(node);
+// The library tree and what acts on its highlighted node: the grid, and the lists of the
+// Lyrics and batch import windows. The fixture's albums: "Tide Songs" holds songs 1 and 2,
+// "Found Lyrics" songs 3 and 4.
+class TreeNodeWindowsTest : public LibrarySwitchWindowsTest {
+protected:
+    void SetUp() override {
+        LibrarySwitchWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
+        main->resize(900, 700);
+        main->show();
+        griglia->LOADING_THE_WHOLE_DB();  // the tree shows the albums the fixture made
+        tree = griglia->treeView();
+        albums = griglia->treeModel().indexOfKey(QString::fromUtf8("\u00a7B\u00a7"));
+        tree->expand(albums);
+    }
+    QModelIndex node(const QString& key) { return griglia->treeModel().indexOfKey(key); }
+    void clickNode(const QModelIndex& index, Qt::MouseButton button) {
+        tree->scrollTo(index);
         QCoreApplication::processEvents();
-        QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(node).center());
-    };
-    const auto gridIds = [&] {
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(index).center());
+    }
+    // The keys of the nodes the tree highlights.
+    QStringList highlighted() {
+        QStringList keys;
+        for (const QModelIndex& i : tree->selectionModel()->selectedIndexes()) keys << griglia->treeModel().keyOf(i);
+        return keys;
+    }
+    QList<int> gridIds() {
         QList<int> ids;
         for (int r = 1; r <= griglia->gridModel().rowTotal(); ++r) ids << griglia->gridModel().cellValue(r, 1).toInt();
         std::sort(ids.begin(), ids.end());
         return ids;
-    };
+    }
+    // The song IDs the Lyrics window lists when opened from the toolbar.
+    QList<int> lyricsListed() {
+        main->toolbarClick(3);  // Lyrics
+        sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+        QList<int> listed;
+        for (int r = 0; r < lyrics.grid()->rowCount(); ++r) listed << lyrics.grid()->item(r, 0)->text().toInt();
+        std::sort(listed.begin(), listed.end());
+        lyrics.close();
+        return listed;
+    }
+    // The song node keys the batch import window lists when opened from the toolbar.
+    QStringList batchListed() {
+        main->toolbarClick(2);  // the batch import window
+        sv::FrmWebImport& batch = sv::FrmWebImport::instance();
+        QStringList keys;
+        for (int i = 1; i <= batch.songCount(); ++i) keys << batch.song(i).key;
+        keys.sort();
+        batch.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return keys;
+    }
+
+    QTreeView* tree = nullptr;
+    QModelIndex albums;
+};
+
+// The library tree has no menu of its own. A right click (or a middle click) on a node leaves
+// the node chosen last highlighted: what the tree highlights is what the grid shows and what
+// the Lyrics and batch import windows list.
+TEST_F(TreeNodeWindowsTest, AClickOtherThanTheLeftOnATreeNodeLeavesTheChosenNodeHighlightedAndActedOn) {
+    sv::LibraryTreeModel& model = griglia->treeModel();
+    const QModelIndex tide = node("#B#Tide Songs");
+    const QModelIndex found = node("#B#Found Lyrics");
+    ASSERT_TRUE(tide.isValid() && found.isValid());
     clickNode(tide, Qt::LeftButton);
     ASSERT_EQ(sv::globale().libraryNodeKey, "#B#Tide Songs");
     ASSERT_EQ(gridIds(), (QList<int>{1, 2}));
@@ -673,25 +714,12 @@ TEST_F(TreeNodeWindowsTest, AClickOtherThanTheLeftOnATreeNodeLeavesTheChosenNode
         SCOPED_TRACE(int(button));
         clickNode(found, button);
         EXPECT_EQ(model.keyOf(tree->currentIndex()), "#B#Tide Songs");
-        const QModelIndexList highlighted = tree->selectionModel()->selectedIndexes();
-        ASSERT_EQ(highlighted.size(), 1);
-        EXPECT_EQ(model.keyOf(highlighted.first()), "#B#Tide Songs");
+        EXPECT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
         EXPECT_EQ(sv::globale().libraryNodeKey, "#B#Tide Songs");
         EXPECT_EQ(gridIds(), (QList<int>{1, 2}));
     }
-    main->toolbarClick(3);  // Lyrics
-    sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
-    QList<int> listed;
-    for (int r = 0; r < lyrics.grid()->rowCount(); ++r) listed << lyrics.grid()->item(r, 0)->text().toInt();
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (QList<int>{1, 2}));
-    lyrics.close();
-    main->toolbarClick(2);  // the batch import window
-    sv::FrmWebImport& batch = sv::FrmWebImport::instance();
-    QStringList keys;
-    for (int i = 1; i <= batch.songCount(); ++i) keys << batch.song(i).key;
-    keys.sort();
-    EXPECT_EQ(keys.join(", ").toStdString(), "ZZZ1, ZZZ2");
+    EXPECT_EQ(lyricsListed(), (QList<int>{1, 2}));
+    EXPECT_EQ(batchListed().join(", ").toStdString(), "ZZZ1, ZZZ2");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 
     // A left click chooses the node, as it always does.
@@ -699,6 +727,47 @@ TEST_F(TreeNodeWindowsTest, AClickOtherThanTheLeftOnATreeNodeLeavesTheChosenNode
     EXPECT_EQ(model.keyOf(tree->currentIndex()), "#B#Found Lyrics");
     EXPECT_EQ(sv::globale().libraryNodeKey, "#B#Found Lyrics");
     EXPECT_EQ(gridIds(), (QList<int>{3, 4}));
+}
+
+// A folder scan ends in the library window's reload, which rebuilds the tree with no node
+// highlighted and empties the grid. Then no node is chosen either: Lyrics and the batch import
+// window list what they list at start (every song, the new ones too), not the album the user
+// chose before the scan, which nothing shows any more.
+TEST_F(TreeNodeWindowsTest, AfterAFolderScanNoNodeIsHighlightedNorActedOn) {
+    clickNode(node("#B#Tide Songs"), Qt::LeftButton);
+    ASSERT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
+    ASSERT_EQ(gridIds(), (QList<int>{1, 2}));
+
+    main->menuItem("mnuMP3AddVolume")->trigger();  // "Add/Scan Folders"
+    sv::FrmImportMP3& import = importWindowWithSongs({"new one.mp3", "new two.mp3"});
+    import.StartClick();
+    ASSERT_EQ(recorder.messages(), QStringList{"Import Complete"});
+    recorder.calls.clear();
+    const QList<QStringList> stored = svtest::storedRows(example);
+    ASSERT_GE(stored.size(), 6);
+    QList<int> every;
+    QStringList everyKey;
+    for (const QStringList& row : stored) {
+        const QString id = row.filter(QRegularExpression("^ID ")).value(0).section(' ', 2);
+        every << id.toInt();
+        everyKey << "ZZZ" + id;
+    }
+    std::sort(every.begin(), every.end());
+    everyKey.sort();
+
+    EXPECT_EQ(highlighted(), QStringList());
+    EXPECT_EQ(gridIds(), QList<int>());
+    EXPECT_EQ(sv::globale().libraryNodeKey.toStdString(), "");
+    EXPECT_EQ(lyricsListed(), every);
+    EXPECT_EQ(batchListed().join(", ").toStdString(), everyKey.join(", ").toStdString());
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    // A node chosen again is acted on as before the scan.
+    tree->expand(node(QString::fromUtf8("\u00a7B\u00a7")));
+    clickNode(node("#B#Tide Songs"), Qt::LeftButton);
+    EXPECT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
+    EXPECT_EQ(gridIds(), (QList<int>{1, 2}));
+    EXPECT_EQ(lyricsListed(), (QList<int>{1, 2}));
 }
 
 // The long tasks that store their results into the library by song ID: the folder scan, the
