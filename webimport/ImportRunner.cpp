@@ -75,7 +75,7 @@ void ImportRunner::startBatch() {
     g.currentSongIndex = 1;
     loop_.setCurrentSongIndex(1);
     counters_ = {};
-    toldOtherLibrary_ = false;
+    toldThisBatch_.clear();
     setBatchRunning(true);
     syncRunState();
     // What a killed import left half downloaded goes before this batch downloads anything.
@@ -224,12 +224,14 @@ void ImportRunner::SALVA_FILM() {
     SongSaver::Result result;
     const auto rs = libraryDatabase().rsWeb;
     // The song's ID is of the library its batch window listed: into another it is not saved,
-    // and the user hears why (once a batch: it holds for every song of the list).
+    // and the user hears why.
     if (libraryDatabase().libraryId() != batch_.listedLibrary()) {
-        if (!std::exchange(toldOtherLibrary_, true))
-            services().message(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
+        tellOncePerBatch(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
     } else if (rs) {
         result = SongSaver::SALVA_FILM(*rs, songId_, values, batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
+        // A row the library refused stays as it was and the batch goes on, but the user hears
+        // the database's error, which the list of songs not imported does not say.
+        if (result.outcome == SongSaver::Outcome::Failed && !result.error.isEmpty()) tellOncePerBatch(result.error);
     }
     // Listed as imported only once its row holds the values.
     if (result.outcome == SongSaver::Outcome::Saved) {
@@ -242,6 +244,12 @@ void ImportRunner::SALVA_FILM() {
     window_.setSaveButtons(false);
     saving_ = false;
     IMPORT_LOOP_NORMAL();
+}
+
+void ImportRunner::tellOncePerBatch(const QString& reason) {
+    if (toldThisBatch_.contains(reason)) return;
+    toldThisBatch_.insert(reason);
+    services().message(reason);
 }
 
 void ImportRunner::PULISCI_TEXTBOX() {
