@@ -237,10 +237,13 @@ bool DatabaseCommands::switchTo(const QString& chosen, const std::function<void(
     }
     Globale& g = globale();
     g.databasePath = chosen;
-    // A song ID of the library before names another song, or none, in this one: no song is
-    // chosen until the user picks one here, so Edit and Play do what they do at start.
+    // A song ID or a tree node of the library before names another song or node, or none, in
+    // this one: no song and no node is chosen until the user picks one here, so Edit and Play
+    // do what they do at start, and the lyrics and batch import windows list what they list
+    // at start.
     g.currentSongID = 0;
     g.selectedSongID = 0;
+    g.libraryNodeKey.clear();
     if (reload_) reload_();
     return true;
 }

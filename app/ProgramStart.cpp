@@ -10,6 +10,7 @@
 #include "core/Services.h"
 #include "core/WindowPlacement.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/database/LibrarySwitch.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
@@ -39,16 +40,13 @@ void reloadLibraryWindow() {
     if (auto* griglia = libraryWindow()) griglia->LOADING_THE_WHOLE_DB();
 }
 
-// New, Open and Save as: the library window forgets the song chosen in the library before
-// and loads the one now chosen. An open song edit window shows a song of the library before:
-// it closes as Cancel closes it, so that its OK cannot write into the new library's row that
-// has the same ID. The mass lyrics window and the batch import window list songs of the
-// library before by ID, and close the same way (nothing of theirs runs: a run holds the
-// library); opened again, they list the songs of the new library.
+// New, Open and Save as: every window that holds rows of the library before (the song edit
+// window, the lookup-list editor, the mass lyrics and batch import windows) closes as its
+// Cancel closes it, so that nothing it shows is written into the new library's rows with the
+// same IDs; then the library window forgets the song chosen in the library before and loads
+// the one now chosen.
 void switchLibraryWindow() {
-    if (auto* edit = FrmEditMP3::existing()) edit->close();
-    if (FrmMassLyricsImport::hasInstance()) FrmMassLyricsImport::instance().close();
-    if (FrmWebImport::hasInstance()) FrmWebImport::instance().close();
+    LibrarySwitch::announce();
     if (auto* griglia = libraryWindow()) {
         griglia->forgetSelectedSong();
         griglia->LOADING_THE_WHOLE_DB();

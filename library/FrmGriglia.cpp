@@ -142,6 +142,7 @@ void FrmGriglia::buildWidgets() {
     treeView_->header()->setStretchLastSection(false);
     treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    treeView_->viewport()->installEventFilter(this);
     connect(treeView_, &QTreeView::clicked, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_, &QTreeView::activated, this, [this](const QModelIndex& i) { nodeClick(tree_.keyOf(i)); });
     connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -333,7 +334,11 @@ void FrmGriglia::headerClick(int column) {
 
 void FrmGriglia::LOADING_THE_WHOLE_DB() {
     libraryDatabase().open();
+    // The tree is rebuilt with no node highlighted and the grid stays empty until a node is
+    // clicked: no node is chosen either, so that Lyrics and the batch import window list what
+    // they list at start, not the songs of a node that nothing shows any more.
     grid_.clearRows();
+    globale().libraryNodeKey.clear();
     CARICA_CATEGORIE_ALBERO_MP3();
     FILL_TREE_TYPE_COMBO();
     CARICA_ALBERO_MP3();

@@ -197,6 +197,16 @@ void FrmGriglia::LOAD_PLAYLIST_MP3() {
 // ---- Grid events, card and refresh --------------------------------------------------------
 
 bool FrmGriglia::eventFilter(QObject* watched, QEvent* event) {
+    // The tree has no menu of its own, and only the left button chooses a node (NodeClick).
+    // Another button would move the highlight to a node that the grid, the lyrics and the
+    // batch import windows do not act on: it leaves the highlight on the node chosen last.
+    if (watched == treeView_->viewport()) {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+    }
     if (watched == gridView_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* m = static_cast<QMouseEvent*>(event);
         gridMouseButton(m->button(), m->globalPosition().toPoint());

@@ -9,6 +9,7 @@
 #include "core/Globale.h"
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/database/LibrarySwitch.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/LookupList.h"
 
@@ -56,6 +57,8 @@ FrmBuffer::FrmBuffer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Listwright"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(480, 392);
+    // Its entries are rows of the library open now: at a switch it closes as Exit closes it.
+    LibrarySwitch::closeAtSwitch(this);
 
     auto* label2 = new QLabel(QString::fromLatin1(kHeading), this);
     label2->setObjectName(QStringLiteral("Label2"));

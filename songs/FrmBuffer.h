@@ -2,7 +2,8 @@
 // The lookup-list editor ("Listwright"): the entries of one lookup table (the program-wide
 // BufferTable) with New, Save, Delete, Refresh and Exit. The table work is LookupList's; this
 // window only shows it. Closing it refills the song edit window's combos when that window is
-// open.
+// open. The entries are rows of one library: when another file becomes the library, the window
+// closes as Exit closes it (LibrarySwitch).
 
 #include <QPointer>
 #include <QWidget>

@@ -11,6 +11,7 @@
 #include "core/LyricsLookup.h"
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/database/LibrarySwitch.h"
 #include "library/FrmGriglia.h"
 #include "songs/FrmBuffer.h"
 #include "songs/LookupList.h"
@@ -235,6 +236,9 @@ FrmEditMP3::FrmEditMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Edit Window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(660, 640);
+    // Its song is a row of the library open now: at a switch it closes as Cancel closes it, so
+    // that its OK cannot write into the new library's row that has the same ID.
+    LibrarySwitch::closeAtSwitch(this);
     registry_ = std::make_unique<ControlRegistry>();
     buildControls();
 

@@ -50,6 +50,27 @@ bool fitsCp1252(const std::string& text) {
     return TextCodec::fromCp1252(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) == text;
 }
 
+// A tag that could not be written is not all the save did: what the report of it adds, in
+// brackets, is what the save wrote and what not (the row is saved before the tags).
+QString whatWasSaved(const SongRowStore::Saved& out) {
+    const QString tag = out.tagV2Written ? QStringLiteral("its ID3v2 tag was written, its ID3v1 tag was not")
+                                         : QStringLiteral("the MP3 tag was not written");
+    const QString row = out.rowSaved       ? QStringLiteral("the song's row was saved")
+                        : out.tagV2Written ? QStringLiteral("the song's row was not saved")
+                                           : QStringLiteral("the song's row was not saved either");
+    return QStringLiteral("(%1; %2)").arg(tag, row);
+}
+
+// A tag write that failed with error 75 because the song file is no longer the one the song
+// was loaded with: the tag class says that nothing went into the file, which is not all the
+// save did.
+QString tagProblem(const Error& e, const std::string& path, const SongRowStore::Saved& out) {
+    static_assert(cMP3ID3v1::kFileChanged == cMP3ID3v2::kFileChanged);
+    if (e.number() != cMP3ID3v1::kFileChanged || FileIdentity::atPath(path) == out.fileAfter) return problem(e);
+    return QStringLiteral("%1Path/File access error: %2 changed after the song was loaded %3")
+        .arg(QString::number(e.number()), QFile::decodeName(path.c_str()), whatWasSaved(out));
+}
+
 QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
 
 }  // namespace
@@ -205,8 +226,8 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     // reported, never created.
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists() || !info.isFile()) {
-        out.problems << QStringLiteral("53File not found: %1 (the MP3 tag was not written; the song's row was saved)")
-                            .arg(file.isEmpty() ? QStringLiteral("(no file)") : file);
+        out.problems << QStringLiteral("53File not found: %1 %2")
+                            .arg(file.isEmpty() ? QStringLiteral("(no file)") : file, whatWasSaved(out));
         return;
     }
     bool known = false;
@@ -228,7 +249,7 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         out.tagWritten = true;
         out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
-        out.problems << problem(e);
+        out.problems << tagProblem(e, path, out);
     }
     if (!known && !genreText.trimmed().isEmpty()) {
         out.notes << (out.tagV2Written ? QStringLiteral("The genre \"%1\" is not an ID3v1 genre: the song's ID3v2 tag "
@@ -295,7 +316,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         out.tagV2Written = true;
         out.fileAfter = tag.fileIdentity();
     } catch (const Error& e) {
-        out.problems << problem(e);
+        out.problems << tagProblem(e, path, out);
         return e.number() != cMP3ID3v2::kFileChanged;
     }
     return true;

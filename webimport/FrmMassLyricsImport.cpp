@@ -16,6 +16,7 @@
 #include "core/Services.h"
 #include "core/database/DbError.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/database/LibrarySwitch.h"
 #include "library/LibraryIcons.h"
 #include "webimport/FrmImportLyrics.h"
 #include "windows/ToolWindow.h"
@@ -90,6 +91,9 @@ FrmMassLyricsImport::FrmMassLyricsImport(QWidget* parent) : QWidget(parent, Qt::
     setObjectName(QStringLiteral("FrmMassLyricsImport"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(px(0, 0, 9600, 6900).size());
+    // It lists songs of the library open now by ID: at a switch it closes (nothing of it runs
+    // then, a run holds the library); opened again, it lists the new library's songs.
+    LibrarySwitch::closeAtSwitch(this);
 
     registry_ = std::make_unique<ControlRegistry>();
     host_ = std::make_unique<FormHost>(this, *registry_);

@@ -14,6 +14,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
+#include "core/database/LibrarySwitch.h"
 #include "engine/net/ReleaseCheck.h"
 #include "library/FrmGriglia.h"
 #include "webimport/FrmImportEngine.h"
@@ -124,6 +125,9 @@ FrmWebImport::FrmWebImport(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmWebImport"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFixedSize(px(0, 0, 12900, 8400).size());
+    // Its song tree holds songs of the library open now by ID: at a switch it closes (no batch
+    // of it runs then, a batch holds the library); opened again, it lists the new library's.
+    LibrarySwitch::closeAtSwitch(this);
     buildWidgets();
 
     // Loading: the lists fill behind the wait window.

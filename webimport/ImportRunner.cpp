@@ -17,6 +17,7 @@
 #include "webimport/WebOnlyServices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sv {
 
@@ -74,6 +75,7 @@ void ImportRunner::startBatch() {
     g.currentSongIndex = 1;
     loop_.setCurrentSongIndex(1);
     counters_ = {};
+    toldThisBatch_.clear();
     setBatchRunning(true);
     syncRunState();
     // What a killed import left half downloaded goes before this batch downloads anything.
@@ -221,9 +223,16 @@ void ImportRunner::SALVA_FILM() {
         [this](int marker) { return window_.markerTicked(marker); });
     SongSaver::Result result;
     const auto rs = libraryDatabase().rsWeb;
-    // The song's ID is of the library its batch window listed: into another it is not saved.
-    if (rs && libraryDatabase().libraryId() == batch_.listedLibrary())
+    // The song's ID is of the library its batch window listed: into another it is not saved,
+    // and the user hears why.
+    if (libraryDatabase().libraryId() != batch_.listedLibrary()) {
+        tellOncePerBatch(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
+    } else if (rs) {
         result = SongSaver::SALVA_FILM(*rs, songId_, values, batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
+        // A row the library refused stays as it was and the batch goes on, but the user hears
+        // the database's error, which the list of songs not imported does not say.
+        if (result.outcome == SongSaver::Outcome::Failed && !result.error.isEmpty()) tellOncePerBatch(result.error);
+    }
     // Listed as imported only once its row holds the values.
     if (result.outcome == SongSaver::Outcome::Saved) {
         batch_.addImported(currentNode());
@@ -235,6 +244,12 @@ void ImportRunner::SALVA_FILM() {
     window_.setSaveButtons(false);
     saving_ = false;
     IMPORT_LOOP_NORMAL();
+}
+
+void ImportRunner::tellOncePerBatch(const QString& reason) {
+    if (toldThisBatch_.contains(reason)) return;
+    toldThisBatch_.insert(reason);
+    services().message(reason);
 }
 
 void ImportRunner::PULISCI_TEXTBOX() {

@@ -21,6 +21,7 @@
 #include "webimport/SongNode.h"
 #include "webimport/SongSaver.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -128,6 +129,8 @@ private:
     void syncRunState();
     void setBatchRunning(bool running);
     SongNode currentNode() const;
+    // Why a song was not saved, unless this batch has said it already.
+    void tellOncePerBatch(const QString& reason);
 
     RunnerWindow& window_;
     BatchWindow& batch_;
@@ -145,6 +148,9 @@ private:
     bool stopRequested_ = false;
     bool unloadAfterRun_ = false;
     bool saving_ = false;
+    // What this batch has told about its saves: the same reason holds at each song after (a
+    // list of another library, a library that takes no writes), and is told once a batch.
+    QSet<QString> toldThisBatch_;
 };
 
 }  // namespace sv

@@ -14,6 +14,8 @@
 #include "library/CardBrowser.h"
 #include "library/FrmGriglia.h"
 #include "library/IconBar.h"
+#include "library/LibraryTreeModel.h"
+#include "songs/FrmBuffer.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
 #include "webimport/BatchWindow.h"
@@ -25,17 +27,22 @@
 #include "windows/FrmAbout.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -387,6 +394,97 @@ TEST_F(FolderImportWiringTest, ALibrarySwitchForgetsTheSongChosenInTheLibraryBef
     }
 }
 
+// The lookup-list editor (Listwright) holds one library's list entries by their rows. In
+// library A the user opens a song's edit window, presses "..." beside Genre, chooses A's third
+// entry and types a new text without saving; then New, Open or Save as makes another file the
+// library. The editor closes with the edit window, as its Exit closes it: nothing typed in A is
+// saved over the new library's entry in the same row, and nothing is said. Opened again from a
+// song of the new library, it lists that library's entries.
+TEST_F(FolderImportWiringTest, ASwitchClosesTheLookupListEditorAndNothingTypedThereReachesTheNewLibrary) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    main->show();
+    svtest::execSql(example, "DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), "
+                             "(3, 'A-Mine');");
+    const QString other = svtest::copyLibrary("database/example.mdb", dir->path(), "other.mdb");
+    // B's third row is its entry "B-Other", ID 2.
+    svtest::execSql(other, "DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (5, 'B-Zero'), (7, 'B-One'), "
+                           "(2, 'B-Other');");
+    const auto listTexts = [](sv::FrmBuffer* b) {
+        QStringList out;
+        for (int i = 0; i < b->list()->topLevelItemCount(); ++i) out << b->list()->topLevelItem(i)->text(0);
+        return out;
+    };
+    // A song's edit window, opened from the grid, and its "..." beside Genre.
+    const auto openListwright = [&]() -> sv::FrmBuffer* {
+        griglia->nodeClick("#H#/");
+        EXPECT_GE(griglia->gridModel().rowTotal(), 1);
+        griglia->gridView()->selectRow(0);
+        griglia->gridMouseButton(Qt::LeftButton, {});
+        main->toolbarClick(4);
+        sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+        if (!edit) return nullptr;
+        QTest::mouseClick(edit->control("CmdGenre"), Qt::LeftButton);
+        return sv::FrmBuffer::existing();
+    };
+    const struct {
+        const char* command;
+        const char* item;
+        QString file;
+    } switches[] = {{"Open", "mnuFileOpenDatabase", other},
+                    {"New", "mnuFileNewDatabase", dir->path() + "/new.mdb"},
+                    {"Save as", "mnuFileSaveDatabase", dir->path() + "/saved.mdb"}};
+    for (const auto& change : switches) {
+        SCOPED_TRACE(change.command);
+        ASSERT_EQ(sv::globale().databasePath, example);
+        recorder.calls.clear();
+        QPointer<sv::FrmBuffer> listwright = openListwright();
+        ASSERT_FALSE(listwright.isNull());
+        QPointer<sv::FrmEditMP3> edit = sv::FrmEditMP3::existing();
+        ASSERT_TRUE(listwright->isVisible());
+        ASSERT_EQ(listTexts(listwright).join(", ").toStdString(), "A-First, A-Mine, A-Second");
+        QTreeWidgetItem* mine = listwright->list()->topLevelItem(1);
+        QTest::mouseClick(listwright->list()->viewport(), Qt::LeftButton, {},
+                          listwright->list()->visualItemRect(mine).center());
+        ASSERT_EQ(listwright->idText(), "3");
+        auto* box = listwright->control("Text1")->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, " renamed");
+        ASSERT_EQ(listwright->dataText(), "A-Mine renamed");
+
+        recorder.fileReplies.push_back(change.file);
+        main->menuItem(change.item)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(sv::globale().databasePath, change.file);
+        const std::string genres = svtest::storedLookup(change.file, "Genre").join(", ").toStdString();
+        EXPECT_TRUE(edit.isNull()) << "the edit window of the library before stayed open";
+        EXPECT_TRUE(listwright.isNull()) << "Listwright of the library before stayed open";
+        if (listwright) {
+            // What the user can still do there: come back to it and press Save.
+            QApplication::setActiveWindow(listwright);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(listwright->control("Command5"), Qt::LeftButton);
+        }
+        EXPECT_EQ(svtest::storedLookup(change.file, "Genre").join(", ").toStdString(), genres)
+            << "the new library's list was written";
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+        // Opened from a song of the new library, the editor lists that library's entries.
+        if (change.file == other) {
+            sv::FrmBuffer* again = openListwright();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(listTexts(again).join(", ").toStdString(), "B-One, B-Other, B-Zero");
+        }
+        // One window may own the other: each is deleted only while it is there.
+        const QPointer<QWidget> left[] = {sv::FrmBuffer::existing(), sv::FrmEditMP3::existing()};
+        for (const QPointer<QWidget>& w : left) delete w.data();
+        recorder.fileReplies.push_back(example);
+        main->toolbarClick(0);
+    }
+}
+
 // The mass lyrics window and the batch import window list songs of one library by ID. A switch
 // to another library (New, Open, Save as) closes them; Start on the list of the library before
 // (or the batch with its ticks) writes nothing into the new one, whose rows stay as they were;
@@ -446,9 +544,6 @@ protected:
             if (!before.contains(row)) changed << row;
         if (now.size() != before.size()) changed << QStringLiteral("%1 songs, %2 before").arg(now.size()).arg(before.size());
         return changed.join('\n').toStdString();
-    }
-    static int songsOnAlbum(const QString& file, const QString& album) {
-        return int(svtest::storedRows(file, QStringLiteral("Album = '%1'").arg(album)).size());
     }
 
     static inline std::unique_ptr<sv::test::FixtureServer> lyricsSite, webSite;
@@ -522,14 +617,15 @@ TEST_F(LibrarySwitchWindowsTest, ASwitchClosesTheWindowsThatListedTheLibraryBefo
             else
                 EXPECT_EQ(told.join('\n').toStdString(), "");
 
-            // Opened again, the window lists the new library's songs of the album.
+            // Opened again, the window lists what a first opening lists: the album node chosen in
+            // the library before is chosen in none, so every song of the new library is listed.
             if (lyrics) {
                 main->toolbarClick(3);
-                EXPECT_EQ(sv::FrmMassLyricsImport::instance().loadedSongCount(), songsOnAlbum(library, album));
+                EXPECT_EQ(sv::FrmMassLyricsImport::instance().loadedSongCount(), before.size());
                 sv::FrmMassLyricsImport::instance().close();
             } else {
                 main->toolbarClick(2);
-                EXPECT_EQ(sv::FrmWebImport::instance().songCount(), songsOnAlbum(library, album));
+                EXPECT_EQ(sv::FrmWebImport::instance().songCount(), before.size());
                 sv::FrmWebImport::instance().close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -541,6 +637,137 @@ TEST_F(LibrarySwitchWindowsTest, ASwitchClosesTheWindowsThatListedTheLibraryBefo
             main->toolbarClick(0);
         }
     }
+}
+
+// The library tree and what acts on its highlighted node: the grid, and the lists of the
+// Lyrics and batch import windows. The fixture's albums: "Tide Songs" holds songs 1 and 2,
+// "Found Lyrics" songs 3 and 4.
+class TreeNodeWindowsTest : public LibrarySwitchWindowsTest {
+protected:
+    void SetUp() override {
+        LibrarySwitchWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
+        main->resize(900, 700);
+        main->show();
+        griglia->LOADING_THE_WHOLE_DB();  // the tree shows the albums the fixture made
+        tree = griglia->treeView();
+        albums = griglia->treeModel().indexOfKey(QString::fromUtf8("\u00a7B\u00a7"));
+        tree->expand(albums);
+    }
+    QModelIndex node(const QString& key) { return griglia->treeModel().indexOfKey(key); }
+    void clickNode(const QModelIndex& index, Qt::MouseButton button) {
+        tree->scrollTo(index);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(index).center());
+    }
+    // The keys of the nodes the tree highlights.
+    QStringList highlighted() {
+        QStringList keys;
+        for (const QModelIndex& i : tree->selectionModel()->selectedIndexes()) keys << griglia->treeModel().keyOf(i);
+        return keys;
+    }
+    QList<int> gridIds() {
+        QList<int> ids;
+        for (int r = 1; r <= griglia->gridModel().rowTotal(); ++r) ids << griglia->gridModel().cellValue(r, 1).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // The song IDs the Lyrics window lists when opened from the toolbar.
+    QList<int> lyricsListed() {
+        main->toolbarClick(3);  // Lyrics
+        sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+        QList<int> listed;
+        for (int r = 0; r < lyrics.grid()->rowCount(); ++r) listed << lyrics.grid()->item(r, 0)->text().toInt();
+        std::sort(listed.begin(), listed.end());
+        lyrics.close();
+        return listed;
+    }
+    // The song node keys the batch import window lists when opened from the toolbar.
+    QStringList batchListed() {
+        main->toolbarClick(2);  // the batch import window
+        sv::FrmWebImport& batch = sv::FrmWebImport::instance();
+        QStringList keys;
+        for (int i = 1; i <= batch.songCount(); ++i) keys << batch.song(i).key;
+        keys.sort();
+        batch.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return keys;
+    }
+
+    QTreeView* tree = nullptr;
+    QModelIndex albums;
+};
+
+// The library tree has no menu of its own. A right click (or a middle click) on a node leaves
+// the node chosen last highlighted: what the tree highlights is what the grid shows and what
+// the Lyrics and batch import windows list.
+TEST_F(TreeNodeWindowsTest, AClickOtherThanTheLeftOnATreeNodeLeavesTheChosenNodeHighlightedAndActedOn) {
+    sv::LibraryTreeModel& model = griglia->treeModel();
+    const QModelIndex tide = node("#B#Tide Songs");
+    const QModelIndex found = node("#B#Found Lyrics");
+    ASSERT_TRUE(tide.isValid() && found.isValid());
+    clickNode(tide, Qt::LeftButton);
+    ASSERT_EQ(sv::globale().libraryNodeKey, "#B#Tide Songs");
+    ASSERT_EQ(gridIds(), (QList<int>{1, 2}));
+
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(button));
+        clickNode(found, button);
+        EXPECT_EQ(model.keyOf(tree->currentIndex()), "#B#Tide Songs");
+        EXPECT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
+        EXPECT_EQ(sv::globale().libraryNodeKey, "#B#Tide Songs");
+        EXPECT_EQ(gridIds(), (QList<int>{1, 2}));
+    }
+    EXPECT_EQ(lyricsListed(), (QList<int>{1, 2}));
+    EXPECT_EQ(batchListed().join(", ").toStdString(), "ZZZ1, ZZZ2");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    // A left click chooses the node, as it always does.
+    clickNode(found, Qt::LeftButton);
+    EXPECT_EQ(model.keyOf(tree->currentIndex()), "#B#Found Lyrics");
+    EXPECT_EQ(sv::globale().libraryNodeKey, "#B#Found Lyrics");
+    EXPECT_EQ(gridIds(), (QList<int>{3, 4}));
+}
+
+// A folder scan ends in the library window's reload, which rebuilds the tree with no node
+// highlighted and empties the grid. Then no node is chosen either: Lyrics and the batch import
+// window list what they list at start (every song, the new ones too), not the album the user
+// chose before the scan, which nothing shows any more.
+TEST_F(TreeNodeWindowsTest, AfterAFolderScanNoNodeIsHighlightedNorActedOn) {
+    clickNode(node("#B#Tide Songs"), Qt::LeftButton);
+    ASSERT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
+    ASSERT_EQ(gridIds(), (QList<int>{1, 2}));
+
+    main->menuItem("mnuMP3AddVolume")->trigger();  // "Add/Scan Folders"
+    sv::FrmImportMP3& import = importWindowWithSongs({"new one.mp3", "new two.mp3"});
+    import.StartClick();
+    ASSERT_EQ(recorder.messages(), QStringList{"Import Complete"});
+    recorder.calls.clear();
+    const QList<QStringList> stored = svtest::storedRows(example);
+    ASSERT_GE(stored.size(), 6);
+    QList<int> every;
+    QStringList everyKey;
+    for (const QStringList& row : stored) {
+        const QString id = row.filter(QRegularExpression("^ID ")).value(0).section(' ', 2);
+        every << id.toInt();
+        everyKey << "ZZZ" + id;
+    }
+    std::sort(every.begin(), every.end());
+    everyKey.sort();
+
+    EXPECT_EQ(highlighted(), QStringList());
+    EXPECT_EQ(gridIds(), QList<int>());
+    EXPECT_EQ(sv::globale().libraryNodeKey.toStdString(), "");
+    EXPECT_EQ(lyricsListed(), every);
+    EXPECT_EQ(batchListed().join(", ").toStdString(), everyKey.join(", ").toStdString());
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+    // A node chosen again is acted on as before the scan.
+    tree->expand(node(QString::fromUtf8("\u00a7B\u00a7")));
+    clickNode(node("#B#Tide Songs"), Qt::LeftButton);
+    EXPECT_EQ(highlighted(), QStringList{"#B#Tide Songs"});
+    EXPECT_EQ(gridIds(), (QList<int>{1, 2}));
+    EXPECT_EQ(lyricsListed(), (QList<int>{1, 2}));
 }
 
 // The long tasks that store their results into the library by song ID: the folder scan, the

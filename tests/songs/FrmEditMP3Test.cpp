@@ -635,7 +635,11 @@ TEST_F(FrmEditMP3Test, TheTagIsNotWrittenIntoAFileReplacedOrChangedSinceTheWindo
         click(edit, "CmdApply");
         const QStringList messages = recorder.messages().mid(shown);
         EXPECT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
-        EXPECT_TRUE(messages.value(0).startsWith("75Path/File access error: " + file)) << messages.value(0).toStdString();
+        // The message says what the Apply did: the row took the edit, the file did not.
+        EXPECT_EQ(messages.value(0).toStdString(),
+                  ("75Path/File access error: " + file +
+                   " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
+                      .toStdString());
         f.open(QIODevice::ReadOnly);
         EXPECT_TRUE(f.readAll() == there) << "the file was written";
         f.close();

@@ -66,6 +66,22 @@ inline QStringList storedRow(const QString& library, int id) {
     return rows.isEmpty() ? QStringList() : rows.constFirst();
 }
 
+// The rows of a lookup table (Genre, Mood, ...) in the table's own row order, each "ID|Data".
+inline QStringList storedLookup(const QString& library, const QString& table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("select ID, Data from [%1] order by rowid").arg(table).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    QStringList rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows << QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char('|') +
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
 inline void execSql(const QString& library, const QString& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(library.toUtf8().constData(), &db);

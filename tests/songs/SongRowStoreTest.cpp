@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using sv::SongRowStore;
@@ -40,6 +42,22 @@ protected:
         QString quoted = path;
         exec("UPDATE MP3 SET File = '" + quoted.replace("'", "''") + "' WHERE ID = 7");
         return path;
+    }
+
+    // Row updates of MP3 fail from now on (refuse) or go through again.
+    void refuseRowUpdates(bool refuse) {
+        exec(refuse ? "CREATE TRIGGER keep BEFORE UPDATE ON MP3 BEGIN SELECT RAISE(ABORT, 'rows are kept'); END"
+                    : "DROP TRIGGER IF EXISTS keep");
+    }
+    // A save that wrote no tag and says so in `told`, besides the row's own failure when the
+    // row was refused.
+    static void expectNoTagAndTold(const SongRowStore::Saved& saved, const QString& told, bool rowRefused) {
+        EXPECT_EQ(saved.rowSaved, !rowRefused);
+        EXPECT_FALSE(saved.tagWritten);
+        EXPECT_FALSE(saved.tagV2Written);
+        EXPECT_TRUE(saved.problems.contains(told))
+            << "expected: " << told.toStdString() << "\ngot: " << saved.problems.join("\n").toStdString();
+        EXPECT_EQ(saved.problems.size(), rowRefused ? 2 : 1) << saved.problems.join("\n").toStdString();
     }
 
     svtest::LibraryFolder folder;
@@ -183,23 +201,81 @@ TEST_F(SongRowStoreTest, AGenreThatIsNoTagGenreStaysInTheRowAndTheTagGetsNone) {
     EXPECT_EQ(svtest::genreByte(file), 255);
 }
 
-TEST_F(SongRowStoreTest, AMissingFileIsReportedNeverMadeAndTheRowStillSaved) {
+// A song whose file is gone: no file is made, and the report says what the save did write
+// (the row, or not even that).
+TEST_F(SongRowStoreTest, AMissingFileIsReportedNeverMadeWithWhatTheSaveWrote) {
     const QString gone = folder.app() + "/music/gone.mp3";
-    exec("UPDATE MP3 SET File = '" + gone + "' WHERE ID = 8");
-    SongValues v = store().load(8).values;
-    v.text["Title"] = "Saved anyway";
-    const auto saved = store().save(8, v, true);
-    EXPECT_TRUE(saved.rowSaved);
-    EXPECT_FALSE(saved.tagWritten);
-    ASSERT_EQ(saved.problems.size(), 1);
-    EXPECT_TRUE(saved.problems[0].startsWith("53")) << saved.problems[0].toStdString();
-    EXPECT_TRUE(saved.problems[0].contains(gone));
-    EXPECT_EQ(stored(8, "Title").toString(), "Saved anyway");
-    EXPECT_FALSE(QFile::exists(gone));
+    const struct {
+        const char* name;
+        bool rowRefused;
+        const char* told;
+    } cases[] = {
+        {"row saved", false, "(the MP3 tag was not written; the song's row was saved)"},
+        {"row refused", true, "(the MP3 tag was not written; the song's row was not saved either)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuseRowUpdates(false);
+        exec("UPDATE MP3 SET Title = 'Before', File = '" + gone + "' WHERE ID = 8");
+        SongValues v = store().load(8).values;
+        v.text["Title"] = "Saved anyway";
+        if (c.rowRefused) refuseRowUpdates(true);
+        expectNoTagAndTold(store().save(8, v, true), "53File not found: " + gone + " " + c.told, c.rowRefused);
+        EXPECT_EQ(stored(8, "Title").toString(), c.rowRefused ? "Before" : "Saved anyway");
+        EXPECT_FALSE(QFile::exists(gone));
+    }
 
     // A folder where the file should be is no song file either.
+    refuseRowUpdates(false);
     QDir().mkpath(gone);
+    SongValues v = store().load(8).values;
     EXPECT_FALSE(store().save(8, v, true).tagWritten);
+}
+
+// The song file was replaced after the row was loaded: no tag is written into what is there
+// now, and the report says what the save did write (the row, or not even that) besides.
+TEST_F(SongRowStoreTest, AFileChangedSinceTheLoadIsToldWithWhatTheSaveWrote) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        bool rowRefused;
+        const char* told;
+    } cases[] = {
+        {"ID3v1 song, row saved", SongFiles::Kind::V1, false,
+         "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v2 song, row saved", SongFiles::Kind::V23, false,
+         "(the MP3 tag was not written; the song's row was saved)"},
+        {"ID3v2 song, row refused", SongFiles::Kind::V23, true,
+         "(the MP3 tag was not written; the song's row was not saved either)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuseRowUpdates(false);
+        exec("UPDATE MP3 SET Title = 'Before' WHERE ID = 7");
+        const QString file = songFile(c.kind);
+        ASSERT_FALSE(file.isEmpty());
+        SongValues v = store().load(7).values;
+        v.text["Title"] = "After";
+        // Another song moved over the loaded one.
+        const QString other = folder.app() + "/music/other.mp3";
+        ASSERT_TRUE(SongFiles::make(other, SongFiles::Kind::Both));
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray there = f.readAll();
+        f.close();
+        if (c.rowRefused) refuseRowUpdates(true);
+
+        expectNoTagAndTold(store().save(7, v, true),
+                           "75Path/File access error: " + file + " changed after the song was loaded " + c.told,
+                           c.rowRefused);
+        EXPECT_EQ(stored(7, "Title").toString(), c.rowRefused ? "Before" : "After");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == there) << "the file was written";
+        f.close();
+    }
 }
 
 // "Update MP3 TAG" on a song with an ID3v2 tag writes the fields into that tag too (every

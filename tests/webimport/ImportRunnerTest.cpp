@@ -3,6 +3,8 @@
 
 #include "WebImportFixture.h"
 
+#include "LibrarySql.h"
+
 #include "core/Settings.h"
 #include "engine/run/RunDriver.h"
 #include "webimport/ImportRunner.h"
@@ -330,8 +332,8 @@ TEST_F(ImportRunnerTest, DeletedSongStopsTheBatchAtItUntilSkipped) {
 }
 
 // The batch window listed its songs from one library, and another is open when the batch saves:
-// a song ID of the list names another song there, so nothing is saved into it and the songs are
-// listed as not imported.
+// a song ID of the list names another song there, so nothing is saved into it, the songs are
+// listed as not imported, and the user is told why, once for the batch.
 TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneOpen) {
     installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
     batch.library = libraryDatabase().libraryId();
@@ -358,7 +360,61 @@ TEST_F(ImportRunnerTest, SongsListedFromAnotherLibraryAreSavedIntoNoRowOfTheOneO
     EXPECT_EQ(column(7, "Genre"), "Old Genre");
     EXPECT_TRUE(batch.imported.empty());
     EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), (QStringList{"ZZZ7", "ZZZ3"}));
+    EXPECT_EQ(services.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
     EXPECT_EQ(window.unloads, 1);
+
+    // A batch of one song waits for the user's Save, which is refused and told again.
+    for (auto& song : batch.songs) song.checked = false;
+    batch.notImported.clear();
+    services.calls.clear();
+    start("bytitle.txt", {2});
+    ASSERT_TRUE(runner->batchRunning());
+    EXPECT_TRUE(services.messages().isEmpty());
+    runner->save();
+    EXPECT_EQ(other.rowsText(), rowsBefore);
+    EXPECT_EQ(column(7, "Genre"), "Old Genre");
+    EXPECT_TRUE(batch.imported.empty());
+    EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), QStringList{"ZZZ7"});
+    EXPECT_EQ(services.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
+    EXPECT_EQ(window.unloads, 2);
+}
+
+// The library refuses a song's row (here a trigger; a read-only or locked file in use): the song
+// is listed as not imported, the batch goes on with the next song, and the user is told the
+// database's error, once a batch for the same error.
+TEST_F(ImportRunnerTest, ARowTheLibraryRefusesIsToldAndTheBatchGoesOn) {
+    installShippedScript("Sonavelle Songs - Direct Page.txt", "bytitle.txt", {}, {{"/song?title=", "/bytitle?title="}});
+    const QString refused = QStringLiteral("-2147467259Update: rows are kept");
+    const struct {
+        const char* name;
+        const char* refusedRows;
+        QStringList imported, notImported;
+    } cases[] = {
+        {"one song refused", "OLD.ID = 3", {"ZZZ7"}, {"ZZZ3"}},
+        {"every song refused", "1", {}, {"ZZZ7", "ZZZ3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        svtest::execSql(lib.libraryPath(),
+                        QStringLiteral("DROP TRIGGER IF EXISTS keep; UPDATE MP3 SET Genre = 'Old Genre' WHERE ID = 7;"
+                                       "CREATE TRIGGER keep BEFORE UPDATE ON MP3 WHEN %1 BEGIN "
+                                       "SELECT RAISE(ABORT, 'rows are kept'); END")
+                            .arg(QString::fromLatin1(c.refusedRows)));
+        for (auto& song : batch.songs) song.checked = false;
+        batch.imported.clear();
+        batch.notImported.clear();
+        services.calls.clear();
+        const int unloads = window.unloads;
+        start("bytitle.txt", {1, 2});
+        EXPECT_EQ(services.messages().join('\n').toStdString(), refused.toStdString());
+        EXPECT_EQ(RecordingBatchWindow::keys(batch.imported), c.imported);
+        EXPECT_EQ(RecordingBatchWindow::keys(batch.notImported), c.notImported);
+        EXPECT_EQ(column(3, "Genre"), QVariant());
+        EXPECT_EQ(column(7, "Genre"), c.imported.isEmpty() ? "Old Genre" : "Folk Rock");
+        EXPECT_EQ(runner->counters().songsStarted, 2);
+        EXPECT_TRUE(window.steps.contains("done: Import Complete."));
+        EXPECT_EQ(window.unloads, unloads + 1);
+    }
 }
 
 TEST_F(ImportRunnerTest, ScriptFromOutsideTheScriptsFolderIsNotRun) {
