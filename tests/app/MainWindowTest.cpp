@@ -210,7 +210,10 @@ TEST_F(MainWindowTest, AnOpenerThatFindsNoProgramIsReportedWhenItEnds) {
     EXPECT_TRUE(desktop.openWithAssociated(song));
     EXPECT_FALSE(desktop.openWithAssociated("relative/song.mp3"));
     qputenv("PATH", path);
-    QTRY_COMPARE(recorder.messages().size(), 1);
+    // QTRY_COMPARE would only return from this function on a miss, which GoogleTest counts as
+    // a pass; the wait is generous because only a message that never comes is the fault.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.messages().isEmpty(); }, 60000));
+    ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0], openFailedText(song));
     QTest::qWait(100);
     EXPECT_EQ(recorder.messages().size(), 1);
