@@ -210,7 +210,9 @@ TEST_F(MainWindowTest, AnOpenerThatFindsNoProgramIsReportedWhenItEnds) {
     EXPECT_TRUE(desktop.openWithAssociated(song));
     EXPECT_FALSE(desktop.openWithAssociated("relative/song.mp3"));
     qputenv("PATH", path);
-    QTRY_COMPARE(recorder.messages().size(), 1);
+    // The opener's failure comes back when its process ends; the wait for it gives up only
+    // after a minute, which no load on the machine reaches.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.messages().size(), 1, 60000);
     EXPECT_EQ(recorder.messages()[0], openFailedText(song));
     QTest::qWait(100);
     EXPECT_EQ(recorder.messages().size(), 1);

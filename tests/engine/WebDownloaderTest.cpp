@@ -25,12 +25,19 @@ public:
     void downloadActivity(bool active) override { activity.push_back(active); }
     void downloadProgress(const DownloadProgress& p) override { progress.push_back(p); }
     void pumpEvents() override { ++pumps; }
-    bool stopRequested() override { return stop; }
+    bool stopRequested() override {
+        stoppedByProgress = stopAtProgress > 0 && progress.size() >= stopAtProgress;
+        return stop || stoppedByProgress;
+    }
 
     std::vector<bool> activity;
     std::vector<DownloadProgress> progress;
     int pumps = 0;
     bool stop = false;
+    // Asks to stop once this many chunks were reported (0: never), so that a transfer no
+    // limit ends still ends; stoppedByProgress tells that it came to that.
+    std::size_t stopAtProgress = 0;
+    bool stoppedByProgress = false;
 };
 
 class WebDownloaderTest : public ::testing::Test {
@@ -77,10 +84,15 @@ TEST_F(WebDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
     }
 }
 
-// Every way a download can fail leaves an empty target and WebError set, without a message.
+// Every way a download can fail leaves an empty target and WebError set, without a message;
+// no more than the size cap ever arrives.
 TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(FixtureServer::refusedPort()) + "/page.txt";
-    const std::vector<std::pair<const char*, std::string>> cases = {
+    const struct {
+        const char* what;
+        std::string address;
+        std::int64_t mostBytes = kCap;
+    } cases[] = {
         {"not found", server->url("/status/404")},
         {"server error", server->url("/status/500")},
         {"refused port", refused},
@@ -91,15 +103,18 @@ TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
         {"redirect to a local file", server->url("/redirect-to?file%3A%2F%2F%2Fetc%2Fpasswd")},
         {"redirect to a missing page", server->url("/redirect/status/404")},
         {"over the size cap", server->url("/big?200000")},
-        {"server that stops sending", server->url("/trickle")},
+        // A byte a second: the low-speed limit (100 bytes a second over 2 s) ends it after two
+        // or three bytes, the overall limit only after 120. Bytes, not seconds, bound it: a
+        // loaded machine makes the server send no faster. 20 is ten times the limit's window.
+        {"server that stops sending", server->url("/trickle"), 20},
+        // Its late answer would be a page: only the low-speed limit makes this a failure.
         {"server that never answers", server->url("/stall?20")},
     };
-    for (const auto& [what, address] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TestFolder::write(folder.file("target.txt"), "old page");
-        const auto started = std::chrono::steady_clock::now();
-        downloader->CopyURLToFile(address, targetPath());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        downloader->CopyURLToFile(c.address, targetPath());
+        EXPECT_LE(downloader->downloadBytes(), c.mostBytes);
         EXPECT_TRUE(downloader->webError());
         EXPECT_TRUE(std::filesystem::exists(targetPath()));
         EXPECT_EQ(target(), QByteArray());
@@ -149,11 +164,15 @@ TEST_F(WebDownloaderTest, TricklingServerEndsAtOverallLimit) {
     HttpLimits limits;  // the low-speed cut-off as the program uses it
     limits.totalTimeoutSeconds = 3;
     WebDownloader web(HttpClient(limits), &display);
+    // The server sends a byte a second, however loaded the machine: the 3 s limit lets three
+    // or four through. This test stops the transfer itself at 30 chunks (each at least a
+    // byte), ten times the limit, which the limit must end first.
+    display.stopAtProgress = 30;
     const auto started = std::chrono::steady_clock::now();
     web.CopyURLToFile(server->url("/trickle"), targetPath());
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_GE(took, std::chrono::seconds(2));
-    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));  // not cut before the limit
+    EXPECT_FALSE(display.stoppedByProgress);
+    EXPECT_LT(web.downloadBytes(), 30);
     EXPECT_TRUE(web.webError());
     EXPECT_EQ(target(), QByteArray());
 }
@@ -196,12 +215,17 @@ TEST(HttpLimitsTest, PageDownloadAndRunLimitsArePinned) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
+// A stop ends the transfer then and there: the page the server sends after a second never
+// arrives. No low-speed limit could end it first: here it waits 30 s for a byte.
 TEST_F(WebDownloaderTest, StopRequestEndsDownloadQuickly) {
+    HttpLimits limits;
+    limits.lowSpeedSeconds = 30;
+    WebDownloader web(HttpClient(limits), &display);
     display.stop = true;
-    const auto started = std::chrono::steady_clock::now();
-    downloader->CopyURLToFile(server->url("/stall?20"), targetPath());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_TRUE(downloader->webError());
+    web.CopyURLToFile(server->url("/stall?1"), targetPath());
+    EXPECT_TRUE(web.webError());
+    EXPECT_EQ(target(), QByteArray());
+    EXPECT_EQ(web.downloadBytes(), 0);
 }
 
 TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
