@@ -537,7 +537,11 @@ TEST_F(DatabaseCommandsTest, TheReplaceQuestionOfTheSaveDialogShowsItsTitleWhole
         sv::QtServices::messageBox(sv::replaceQuestion("a.mdb"), sv::MsgButtons::YesNo, sv::MsgIcon::Exclamation, title);
     box->show();
     EXPECT_EQ(box->windowTitle(), title);
-    EXPECT_GE(box->width(), sv::QtServices::messageBoxWidth(title));
+    // Its title bar shows the title in bold beside the window's icon and three buttons, each
+    // taken as at least 24 pixels wide: a box sized to its short question alone is narrower.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
     box->close();
 
     sv::QtServices qt;
