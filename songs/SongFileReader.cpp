@@ -91,7 +91,8 @@ void fill(SongRow& row, const MP3FileData& data, std::int64_t modified, const st
     row.set(F::BitRate, m.BitRateText);
     row.set(F::Sample, m.SampleRateText);
     row.set(F::Channels, m.ChannelModeText);
-    // The header's copyright bit replaces the tag's copyright text, as it always has.
+    // The header's copyright bit (" Yes", " No") replaces the tag's copyright text, so that the
+    // column holds one kind of value for every song, tagged or not.
     row.set(F::Copyright, m.CopyrightFlag);
 }
 
