@@ -34,7 +34,8 @@ std::string localDateText(time_t seconds) {
     return text;
 }
 
-// The failure of a file that cannot be looked up at all, as the walk has always reported it.
+// The failure of a file that cannot be looked up at all, under the import window's name like
+// the walk's other failures: that window is the one that lists them.
 Error lookUpFailure(int code) { return Error(code, std::strerror(code), errorSource("FrmImportMP3")); }
 
 const std::string& readerSource() {
