@@ -63,6 +63,10 @@ protected:
         downloader = std::make_unique<WebDownloader>(HttpClient(limits), &display);
     }
     QByteArray target() const { return TestFolder::read(folder.file("target.txt")); }
+    // Whole seconds from `start` to now: the most a progress report made until now can show.
+    static std::int64_t secondsSince(WebDownloader::Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::seconds>(WebDownloader::Clock::now() - start).count();
+    }
     std::filesystem::path targetPath() const { return folder.fs() / "target.txt"; }
 
     static constexpr int kCap = 100000;  // the page size cap, in bytes
@@ -247,16 +251,33 @@ TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
     downloader->showEngineProgress = true;
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
     EXPECT_EQ(downloader->downloadTotalBytes(), 1000);
-    EXPECT_TRUE(display.progress.back().showElapsed);
-    EXPECT_EQ(display.progress.back().elapsed, "00:00:00");
-    EXPECT_FALSE(display.progress.back().speed.has_value());  // first second of the batch
+    const DownloadProgress& shown = display.progress.back();
+    EXPECT_TRUE(shown.showElapsed);
+    // In the batch's first second: no speed yet. A loaded machine may have reported in a later
+    // second, which then shows its seconds and a speed.
+    if (secondsSince(downloader->downloadStartTime()) == 0) {
+        EXPECT_EQ(shown.elapsed, "00:00:00");
+        EXPECT_FALSE(shown.speed.has_value());
+    } else {
+        EXPECT_EQ(shown.speed.has_value(), shown.elapsed != "00:00:00");
+    }
 }
 
 TEST_F(WebDownloaderTest, SpeedAppearsOnceASecondHasPassed) {
     downloader->setDownloadStartTime(WebDownloader::Clock::now() - std::chrono::seconds(2));
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
-    EXPECT_EQ(display.progress.back().speed.value_or(""), ".50 KByte/Sec");
-    EXPECT_EQ(display.progress.back().elapsed, "00:00:02");
+    const DownloadProgress& shown = display.progress.back();
+    // Two whole seconds into the batch, 1,000 bytes. A loaded machine may have reported in a
+    // later second: its seconds and a speed then, never fewer seconds.
+    const std::int64_t most = secondsSince(downloader->downloadStartTime());
+    if (most == 2) {
+        EXPECT_EQ(shown.speed.value_or(""), ".50 KByte/Sec");
+        EXPECT_EQ(shown.elapsed, "00:00:02");
+    } else {
+        EXPECT_TRUE(shown.speed.has_value());
+        EXPECT_GE(shown.elapsed, "00:00:02");
+        EXPECT_LE(shown.elapsed, ProgressText::elapsed(most));
+    }
 }
 
 TEST_F(WebDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {
