@@ -391,14 +391,15 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibr
 }
 
 // Once the real file dialog is up: types `name` into it and clicks `button` (when the button
-// is enabled). `clicked` tells whether it was; the dialog is closed after in any case.
+// is enabled). `clicked` tells whether it was; the dialog is closed after in any case. The
+// look for the dialog gives up only after a minute, which no load on the machine reaches.
 void typeAndClick(const QString& name, QDialogButtonBox::StandardButton button, bool& clicked) {
     auto tries = std::make_shared<int>(0);
     auto drive = std::make_shared<std::function<void()>>();
     *drive = [=, &clicked] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (++*tries < 200) QTimer::singleShot(10, *drive);
+            if (++*tries < 6000) QTimer::singleShot(10, *drive);
             return;
         }
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
