@@ -2,7 +2,7 @@
 # libraries which both define a name stops with "multiple definition" only when it needs both
 # object files; when it pulls in one, it quietly takes that one, and code compiled against one
 # class runs with another's members. Quillpad's windows carry the names of Sonavelle's (both
-# have an FrmImportEngine); this check is what keeps such names apart.
+# have an FrmImportEngine): this check makes sure such names stay apart.
 #
 # Over every object file of every library given:
 # - A strong definition (code, data, read-only data, zeroed data), whatever its name, stands in
