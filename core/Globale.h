@@ -2,7 +2,8 @@
 // Globale: the program-wide state, one instance for the whole process (globale()).
 // Start values are those of a fresh process; Main fills the folder values and
 // Settings::load() the values of the settings store. Windows read and write the fields
-// directly, as the procedures of the program have always shared them.
+// directly: they are the variables the program's procedures share, each read and set by
+// several windows, and an accessor per field would only repeat them.
 
 #include <QDateTime>
 #include <QString>

@@ -39,8 +39,9 @@ QString readValue(QSettings& store, const char* name) {
     return v.toString();
 }
 
-// Text to a whole number as the store's readers always did: blanks around, decimals rounded
-// half to even; anything else is no number.
+// Text to a whole number: blanks around are dropped and decimals rounded half to even (the
+// program's one rule for halves), so a value edited by hand with a blank or a fraction still
+// gives a position; anything else is no number.
 std::optional<std::int32_t> wholeNumber(const QString& text) {
     bool ok = false;
     const double d = QLocale::c().toDouble(text.trimmed(), &ok);

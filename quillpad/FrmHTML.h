@@ -1,5 +1,5 @@
 #pragma once
-// "HTML Window": a resizable window holding one list, kept as the program has it.
+// "HTML Window": a resizable window holding one list; nothing in the program shows it.
 
 #include <QWidget>
 

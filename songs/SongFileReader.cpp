@@ -34,7 +34,8 @@ std::string localDateText(time_t seconds) {
     return text;
 }
 
-// The failure of a file that cannot be looked up at all, as the walk has always reported it.
+// The failure of a file that cannot be looked up at all, under the import window's name like
+// the walk's other failures: that window is the one that lists them.
 Error lookUpFailure(int code) { return Error(code, std::strerror(code), errorSource("FrmImportMP3")); }
 
 const std::string& readerSource() {
@@ -91,7 +92,8 @@ void fill(SongRow& row, const MP3FileData& data, std::int64_t modified, const st
     row.set(F::BitRate, m.BitRateText);
     row.set(F::Sample, m.SampleRateText);
     row.set(F::Channels, m.ChannelModeText);
-    // The header's copyright bit replaces the tag's copyright text, as it always has.
+    // The header's copyright bit (" Yes", " No") replaces the tag's copyright text, so that the
+    // column holds one kind of value for every song, tagged or not.
     row.set(F::Copyright, m.CopyrightFlag);
 }
 

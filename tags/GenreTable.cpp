@@ -6,8 +6,9 @@ namespace sv {
 
 namespace {
 
-// The common ID3v1 list with its extension, in the spellings this program has always shown
-// (and stored in libraries), which differ from the published list in a few rows.
+// The common ID3v1 list with its extension, in the spellings the program shows and libraries
+// hold as text: a genre is stored by its name, so another spelling would split one genre into
+// two. They differ from the published list in a few rows.
 const std::array<std::string, GenreTable::kCount>& names() {
     static const std::array<std::string, GenreTable::kCount> table = {
         "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip Hop",

@@ -1,7 +1,8 @@
 # Shared by the folder-import corpus scripts (sourced, not run): the tools they need and the
 # source audio, WAV files of two tones with noise at 44.1 and 22.05 kHz, mono and stereo, that
 # lame then encodes. The corpus scripts differ only in the seed, the lengths and the tones, so
-# that each corpus keeps the audio it always had.
+# that a corpus made again holds the same audio and timings taken on it at different times
+# compare.
 
 # corpus_tools NAME: PY is the python3 carrying python3-mutagen (the system's: a python3
 # earlier on PATH may not), and lame is there; NAME is the script that says otherwise.

@@ -28,7 +28,9 @@ public:
     void readProperties(const PropertyBag& bag) override;
     void writeProperties(PropertyBag& bag) const override;
 
-    // Reading either property redraws the line, as the control always has.
+    // Reading either property redraws the line on the parent's present back colour: the
+    // control draws only when a property is read or set, on loading and saving, and on a
+    // resize, so a form that changed its colour brings its lines along by reading one.
     int LineStyle();
     void setLineStyle(int v);
     uint LineColour();

@@ -54,7 +54,7 @@ QString NumberMask::format(double value, const QString& mask, const QLocale& loc
     const bool negative = value < 0;
     double magnitude = std::fabs(value);
     // Round to the mask's decimals, halves away from zero, so a value typed or stored shows the
-    // same digits as before whatever the locale's own rounding.
+    // same digits under every locale, whatever the locale's own rounding.
     const double scale = std::pow(10.0, parts.maxDecimals);
     magnitude = std::floor(magnitude * scale + 0.5 + 1e-9) / scale;
     QString digits = QString::number(magnitude, 'f', parts.maxDecimals);

@@ -21,7 +21,9 @@ TabLayout::ScrollBox TabLayout::scrollBox(int alignment, int W, int H, int TH, i
         s.rightDown = QRect(k + 4, (TH - k) / 2, k, k);
         s.arrowHalf = int(roundHalfEven(k / 2.0));
     } else if (alongSide(alignment)) {
-        // On the right side the box reaches past the control's right edge, as it always did.
+        // On the right side the box is W wide and reaches past the control's right edge; the
+        // edge clips it to its first SideTabWidth columns, which hold both buttons, so it shows
+        // as wide as the left side's box.
         const int boxWidth = alignment == tsSinistra ? sideTabWidth : W;
         s.box = QRect(alignment == tsSinistra ? 0 : W - sideTabWidth, H - 46, boxWidth, 46);
         s.leftUp = QRect(2, 4, sideTabWidth - 4, 20);

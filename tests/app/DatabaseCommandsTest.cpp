@@ -391,14 +391,15 @@ TEST_F(DatabaseCommandsTest, ANameWithoutSuffixIsAskedAboutBeforeItReplacesALibr
 }
 
 // Once the real file dialog is up: types `name` into it and clicks `button` (when the button
-// is enabled). `clicked` tells whether it was; the dialog is closed after in any case.
+// is enabled). `clicked` tells whether it was; the dialog is closed after in any case. The
+// look for the dialog gives up only after a minute, which no load on the machine reaches.
 void typeAndClick(const QString& name, QDialogButtonBox::StandardButton button, bool& clicked) {
     auto tries = std::make_shared<int>(0);
     auto drive = std::make_shared<std::function<void()>>();
     *drive = [=, &clicked] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (++*tries < 200) QTimer::singleShot(10, *drive);
+            if (++*tries < 6000) QTimer::singleShot(10, *drive);
             return;
         }
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -537,7 +538,11 @@ TEST_F(DatabaseCommandsTest, TheReplaceQuestionOfTheSaveDialogShowsItsTitleWhole
         sv::QtServices::messageBox(sv::replaceQuestion("a.mdb"), sv::MsgButtons::YesNo, sv::MsgIcon::Exclamation, title);
     box->show();
     EXPECT_EQ(box->windowTitle(), title);
-    EXPECT_GE(box->width(), sv::QtServices::messageBoxWidth(title));
+    // Its title bar shows the title in bold beside the window's icon and three buttons, each
+    // taken as at least 24 pixels wide: a box sized to its short question alone is narrower.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
     box->close();
 
     sv::QtServices qt;

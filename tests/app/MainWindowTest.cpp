@@ -210,8 +210,9 @@ TEST_F(MainWindowTest, AnOpenerThatFindsNoProgramIsReportedWhenItEnds) {
     EXPECT_TRUE(desktop.openWithAssociated(song));
     EXPECT_FALSE(desktop.openWithAssociated("relative/song.mp3"));
     qputenv("PATH", path);
-    // QTRY_COMPARE would only return from this function on a miss, which GoogleTest counts as
-    // a pass; the wait is generous because only a message that never comes is the fault.
+    // The opener's failure comes back when its process ends; the wait for it gives up only
+    // after a minute, which no load on the machine reaches. (A Qt test macro would only
+    // return from this function on a miss, which GoogleTest counts as a pass.)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.messages().isEmpty(); }, 60000));
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0], openFailedText(song));

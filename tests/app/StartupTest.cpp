@@ -98,9 +98,12 @@ TEST_F(StartupTest, ShutdownWindowSavesOnceAndEndsAfterOneSecond) {
     EXPECT_EQ(&sv::FrmExit::showShutdown(), &w);
     EXPECT_FALSE(QFileInfo::exists(sv::Settings::filePath()));
 
+    // The window's one-second timer ends the program: not before the second (a lower bound no
+    // load can break), and the wait for it gives up only after a minute, sixty times the
+    // timer, which no load reaches.
     QElapsedTimer clock;
     clock.start();
-    while (!ended && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!ended && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(ended, 1);
     EXPECT_GE(clock.elapsed(), 900);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The time and the peak memory one piece of work costs, for the tests that bound what a
-// control does with hostile input. The bounds these tests set have generous slack: they catch
-// work that grows with the input, not a slow machine.
+// control does with hostile input. They bound the memory, with generous slack, to catch work
+// that grows with the input; the time is only printed, since a loaded machine is slow for no
+// fault.
 
 #include <QElapsedTimer>
 #include <fstream>

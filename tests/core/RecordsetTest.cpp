@@ -357,6 +357,8 @@ TEST_F(RecordsetTest, BeginTransTakesTheWriteLockAndWritesWaitOutAShortOne) {
     sqlite3_busy_timeout(other->handle(), Connection::kBusyTimeoutMs);
 
     // A lock held a moment by another connection is waited out, not reported as a failure.
+    // The moment is 300 ms against the 3 s busy timeout: ten times over, a margin no load
+    // takes a sleeping thread to.
     other->beginTrans();
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

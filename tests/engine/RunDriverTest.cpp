@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <set>
@@ -227,12 +226,18 @@ TEST_F(RunDriverTest, StoppedRunEndsTheSongWithoutSaving) {
     EXPECT_EQ(host.lastButtons(), "buttons 111");
 }
 
+// The stop ends the query page's transfer then and there: the page the server sends after a
+// second never arrives. No low-speed limit could end it first: here it waits 30 s for a byte.
 TEST_F(RunDriverTest, DownloadStoppedByUserEndsQuietly) {
+    HttpLimits limits = web->client().limits();
+    limits.lowSpeedSeconds = 30;
+    web->client().setLimits(limits);
     host.stopAfterPumps = 0;
-    useShippedScript("Sonavelle Songs - Direct Page.txt", {}, "/song?", "/stall?");
-    const auto started = std::chrono::steady_clock::now();
+    useShippedScript("Sonavelle Songs - Direct Page.txt", {}, "/song?title=#MOVIE#", "/stall?1");
     driver->INIZIO_SCRIPT();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_TRUE(web->webError());
+    EXPECT_EQ(web->downloadBytes(), 0);
+    EXPECT_TRUE(page("html.txt").isEmpty());
     EXPECT_TRUE(host.messages.empty()) << host.texts().join("|").toStdString();
     EXPECT_EQ(host.lastButtons(), "buttons 001");
     EXPECT_TRUE(host.fields.isEmpty());

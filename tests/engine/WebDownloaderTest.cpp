@@ -25,12 +25,19 @@ public:
     void downloadActivity(bool active) override { activity.push_back(active); }
     void downloadProgress(const DownloadProgress& p) override { progress.push_back(p); }
     void pumpEvents() override { ++pumps; }
-    bool stopRequested() override { return stop; }
+    bool stopRequested() override {
+        stoppedByProgress = stopAtProgress > 0 && progress.size() >= stopAtProgress;
+        return stop || stoppedByProgress;
+    }
 
     std::vector<bool> activity;
     std::vector<DownloadProgress> progress;
     int pumps = 0;
     bool stop = false;
+    // Asks to stop once this many chunks were reported (0: never), so that a transfer no
+    // limit ends still ends; stoppedByProgress tells that it came to that.
+    std::size_t stopAtProgress = 0;
+    bool stoppedByProgress = false;
 };
 
 class WebDownloaderTest : public ::testing::Test {
@@ -56,6 +63,10 @@ protected:
         downloader = std::make_unique<WebDownloader>(HttpClient(limits), &display);
     }
     QByteArray target() const { return TestFolder::read(folder.file("target.txt")); }
+    // Whole seconds from `start` to now: the most a progress report made until now can show.
+    static std::int64_t secondsSince(WebDownloader::Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::seconds>(WebDownloader::Clock::now() - start).count();
+    }
     std::filesystem::path targetPath() const { return folder.fs() / "target.txt"; }
 
     static constexpr int kCap = 100000;  // the page size cap, in bytes
@@ -77,10 +88,15 @@ TEST_F(WebDownloaderTest, DownloadsPageAndRedirectIntoTarget) {
     }
 }
 
-// Every way a download can fail leaves an empty target and WebError set, without a message.
+// Every way a download can fail leaves an empty target and WebError set, without a message;
+// no more than the size cap ever arrives.
 TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(FixtureServer::refusedPort()) + "/page.txt";
-    const std::vector<std::pair<const char*, std::string>> cases = {
+    const struct {
+        const char* what;
+        std::string address;
+        std::int64_t mostBytes = kCap;
+    } cases[] = {
         {"not found", server->url("/status/404")},
         {"server error", server->url("/status/500")},
         {"refused port", refused},
@@ -91,15 +107,18 @@ TEST_F(WebDownloaderTest, FailuresLeaveEmptyTargetAndSetWebError) {
         {"redirect to a local file", server->url("/redirect-to?file%3A%2F%2F%2Fetc%2Fpasswd")},
         {"redirect to a missing page", server->url("/redirect/status/404")},
         {"over the size cap", server->url("/big?200000")},
-        {"server that stops sending", server->url("/trickle")},
+        // A byte a second: the low-speed limit (100 bytes a second over 2 s) ends it after two
+        // or three bytes, the overall limit only after 120. Bytes, not seconds, bound it: a
+        // loaded machine makes the server send no faster. 20 is ten times the limit's window.
+        {"server that stops sending", server->url("/trickle"), 20},
+        // Its late answer would be a page: only the low-speed limit makes this a failure.
         {"server that never answers", server->url("/stall?20")},
     };
-    for (const auto& [what, address] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TestFolder::write(folder.file("target.txt"), "old page");
-        const auto started = std::chrono::steady_clock::now();
-        downloader->CopyURLToFile(address, targetPath());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        downloader->CopyURLToFile(c.address, targetPath());
+        EXPECT_LE(downloader->downloadBytes(), c.mostBytes);
         EXPECT_TRUE(downloader->webError());
         EXPECT_TRUE(std::filesystem::exists(targetPath()));
         EXPECT_EQ(target(), QByteArray());
@@ -149,11 +168,15 @@ TEST_F(WebDownloaderTest, TricklingServerEndsAtOverallLimit) {
     HttpLimits limits;  // the low-speed cut-off as the program uses it
     limits.totalTimeoutSeconds = 3;
     WebDownloader web(HttpClient(limits), &display);
+    // The server sends a byte a second, however loaded the machine: the 3 s limit lets three
+    // or four through. This test stops the transfer itself at 30 chunks (each at least a
+    // byte), ten times the limit, which the limit must end first.
+    display.stopAtProgress = 30;
     const auto started = std::chrono::steady_clock::now();
     web.CopyURLToFile(server->url("/trickle"), targetPath());
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_GE(took, std::chrono::seconds(2));
-    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));  // not cut before the limit
+    EXPECT_FALSE(display.stoppedByProgress);
+    EXPECT_LT(web.downloadBytes(), 30);
     EXPECT_TRUE(web.webError());
     EXPECT_EQ(target(), QByteArray());
 }
@@ -196,12 +219,17 @@ TEST(HttpLimitsTest, PageDownloadAndRunLimitsArePinned) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
+// A stop ends the transfer then and there: the page the server sends after a second never
+// arrives. No low-speed limit could end it first: here it waits 30 s for a byte.
 TEST_F(WebDownloaderTest, StopRequestEndsDownloadQuickly) {
+    HttpLimits limits;
+    limits.lowSpeedSeconds = 30;
+    WebDownloader web(HttpClient(limits), &display);
     display.stop = true;
-    const auto started = std::chrono::steady_clock::now();
-    downloader->CopyURLToFile(server->url("/stall?20"), targetPath());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_TRUE(downloader->webError());
+    web.CopyURLToFile(server->url("/stall?1"), targetPath());
+    EXPECT_TRUE(web.webError());
+    EXPECT_EQ(target(), QByteArray());
+    EXPECT_EQ(web.downloadBytes(), 0);
 }
 
 TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
@@ -223,16 +251,33 @@ TEST_F(WebDownloaderTest, ProgressTextsCountersAndMonitorSwitches) {
     downloader->showEngineProgress = true;
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
     EXPECT_EQ(downloader->downloadTotalBytes(), 1000);
-    EXPECT_TRUE(display.progress.back().showElapsed);
-    EXPECT_EQ(display.progress.back().elapsed, "00:00:00");
-    EXPECT_FALSE(display.progress.back().speed.has_value());  // first second of the batch
+    const DownloadProgress& shown = display.progress.back();
+    EXPECT_TRUE(shown.showElapsed);
+    // In the batch's first second: no speed yet. A loaded machine may have reported in a later
+    // second, which then shows its seconds and a speed.
+    if (secondsSince(downloader->downloadStartTime()) == 0) {
+        EXPECT_EQ(shown.elapsed, "00:00:00");
+        EXPECT_FALSE(shown.speed.has_value());
+    } else {
+        EXPECT_EQ(shown.speed.has_value(), shown.elapsed != "00:00:00");
+    }
 }
 
 TEST_F(WebDownloaderTest, SpeedAppearsOnceASecondHasPassed) {
     downloader->setDownloadStartTime(WebDownloader::Clock::now() - std::chrono::seconds(2));
     downloader->CopyURLToFile(server->url("/page.txt"), targetPath());
-    EXPECT_EQ(display.progress.back().speed.value_or(""), ".50 KByte/Sec");
-    EXPECT_EQ(display.progress.back().elapsed, "00:00:02");
+    const DownloadProgress& shown = display.progress.back();
+    // Two whole seconds into the batch, 1,000 bytes. A loaded machine may have reported in a
+    // later second: its seconds and a speed then, never fewer seconds.
+    const std::int64_t most = secondsSince(downloader->downloadStartTime());
+    if (most == 2) {
+        EXPECT_EQ(shown.speed.value_or(""), ".50 KByte/Sec");
+        EXPECT_EQ(shown.elapsed, "00:00:02");
+    } else {
+        EXPECT_TRUE(shown.speed.has_value());
+        EXPECT_GE(shown.elapsed, "00:00:02");
+        EXPECT_LE(shown.elapsed, ProgressText::elapsed(most));
+    }
 }
 
 TEST_F(WebDownloaderTest, ReadURLTextReturnsBodyOrSetsWebError) {

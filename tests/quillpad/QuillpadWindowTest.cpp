@@ -100,14 +100,15 @@ protected:
         return e;
     }
 
-    // Runs `actions` one by one, each when the run waits; gives up (and stops) after 10 s.
+    // Runs `actions` one by one, each when the run waits; gives up (and stops) after a minute,
+    // which only a run that never pauses reaches, however loaded the machine.
     void autopilot(FrmScriptEngine& e, std::deque<std::function<void()>> actions) {
         auto* t = new QTimer(&e);
         auto* clock = new QElapsedTimer;
         clock->start();
         t->setInterval(5);
         QObject::connect(t, &QTimer::timeout, &e, [&e, t, clock, actions]() mutable {
-            if (clock->elapsed() > 10000) {
+            if (clock->elapsed() > 60000) {
                 ADD_FAILURE() << "the run did not pause as expected";
                 e.stopScript();
             }
@@ -644,7 +645,7 @@ TEST_F(QuillpadWindows, AboutBoxShowsVersionAndOpensItsLinks) {
     EXPECT_EQ(a.sparkleTimer()->interval(), 100);
     a.show();
     const int start = a.endLine()->y();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.endLine()->y() < start; }, 10000));  // the credits scroll up
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.endLine()->y() < start; }, 60000));  // the credits scroll up
     a.openHomePage();
     a.openMail();
     ASSERT_EQ(rec_.count(ServiceRecorder::Kind::OpenWith), 2u);

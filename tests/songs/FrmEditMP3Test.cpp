@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -768,20 +767,27 @@ TEST_F(FrmEditMP3Test, ASaveDuringAFolderScanGoesThroughAndTheScanCarriesOn) {
     FrmEditMP3* edit = openById(7);
     ASSERT_NE(edit, nullptr);
     edit->setFieldText("TxtTitle", "Saved mid-scan");
-    qint64 saveMillis = -1;
+    // A write that waited for the scan's lock would call the engine's busy handler: here the
+    // handler counts the call and gives up at once instead of waiting out the busy timeout.
+    int lockWaits = 0;
+    const auto countWait = [](void* waits, int) {
+        ++*static_cast<int*>(waits);
+        return 0;
+    };
+    sv::LibraryDatabase& lib = sv::libraryDatabase();
+    const std::vector<sqlite3*> others = {lib.connSongs->handle(), lib.connPlaylist->handle(), lib.connLists->handle(),
+                                          lib.connBuffer->handle(), lib.connWeb->handle()};
+    for (sqlite3* db : others) sqlite3_busy_handler(db, countWait, &lockWaits);
     bool scanning = false;
     // The click arrives while the scan lets window events through, its batch open.
     QTimer::singleShot(0, edit, [&] {
         scanning = scan.isScanning();
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(edit->control("CmdApply"), Qt::LeftButton);
-        saveMillis = clock.elapsed();
     });
     scan.StartClick();
+    for (sqlite3* db : others) sqlite3_busy_timeout(db, sv::db::Connection::kBusyTimeoutMs);
     EXPECT_TRUE(scanning);
-    EXPECT_GE(saveMillis, 0);
-    EXPECT_LT(saveMillis, 2000);  // no wait for the other connection's lock
+    EXPECT_EQ(lockWaits, 0);  // no wait for the other connection's lock
     EXPECT_EQ(recorder.messages(), QStringList{"Import Complete"});
     EXPECT_EQ(stored(7, "Title").toString(), "Saved mid-scan");
     for (int id = 33; id <= 38; ++id) EXPECT_TRUE(stored(id, "File").toString().startsWith(songs + "/")) << id;

@@ -90,8 +90,8 @@ TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
 }
 
 // An ID another entry has is refused, whether typed for a change or for a new entry; an
-// entry keeps its own ID. Entries that already share an ID (a library written before the
-// check) are each changed and deleted on their own.
+// entry keeps its own ID. Entries that already share an ID (a library any other program
+// wrote, without this check) are each changed and deleted on their own.
 TEST_F(LookupListTest, AnIdAnotherEntryHasIsRefusedAndEntriesAreAddressedByTheirKey) {
     exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Happy'), (1, 'Melancholic')");
     LookupList mood = list("Mood");

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -370,29 +371,45 @@ TEST_F(MusicImporterTest, RowsAreWrittenInBatchesAndAllCommittedAtTheEnd) {
 }
 
 TEST_F(MusicImporterTest, ARunCheckpointsTheLogRarelyAndGivesTheConnectionItsSettingBack) {
-    // During a run the import connection copies its log into the library file only every
-    // few thousand pages (not every 1,000 pages, every batch or two); after it, the setting the
-    // connection had is back.
-    for (int i = 0; i < 4; ++i) make(QString("s%1.mp3").arg(i));
-    const auto autoCheckpoint = [&] {
+    // A run leaves the library file itself alone while its log grows past the engine's 1,000
+    // pages (where the engine would copy the log into the file every batch or two); the run's
+    // end copies the log in; after the run the connection has its own setting back. A row a
+    // batch: 150 songs make well over 1,000 pages of log and well under several thousand.
+    constexpr int kSongs = 150;
+    for (int i = 0; i < kSongs; ++i) make(QString("s%1.mp3").arg(i));
+    const auto pragma = [&](const char* sql) {
         sqlite3_stmt* st = nullptr;
-        int pages = -1;
-        if (sqlite3_prepare_v2(lib.connection->handle(), "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+        int value = -1;
+        if (sqlite3_prepare_v2(lib.connection->handle(), sql, -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
-            pages = sqlite3_column_int(st, 0);
+            value = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
-        return pages;
+        return value;
+    };
+    const qint64 frameBytes = pragma("PRAGMA page_size") + 24;  // a page and its frame header
+    const auto libraryFile = [&] {
+        QFile f(lib.libraryPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     sqlite3_wal_autocheckpoint(lib.connection->handle(), 700);
+    const QByteArray before = libraryFile();
     MusicImporter importer(lib.connection);
-    importer.setBatchLimits(2, 100000);
-    std::vector<int> during;
-    importer.setPump([&] { during.push_back(autoCheckpoint()); });
+    importer.setBatchLimits(1, 100000);
+    qint64 logPages = 0;
+    int fileWrites = 0;
+    QByteArray seen = before;
+    importer.setPump([&] {
+        logPages = std::max(logPages, (QFileInfo(lib.libraryPath() + "-wal").size() - 32) / frameBytes);
+        const QByteArray now = libraryFile();
+        if (now != seen) ++fileWrites;
+        seen = now;
+    });
     importer.run({lib.songs()});
-    ASSERT_EQ(during.size(), 4u);
-    for (const int pages : during) EXPECT_EQ(pages, sv::ImportStore::kRunCheckpointPages);
-    EXPECT_EQ(autoCheckpoint(), 700);
-    EXPECT_EQ(lib.rows().size(), 4u);
+    ASSERT_GT(logPages, 1000);
+    EXPECT_EQ(fileWrites, 0) << logPages << " pages of log";
+    EXPECT_NE(libraryFile(), before);
+    EXPECT_EQ(pragma("PRAGMA wal_autocheckpoint"), 700);
+    EXPECT_EQ(lib.rows().size(), std::size_t(kSongs));
 }
 
 TEST_F(MusicImporterTest, LinkLoopsAndRepeatedFoldersAreWalkedOnce) {

@@ -77,7 +77,7 @@ TEST(LyricsTextTest, TagsAreStripped) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(LyricsText::STRIP_HTML_TAGS(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected));
     }
-    // Far past the 32,766 characters the tag remover was once limited to.
+    // Far past 32,767 characters, where a position kept in 16 bits would wrap around.
     const QString longText = QStringLiteral("<b>x</b>").repeated(20000);
     EXPECT_EQ(LyricsText::STRIP_HTML_TAGS(longText), QString(20000, u'x'));
 }

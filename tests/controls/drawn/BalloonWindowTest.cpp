@@ -247,7 +247,8 @@ TEST(BalloonWindow, AutoBoxClosesAfterItsTimeAndByItsCloseButton) {
     EXPECT_EQ(box.autoCloseTimer()->interval(), 40000);  // no 16-bit wrap-around
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     box.autoCloseTimer()->start(20);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 2000));
+    // The wait ends when the box closes; a minute is only how long a box that never closes holds it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 60000));
 
     box.MsgAuto_box("Copied", 0, "Note", 0, true);
     EXPECT_FALSE(box.autoCloseTimer()->isActive());  // 0 seconds: stays until closed

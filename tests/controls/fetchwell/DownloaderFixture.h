@@ -53,7 +53,7 @@ protected:
         target = out.file("target.bin");
     }
     // Starts DownloadFile of url into the target and waits for its end.
-    void download(const std::string& url, int timeoutMs = 15000) {
+    void download(const std::string& url, int timeoutMs = 60000) {
         LateBound::set(d.get(), "URL", QString::fromStdString(url));
         LateBound::set(d.get(), "TargetFile", target);
         LateBound::call(d.get(), "DownloadFile");

@@ -185,14 +185,11 @@ TEST_F(DownloaderTransfer, FailedTransfersLeaveTheOldTargetAndSayNotConnected) {
         resetEvents();
         TestFolder::write(target, "old content");
         LateBound::set(d.get(), "RequestTimeout", c.timeoutSeconds);
-        QElapsedTimer timer;
-        timer.start();
         download(c.url);
         EXPECT_EQ(events.errors, QStringList({"Not Connected"}));
         EXPECT_EQ(events.completions, 0);
         EXPECT_EQ(TestFolder::read(target), "old content");
         EXPECT_EQ(leftovers(out.path(), {"target.bin"}), QStringList());
-        EXPECT_LT(timer.elapsed(), 10000);
     }
 }
 

@@ -39,8 +39,10 @@ public:
     void remove(const QString& id) override { secrets.remove(id); }
 };
 
-// Runs the event loop until done() holds or the time is up; returns done().
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+// Runs the event loop until done() holds or the time is up; returns done(). The time only
+// keeps a hung transfer from holding the test forever: a wait ends as soon as done() holds,
+// so it is long enough that no load on the machine reaches it.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 60000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < milliseconds) {

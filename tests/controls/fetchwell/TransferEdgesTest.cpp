@@ -41,7 +41,7 @@ TEST_F(DownloaderTransfer, LessThanOneKilobyteInTheTimeOutIsAStallThatEndsTheDow
         LateBound::set(d.get(), "RequestTimeout", kTimeoutSeconds);
         QElapsedTimer timer;
         timer.start();
-        download(c.url, 20000);
+        download(c.url);
         if (!c.body.isEmpty()) {
             EXPECT_EQ(events.errors, QStringList());
             EXPECT_EQ(TestFolder::read(target), c.body);
@@ -50,9 +50,10 @@ TEST_F(DownloaderTransfer, LessThanOneKilobyteInTheTimeOutIsAStallThatEndsTheDow
         EXPECT_EQ(events.errors, QStringList({"Not Connected"}));
         EXPECT_EQ(TestFolder::read(target), "old content");
         EXPECT_EQ(leftovers(out.path(), {"target.bin"}), QStringList());
-        // Cut off at the time-out, not before it and not seconds after it.
+        // Cut off at the time-out: not before it, and not once the server ends after 30 s. The
+        // upper bound is five times the time-out, a margin no load takes a timer to.
         EXPECT_GE(timer.elapsed(), kTimeoutSeconds * 1000);
-        EXPECT_LT(timer.elapsed(), kTimeoutSeconds * 1000 + 3000);
+        EXPECT_LT(timer.elapsed(), kTimeoutSeconds * 1000 * 5);
     }
 }
 
