@@ -443,17 +443,21 @@ TEST(ProgressBarDrawing, ASystemRepaintRedrawsTheFaceAtOnceAndAHostsLaterDrawing
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
                 break;
             }
-            QApplication::processEvents();
-            EXPECT_EQ(shownOnScreen(control), face);
+            // Under a real window system the screen gets the window some time after the restore.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shownOnScreen(control) == face; }));
             // A line across row 12: that row shows it, every other row the face.
+            const auto sameRow = [&](const QImage& shown, int y) {
+                return std::equal(shown.constScanLine(y), shown.constScanLine(y) + shown.bytesPerLine(),
+                                  face.constScanLine(y));
+            };
             ASSERT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 12, 75, 12, dc, 0x0000FF}), 0);
-            const QImage after = shownOnScreen(control);
+            QImage after;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                after = shownOnScreen(control);
+                return after.size() == face.size() && !sameRow(after, 12);
+            }));
             ASSERT_EQ(after.size(), face.size());
-            for (int y = 0; y < face.height(); ++y) {
-                const bool same = std::equal(after.constScanLine(y), after.constScanLine(y) + after.bytesPerLine(),
-                                             face.constScanLine(y));
-                EXPECT_EQ(same, y != 12) << "row " << y;
-            }
+            for (int y = 0; y < face.height(); ++y) EXPECT_EQ(sameRow(after, y), y != 12) << "row " << y;
         }
     }
 }
