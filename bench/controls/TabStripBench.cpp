@@ -2,16 +2,17 @@
 // (AutoSize) or not, with a number of tabs (3 unless given), of which the first ones (1 unless
 // given) each hold their own caption of 100,000 characters (or the length given). Each case runs
 // in a fresh process and times, through the shown widget:
-//   set      setting the long captions, each followed by the repaint
-//   open     a strip made anew from the properties the first one stored, shown and painted,
-//            as a stored form opens
+//   open     a strip made from stored properties with those captions, shown and painted, as a
+//            stored form opens (first, before anything in the process has measured a caption)
+//   set      setting the long captions on a strip shown with short ones, each followed by the
+//            repaint
 //   redraw   DrawTab and the repaint of the strip with its scroll box
 //   move     the pointer moved to the next of the points that change what is lit (over each
 //            scroll button, the first tab and the body, where the control shows them),
 //            delivered to the widget under it with its leave and enter, then the repaint
 //   key      an arrow key pressed and released (down and up in turn), then the repaint
 // and the growth of the process's peak resident size from the strip with short captions,
-// shown and painted, to the end of the case (before the stored form opens). It prints each
+// shown and painted, to the end of the case. It prints each
 // case's medians over the iterations, and with several rounds the medians of the rounds (the
 // cases alternate within each round).
 //
@@ -122,6 +123,39 @@ int runCase(int argc, char** argv) {
     const int length = argc > 6 ? std::max(1, std::atoi(argv[6])) : 100000;
     const int longTabs = argc > 7 ? std::clamp(std::atoi(argv[7]), 1, tabs) : 1;
 
+    // Each long caption its own text: a word, the tab's number, then words. The stored strip's
+    // captions begin with another word, so that setting the captions measures them anew.
+    const auto longCaptions = [&](const QString& first) {
+        std::vector<QString> captions;
+        for (int i = 1; i <= longTabs; ++i) {
+            QString caption = QStringLiteral("%1 %2 ").arg(first).arg(i);
+            caption.reserve(length + 16);
+            while (caption.size() < length) caption += QStringLiteral("Caption words ");
+            caption.truncate(length);
+            captions.push_back(caption);
+        }
+        return captions;
+    };
+    const std::vector<QString> stored = longCaptions(QStringLiteral("Stored"));
+    sv::PropertyBag bag;
+    bag.write("Alignment", side);
+    bag.write("SelectedTab", 1);
+    bag.write("NumberOfTabs", tabs);
+    for (int i = 1; i <= tabs; ++i) {
+        bag.write(QStringLiteral("AutoSize%1").arg(i), autoSize);
+        bag.write(QStringLiteral("TabWidth%1").arg(i), 60);
+        bag.write(QStringLiteral("TabText%1").arg(i),
+                  i <= longTabs ? stored[std::size_t(i - 1)] : QStringLiteral("Tab%1").arg(i));
+        bag.write(QStringLiteral("TabEnabled%1").arg(i), true);
+    }
+    const double open = timedMs([&] {
+        XpTabStrip opened;
+        placed(opened);
+        opened.readProperties(bag);
+        if (shown(opened)) opened.repaint();
+    });
+    const std::vector<QString> captions = longCaptions(QStringLiteral("Tab"));
+
     XpTabStrip strip;
     placed(strip);
     strip.initProperties();
@@ -133,15 +167,6 @@ int runCase(int argc, char** argv) {
         return 1;
     }
     strip.repaint();
-    // Each long caption its own text: the tab's number, then words.
-    std::vector<QString> captions;
-    for (int i = 1; i <= longTabs; ++i) {
-        QString caption = QStringLiteral("Tab %1 ").arg(i);
-        caption.reserve(length + 16);
-        while (caption.size() < length) caption += QStringLiteral("Caption words ");
-        caption.truncate(length);
-        captions.push_back(caption);
-    }
     const long before = statusKiB("VmHWM:");
 
     const double set = timedMs([&] {
@@ -189,15 +214,6 @@ int runCase(int argc, char** argv) {
         key.push_back(k);
     }
     const long peak = statusKiB("VmHWM:") - before;
-    sv::PropertyBag bag;
-    strip.writeProperties(bag);
-    strip.hide();
-    const double open = timedMs([&] {
-        XpTabStrip stored;
-        placed(stored);
-        stored.readProperties(bag);
-        if (shown(stored)) stored.repaint();
-    });
     std::printf("set %.3f open %.3f redraw %.3f move %.3f key %.3f peak %ld\n", set, open, median(redraw),
                 median(move), median(key), peak);
     return 0;
