@@ -62,6 +62,26 @@ int main(int argc, char** argv) {
         v->addWidget(s);
         grid->addWidget(box, 2, 0, 1, 2);
     }
+    // A strip whose ten tabs each have their own caption of 100,000 characters, sized to them:
+    // arrow keys and the pointer over it answer at once.
+    {
+        auto* box = new QWidget(&window);
+        auto* v = new QVBoxLayout(box);
+        v->addWidget(new QLabel("tsAlto, 300 x 60, ten captions of 100,000 characters", box));
+        auto* s = new XpTabStrip(box);
+        s->setSite(std::make_shared<SimpleSite>("ten"));
+        s->setFixedSize(300, 60);
+        s->initProperties();
+        s->setAlignment(tsAlto);
+        QString words;
+        while (words.size() < 100000) words += " Caption words";
+        for (int i = 1; i <= 10; ++i) {
+            if (i > 1) s->AddTab(60, {}, true, true);
+            s->setTabCaption(i, (QStringLiteral("Tab %1").arg(i) + words).left(100000));
+        }
+        v->addWidget(s);
+        grid->addWidget(box, 2, 2);
+    }
     // A hot tab on each strip, and the focus on the first.
     for (XpTabStrip* s : strips) {
         const TabRect r = s->tabRect(4);
