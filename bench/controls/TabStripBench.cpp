@@ -1,4 +1,4 @@
-// A tab strip of 40 x 30 pixels as a host shows it, on each side, sized to its captions
+// A tab strip of 40 x 30 pixels (or the size given) as a host shows it, on each side, sized to its captions
 // (AutoSize) or not, with a number of tabs (3 unless given), of which the first ones (1 unless
 // given) each hold their own caption of 100,000 characters (or the length given). Each case runs
 // in a fresh process and times, through the shown widget:
@@ -17,11 +17,14 @@
 // cases alternate within each round).
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/tabstrip_bench [rounds] [tabs] [iterations] [length]
-//          [long tabs] [sides]
-//      (defaults 3, 3, 9, 100000, 1, 0123: the sides as digits, 0 top, 1 left, 2 right, 3 bottom)
+//          [long tabs] [sides] [width] [height]
+//      (defaults 3, 3, 9, 100000, 1, 0123, 40, 30: the sides as digits, 0 top, 1 left, 2 right,
+//      3 bottom)
 //      Ten or a hundred tabs each with its own long caption:
 //          tabstrip_bench 3 10 9 100000 10        tabstrip_bench 1 100 3 100000 100
+//      Ten tabs 60 pixels wide, all shown: tabstrip_bench 3 10 9 100000 10 0123 700 300
 // A case alone: tabstrip_bench --case <side 0..3> <autosize 0|1> <tabs> <iterations> <length> <long tabs>
+//                                     <width> <height>
 
 #include "controls/host/PropertyBag.h"
 #include "controls/host/SimpleSite.h"
@@ -109,9 +112,9 @@ bool shown(XpTabStrip& strip) {
     return strip.testAttribute(Qt::WA_Mapped);
 }
 
-void placed(XpTabStrip& strip) {
+void placed(XpTabStrip& strip, QSize size) {
     strip.setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Strip")));
-    strip.resize(40, 30);
+    strip.resize(size);
 }
 
 int runCase(int argc, char** argv) {
@@ -122,6 +125,7 @@ int runCase(int argc, char** argv) {
     const int iterations = std::max(1, std::atoi(argv[5]));
     const int length = argc > 6 ? std::max(1, std::atoi(argv[6])) : 100000;
     const int longTabs = argc > 7 ? std::clamp(std::atoi(argv[7]), 1, tabs) : 1;
+    const QSize size(argc > 9 ? std::max(1, std::atoi(argv[8])) : 40, argc > 9 ? std::max(1, std::atoi(argv[9])) : 30);
 
     // Each long caption its own text: a word, the tab's number, then words. The stored strip's
     // captions begin with another word, so that setting the captions measures them anew.
@@ -150,14 +154,14 @@ int runCase(int argc, char** argv) {
     }
     const double open = timedMs([&] {
         XpTabStrip opened;
-        placed(opened);
+        placed(opened, size);
         opened.readProperties(bag);
         if (shown(opened)) opened.repaint();
     });
     const std::vector<QString> captions = longCaptions(QStringLiteral("Tab"));
 
     XpTabStrip strip;
-    placed(strip);
+    placed(strip, size);
     strip.initProperties();
     strip.setAlignment(side);
     strip.setAutoSize(1, autoSize);
@@ -234,6 +238,8 @@ int main(int argc, char** argv) {
     const int length = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100000;
     const int longTabs = argc > 5 ? std::clamp(std::atoi(argv[5]), 1, tabs) : 1;
     const std::string sides = argc > 6 ? argv[6] : "0123";
+    const int width = argc > 8 ? std::max(1, std::atoi(argv[7])) : 40;
+    const int height = argc > 8 ? std::max(1, std::atoi(argv[8])) : 30;
     std::map<std::pair<int, int>, Figures> figures;
     for (int round = 0; round < rounds; ++round) {
         for (int autoSize : {1, 0}) {
@@ -242,7 +248,8 @@ int main(int argc, char** argv) {
                 QProcess pass;
                 pass.start(QString::fromLocal8Bit(argv[0]),
                            {"--case", QString::number(side), QString::number(autoSize), QString::number(tabs),
-                            QString::number(iterations), QString::number(length), QString::number(longTabs)});
+                            QString::number(iterations), QString::number(length), QString::number(longTabs),
+                            QString::number(width), QString::number(height)});
                 if (!pass.waitForFinished(-1) || pass.exitCode() != 0) {
                     std::fprintf(stderr, "case %s %d failed: %s\n", kSides[side], autoSize,
                                  pass.readAllStandardError().constData());
@@ -270,8 +277,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("medians of %d rounds, %d tabs, 40 x 30, %d caption(s) of %d characters:\n", rounds, tabs, longTabs,
-                length);
+    std::printf("medians of %d rounds, %d tabs, %d x %d, %d caption(s) of %d characters:\n", rounds, tabs, width,
+                height, longTabs, length);
     for (const auto& [c, f] : figures)
         std::printf("%-6s autosize %d: set %9.3f ms  open %9.3f ms  redraw %9.3f ms  move %9.3f ms  key %9.3f ms  "
                     "peak +%.0f KiB\n",

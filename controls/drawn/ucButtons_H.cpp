@@ -661,7 +661,8 @@ void ucButtons_H::showEvent(QShowEvent* e) {
     // Shown, also with its window restored: the face is drawn anew now, as the system may not
     // paint the button then, and a host's drawing after the show stays.
     askSystemRepaint();
-    if (site().userMode() && site().displayAsDefault() && s_.showFocusRect) s_.set(DrawnButtonState::DefaultLook, true);
+    if (site().userMode() && site().displayAsDefault() && s_.showFocusRect)
+        s_.set(DrawnButtonState::DefaultLook, true);
     delay_ = false;
     redraw();
 }

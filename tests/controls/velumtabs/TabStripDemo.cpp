@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         ->setTabCaption(1, words.left(100000));
     // A strip whose ten tabs each have their own caption of 100,000 characters, sized to them:
     // arrow keys and the pointer over it answer at once.
-    XpTabStrip* ten = labelled("tsAlto, 300 x 60, ten captions of 100,000 characters", "ten", {300, 60}, tsAlto, 2, 2, 1);
+    XpTabStrip* ten =
+        labelled("tsAlto, 300 x 60, ten captions of 100,000 characters", "ten", {300, 60}, tsAlto, 2, 2, 1);
     for (int i = 1; i <= 10; ++i) {
         if (i > 1) ten->AddTab(60, {}, true, true);
         ten->setTabCaption(i, (QStringLiteral("Tab %1 ").arg(i) + words).left(100000));

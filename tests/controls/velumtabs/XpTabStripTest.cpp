@@ -393,7 +393,8 @@ TEST(XpTabStrip, EachLongCaptionIsMeasuredOnceHoweverManyTabsHaveOne) {
     constexpr qsizetype kLength = 20000;
     for (const int tabs : {10, 100}) for (const bool autoSize : {true, false})
         for (int side : {tsAlto, tsSinistra, tsDestra, tsBasso}) {
-            SCOPED_TRACE(QStringLiteral("%1 tabs, side %2, auto size %3").arg(tabs).arg(side).arg(autoSize).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 tabs, side %2, auto size %3").arg(tabs).arg(side).arg(autoSize).toStdString());
             const PropertyBag bag = longCaptionStrip(tabs, kLength, side, autoSize);
             const qint64 beforeOpen = mXPWells::LaidOutCharacters();
             auto s = autoSize ? ctl::loaded<XpTabStrip>(bag, 40, 30) : ctl::loaded<XpTabStrip>(bag, 700, 300);
