@@ -1,20 +1,32 @@
-// A tab strip of 40 x 30 pixels whose first tab holds a caption of 100,000 characters, as a
-// host shows it, on each side, sized to its caption (AutoSize) or not, with a number of tabs
-// (3 unless given). Each case runs in a fresh process and times, through the shown widget:
+// A tab strip of 40 x 30 pixels (or the size given) as a host shows it, on each side, sized to its captions
+// (AutoSize) or not, with a number of tabs (3 unless given), of which the first ones (1 unless
+// given) each hold their own caption of 100,000 characters (or the length given). Each case runs
+// in a fresh process and times, through the shown widget:
+//   open     a strip made from stored properties with those captions, shown and painted, as a
+//            stored form opens (first, before anything in the process has measured a caption)
+//   set      setting the long captions on a strip shown with short ones, each followed by the
+//            repaint
 //   redraw   DrawTab and the repaint of the strip with its scroll box
 //   move     the pointer moved to the next of the points that change what is lit (over each
 //            scroll button, the first tab and the body, where the control shows them),
 //            delivered to the widget under it with its leave and enter, then the repaint
 //   key      an arrow key pressed and released (down and up in turn), then the repaint
 // and the growth of the process's peak resident size from the strip with short captions,
-// shown and painted, to the end of the case. It prints each case's medians over the
-// iterations, and with several rounds the medians of the rounds (the cases alternate within
-// each round).
+// shown and painted, to the end of the case. It prints each
+// case's medians over the iterations, and with several rounds the medians of the rounds (the
+// cases alternate within each round).
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/tabstrip_bench [rounds] [tabs] [iterations]
-//      (defaults 3, 3, 9)
-// A case alone: tabstrip_bench --case <side 0..3> <autosize 0|1> <tabs> <iterations>
+// Run: QT_QPA_PLATFORM=offscreen build/bench/tabstrip_bench [rounds] [tabs] [iterations] [length]
+//          [long tabs] [sides] [width] [height]
+//      (defaults 3, 3, 9, 100000, 1, 0123, 40, 30: the sides as digits, 0 top, 1 left, 2 right,
+//      3 bottom)
+//      Ten or a hundred tabs each with its own long caption:
+//          tabstrip_bench 3 10 9 100000 10        tabstrip_bench 1 100 3 100000 100
+//      Ten tabs 60 pixels wide, all shown: tabstrip_bench 3 10 9 100000 10 0123 700 300
+// A case alone: tabstrip_bench --case <side 0..3> <autosize 0|1> <tabs> <iterations> <length> <long tabs>
+//                                     <width> <height>
 
+#include "controls/host/PropertyBag.h"
 #include "controls/host/SimpleSite.h"
 #include "controls/velumtabs/XpTabStrip.h"
 
@@ -92,36 +104,80 @@ double timedMs(Work&& work) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Shows the strip and waits until the window system has mapped it: only then does a repaint
+// paint.
+bool shown(XpTabStrip& strip) {
+    strip.show();
+    for (int i = 0; i < 1000 && !strip.testAttribute(Qt::WA_Mapped); ++i) QApplication::processEvents();
+    return strip.testAttribute(Qt::WA_Mapped);
+}
+
+void placed(XpTabStrip& strip, QSize size) {
+    strip.setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Strip")));
+    strip.resize(size);
+}
+
 int runCase(int argc, char** argv) {
     QApplication app(argc, argv);
     const int side = std::atoi(argv[2]);
     const bool autoSize = std::atoi(argv[3]) != 0;
-    const int tabs = std::clamp(std::atoi(argv[4]), 1, 10);
+    const int tabs = std::clamp(std::atoi(argv[4]), 1, 1000);
     const int iterations = std::max(1, std::atoi(argv[5]));
+    const int length = argc > 6 ? std::max(1, std::atoi(argv[6])) : 100000;
+    const int longTabs = argc > 7 ? std::clamp(std::atoi(argv[7]), 1, tabs) : 1;
+    const QSize size(argc > 9 ? std::max(1, std::atoi(argv[8])) : 40, argc > 9 ? std::max(1, std::atoi(argv[9])) : 30);
+
+    // Each long caption its own text: a word, the tab's number, then words. The stored strip's
+    // captions begin with another word, so that setting the captions measures them anew.
+    const auto longCaptions = [&](const QString& first) {
+        std::vector<QString> captions;
+        for (int i = 1; i <= longTabs; ++i) {
+            QString caption = QStringLiteral("%1 %2 ").arg(first).arg(i);
+            caption.reserve(length + 16);
+            while (caption.size() < length) caption += QStringLiteral("Caption words ");
+            caption.truncate(length);
+            captions.push_back(caption);
+        }
+        return captions;
+    };
+    const std::vector<QString> stored = longCaptions(QStringLiteral("Stored"));
+    sv::PropertyBag bag;
+    bag.write("Alignment", side);
+    bag.write("SelectedTab", 1);
+    bag.write("NumberOfTabs", tabs);
+    for (int i = 1; i <= tabs; ++i) {
+        bag.write(QStringLiteral("AutoSize%1").arg(i), autoSize);
+        bag.write(QStringLiteral("TabWidth%1").arg(i), 60);
+        bag.write(QStringLiteral("TabText%1").arg(i),
+                  i <= longTabs ? stored[std::size_t(i - 1)] : QStringLiteral("Tab%1").arg(i));
+        bag.write(QStringLiteral("TabEnabled%1").arg(i), true);
+    }
+    const double open = timedMs([&] {
+        XpTabStrip opened;
+        placed(opened, size);
+        opened.readProperties(bag);
+        if (shown(opened)) opened.repaint();
+    });
+    const std::vector<QString> captions = longCaptions(QStringLiteral("Tab"));
 
     XpTabStrip strip;
-    strip.setSite(std::make_shared<sv::SimpleSite>(QStringLiteral("Strip")));
-    strip.resize(40, 30);
+    placed(strip, size);
     strip.initProperties();
     strip.setAlignment(side);
     strip.setAutoSize(1, autoSize);
     for (int i = 2; i <= tabs; ++i) strip.AddTab(60, QStringLiteral("Tab%1").arg(i), true, autoSize);
-    strip.show();
-    // The window is shown once the window system has mapped it; only then does a repaint paint.
-    for (int i = 0; i < 1000 && !strip.testAttribute(Qt::WA_Mapped); ++i) QApplication::processEvents();
-    if (!strip.testAttribute(Qt::WA_Mapped)) {
+    if (!shown(strip)) {
         std::fprintf(stderr, "the strip was not shown\n");
         return 1;
     }
     strip.repaint();
-    QString huge;
-    while (huge.size() < 100000) huge += QStringLiteral("Caption words ");
-    huge.truncate(100000);
     const long before = statusKiB("VmHWM:");
 
     const double set = timedMs([&] {
-        strip.setTabCaption(1, huge);
-        strip.repaint();
+        for (int i = 1; i <= longTabs; ++i) {
+            strip.setTabCaption(i, captions[std::size_t(i - 1)]);
+            strip.repaint();
+        }
     });
     Pointer pointer(&strip);
     std::vector<QPoint> points;
@@ -161,13 +217,14 @@ int runCase(int argc, char** argv) {
         move.push_back(m);
         key.push_back(k);
     }
-    std::printf("set %.3f redraw %.3f move %.3f key %.3f peak %ld\n", set, median(redraw), median(move), median(key),
-                statusKiB("VmHWM:") - before);
+    const long peak = statusKiB("VmHWM:") - before;
+    std::printf("set %.3f open %.3f redraw %.3f move %.3f key %.3f peak %ld\n", set, open, median(redraw),
+                median(move), median(key), peak);
     return 0;
 }
 
 struct Figures {
-    std::vector<double> set, redraw, move, key, peak;
+    std::vector<double> set, open, redraw, move, key, peak;
 };
 
 }  // namespace
@@ -176,46 +233,56 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 6 && std::string(argv[1]) == "--case") return runCase(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const int tabs = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 10) : 3;
+    const int tabs = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 1000) : 3;
     const int iterations = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const int length = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100000;
+    const int longTabs = argc > 5 ? std::clamp(std::atoi(argv[5]), 1, tabs) : 1;
+    const std::string sides = argc > 6 ? argv[6] : "0123";
+    const int width = argc > 8 ? std::max(1, std::atoi(argv[7])) : 40;
+    const int height = argc > 8 ? std::max(1, std::atoi(argv[8])) : 30;
     std::map<std::pair<int, int>, Figures> figures;
     for (int round = 0; round < rounds; ++round) {
         for (int autoSize : {1, 0}) {
             for (int side = 0; side < 4; ++side) {
+                if (sides.find(char('0' + side)) == std::string::npos) continue;
                 QProcess pass;
                 pass.start(QString::fromLocal8Bit(argv[0]),
                            {"--case", QString::number(side), QString::number(autoSize), QString::number(tabs),
-                            QString::number(iterations)});
+                            QString::number(iterations), QString::number(length), QString::number(longTabs),
+                            QString::number(width), QString::number(height)});
                 if (!pass.waitForFinished(-1) || pass.exitCode() != 0) {
                     std::fprintf(stderr, "case %s %d failed: %s\n", kSides[side], autoSize,
                                  pass.readAllStandardError().constData());
                     return 1;
                 }
                 const std::string out = pass.readAllStandardOutput().toStdString();
-                double set = 0, redraw = 0, move = 0, key = 0;
+                double set = 0, open = 0, redraw = 0, move = 0, key = 0;
                 long peak = 0;
-                if (std::sscanf(out.c_str(), "set %lf redraw %lf move %lf key %lf peak %ld", &set, &redraw, &move, &key,
-                                &peak) != 5) {
+                if (std::sscanf(out.c_str(), "set %lf open %lf redraw %lf move %lf key %lf peak %ld", &set, &open,
+                                &redraw, &move, &key, &peak) != 6) {
                     std::fprintf(stderr, "case %s %d: %s\n", kSides[side], autoSize, out.c_str());
                     return 1;
                 }
                 Figures& f = figures[{side, autoSize}];
                 f.set.push_back(set);
+                f.open.push_back(open);
                 f.redraw.push_back(redraw);
                 f.move.push_back(move);
                 f.key.push_back(key);
                 f.peak.push_back(double(peak));
-                std::printf("round %d %-6s autosize %d: set %9.3f ms  redraw %9.3f ms  move %9.3f ms  key %9.3f ms  "
-                            "peak +%ld KiB\n",
-                            round + 1, kSides[side], autoSize, set, redraw, move, key, peak);
+                std::printf("round %d %-6s autosize %d: set %9.3f ms  open %9.3f ms  redraw %9.3f ms  move %9.3f ms  "
+                            "key %9.3f ms  peak +%ld KiB\n",
+                            round + 1, kSides[side], autoSize, set, open, redraw, move, key, peak);
                 std::fflush(stdout);
             }
         }
     }
-    std::printf("medians of %d rounds, %d tabs, 40 x 30, caption of 100,000 characters:\n", rounds, tabs);
+    std::printf("medians of %d rounds, %d tabs, %d x %d, %d caption(s) of %d characters:\n", rounds, tabs, width,
+                height, longTabs, length);
     for (const auto& [c, f] : figures)
-        std::printf("%-6s autosize %d: set %9.3f ms  redraw %9.3f ms  move %9.3f ms  key %9.3f ms  peak +%.0f KiB\n",
-                    kSides[c.first], c.second, median(f.set), median(f.redraw), median(f.move), median(f.key),
-                    median(f.peak));
+        std::printf("%-6s autosize %d: set %9.3f ms  open %9.3f ms  redraw %9.3f ms  move %9.3f ms  key %9.3f ms  "
+                    "peak +%.0f KiB\n",
+                    kSides[c.first], c.second, median(f.set), median(f.open), median(f.redraw), median(f.move),
+                    median(f.key), median(f.peak));
     return 0;
 }

@@ -43,9 +43,13 @@ public:
     virtual void showDrawing() = 0;
 
 protected:
-    // A repaint the system asks for (the control shown or resized) draws the whole control
-    // anew, over whatever hosts drew into its surface; any other paint shows the surface as it
-    // is. The controls note the ask where it happens and take it at their next paint.
+    // A repaint the system asks for (the control shown, also when its window comes back from
+    // being minimized, or resized) draws the whole control anew right then, over whatever
+    // hosts drew into its surface; any paint after it shows the surface as it is, with what
+    // hosts drew since. The system does not always paint after such an ask (a restored window
+    // shows what it held), so a repaint left for the next paint would fall on a host's next
+    // drawing. A control notes the ask and pays it at once; only when it cannot draw then (a
+    // delayed run of changes) does its next paint pay it.
     void askSystemRepaint() { systemRepaintAsked_ = true; }
     // Whether a system repaint is owed; a full redraw pays it.
     bool systemRepaintOwed() const { return systemRepaintAsked_; }

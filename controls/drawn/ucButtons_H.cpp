@@ -658,16 +658,18 @@ void ucButtons_H::terminate() {
 
 void ucButtons_H::showEvent(QShowEvent* e) {
     Control::showEvent(e);
+    // Shown, also with its window restored: the face is drawn anew now, as the system may not
+    // paint the button then, and a host's drawing after the show stays.
     askSystemRepaint();
-    if (site().userMode() && site().displayAsDefault() && s_.showFocusRect) {
+    if (site().userMode() && site().displayAsDefault() && s_.showFocusRect)
         s_.set(DrawnButtonState::DefaultLook, true);
-        redraw();
-    }
+    delay_ = false;
+    redraw();
 }
 
 void ucButtons_H::paintEvent(QPaintEvent*) {
-    // A paint shows what a delayed run of changes left undrawn; a paint the system asked for
-    // redraws the button, over whatever a host drew into its surface.
+    // A paint shows what a delayed run of changes left undrawn, and pays a repaint the system
+    // asked for that could not be drawn then, over whatever a host drew into its surface.
     const bool delayed = delay_;
     delay_ = false;
     if (delayed || systemRepaintOwed() || surface_.size() != size()) redraw();

@@ -200,8 +200,8 @@ QImage ucProgressBar::snapshot() const {
 }
 
 void ucProgressBar::paintEvent(QPaintEvent*) {
-    // Once shown or resized the whole bar is redrawn; any other paint shows the back buffer as
-    // it is, with whatever the drawing methods put into it since the last redraw.
+    // Shown or resized, the bar was redrawn then; a paint shows the back buffer as it is, with
+    // whatever the drawing methods put into it since.
     if (systemRepaintOwed()) render();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), buffer_, QRect(0, 0, width(), height()));
@@ -210,8 +210,12 @@ void ucProgressBar::paintEvent(QPaintEvent*) {
 void ucProgressBar::resizeEvent(QResizeEvent*) {
     acquireSurface();
     askSystemRepaint();
+    DrawProgressBar();
 }
 
-void ucProgressBar::showEvent(QShowEvent*) { askSystemRepaint(); }
+void ucProgressBar::showEvent(QShowEvent*) {
+    askSystemRepaint();
+    DrawProgressBar();
+}
 
 }  // namespace sv

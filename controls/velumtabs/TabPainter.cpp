@@ -118,7 +118,8 @@ void TabPainter::PaintTabCaption(GdiCanvas& canvas, const QFont& font, const cTa
     const QSize pic = PictureSize(tab.TabPicture);
     const int picX = pic.width(), picY = pic.height();
     const int c = picY < 2 ? 0 : int(roundHalfEven(picY / 2.0));
-    const TabRect measured = mXPWells::MeasureCaption(font, tab.TabCaption, {r.left, r.top, r.left, r.top});
+    const TabRect measured =
+        mXPWells::MeasureCaption(font, tab.TabCaption, {r.left, r.top, r.left, r.top}, tab.measuredCaption);
     const int tw = measured.right - measured.left, th = measured.bottom - measured.top;
     const int f = int(roundHalfEven((r.bottom - r.top) / 2.0)), g = int(roundHalfEven(th / 2.0));
 

@@ -221,7 +221,9 @@ QString XpTabStrip::TabCaption(int Index) {
 
 void XpTabStrip::setTabCaption(int Index, const QString& v) {
     if (!checkIndex(Index)) return;
-    tabs_[std::size_t(Index - 1)].TabCaption = v;
+    cTabs& t = tabs_[std::size_t(Index - 1)];
+    t.TabCaption = v;
+    t.measuredCaption = {};  // it answers for the old caption no more, and lets its characters go
     rebuildAccessKeys();
     changed("TabCaption");
 }
@@ -368,7 +370,7 @@ void XpTabStrip::accessKeyPressed(int keyAscii) {
 
 int XpTabStrip::measureTabWidth(int index) const {
     const cTabs& t = tabs_[std::size_t(index - 1)];
-    const TabRect m = mXPWells::MeasureCaption(font(), t.TabCaption, {});
+    const TabRect m = mXPWells::MeasureCaption(font(), t.TabCaption, {}, t.measuredCaption);
     return m.right - m.left + TabPainter::PictureSize(t.TabPicture).width() + 10;
 }
 

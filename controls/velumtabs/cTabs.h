@@ -3,6 +3,7 @@
 // enabled, whether it takes the width of its caption and its tool tip. The layout writes where it last stood.
 
 #include "controls/host/Picture.h"
+#include "controls/velumtabs/mXPWells.h"
 
 #include <QString>
 
@@ -18,6 +19,8 @@ struct cTabs {
     bool TabEn = false;
     bool TabAutoSize = false;
     QString TabToolTip;  // shown when the pointer rests on the tab
+    // The caption's extent as last measured; laying out and painting the tab fill it.
+    mutable MeasuredCaption measuredCaption;
 };
 
 }  // namespace sv::velumtabs

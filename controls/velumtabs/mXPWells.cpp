@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QList>
 #include <QWidget>
 #include <algorithm>
 
@@ -16,20 +15,8 @@ namespace {
 int channel(std::uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); }
 
 // Captions longer than this are laid out only as far as they can show, and measured once for
-// each font: measuring or drawing one lays out the whole text.
+// each font into their tab's memo: measuring or drawing one lays out the whole text.
 constexpr qsizetype kLongCaption = 256;
-
-struct MeasuredCaption {
-    QString text;
-    QFont font;
-    QSize size;
-};
-
-// The long captions measured last, the latest first.
-QList<MeasuredCaption>& measuredCaptions() {
-    static QList<MeasuredCaption> captions;
-    return captions;
-}
 
 qint64& laidOutCharacters() {
     static qint64 count = 0;
@@ -139,25 +126,21 @@ QString mXPWells::CaptionAccessKey(const QString& caption) {
 }
 
 TabRect mXPWells::MeasureCaption(const QFont& font, const QString& text, const TabRect& r) {
-    const auto measure = [&] {
-        return GdiCanvas::measureText(font, QRect(0, 0, 1, 1), laidOut(text), GdiCanvas::Mnemonic).size();
-    };
-    QSize size;
-    if (text.size() <= kLongCaption) {
-        size = measure();
-    } else {
-        QList<MeasuredCaption>& cache = measuredCaptions();
-        const auto hit = std::find_if(cache.begin(), cache.end(),
-                                      [&](const MeasuredCaption& m) { return m.font == font && m.text == text; });
-        if (hit != cache.end()) {
-            size = hit->size;
-        } else {
-            size = measure();
-            cache.prepend({text, font, size});
-            if (cache.size() > 8) cache.removeLast();
-        }
-    }
+    const QSize size = GdiCanvas::measureText(font, QRect(0, 0, 1, 1), laidOut(text), GdiCanvas::Mnemonic).size();
     return {r.left, r.top, r.left + size.width(), r.top + size.height()};
+}
+
+TabRect mXPWells::MeasureCaption(const QFont& font, const QString& text, const TabRect& r, MeasuredCaption& memo) {
+    if (text.size() <= kLongCaption) return MeasureCaption(font, text, r);
+    // The tab's caption and its memo share their characters until the caption changes, so
+    // the comparison of a caption measured before ends at its address.
+    const bool same = memo.valid && memo.text.size() == text.size() &&
+                      (memo.text.constData() == text.constData() || memo.text == text) && memo.font == font;
+    if (!same) {
+        const TabRect measured = MeasureCaption(font, text, {});
+        memo = {text, font, QSize(measured.right, measured.bottom), true};
+    }
+    return {r.left, r.top, r.left + memo.size.width(), r.top + memo.size.height()};
 }
 
 QString mXPWells::LeadingCaption(const QFont& font, const QString& text, qreal room) {

@@ -31,6 +31,15 @@ struct TabRect {
     bool operator==(const TabRect&) const = default;
 };
 
+// A caption's measured extent, kept with the text (a shared copy, not a second one) and the
+// font it was measured in; it answers again only for that text in that font.
+struct MeasuredCaption {
+    QString text;
+    QFont font;
+    QSize size;
+    bool valid = false;
+};
+
 class mXPWells {
 public:
     struct CursorPosition {
@@ -61,6 +70,10 @@ public:
     // The text's extent from the rectangle's left and top ('&' marks an access key and is
     // not counted; "&&" is one ampersand).
     static TabRect MeasureCaption(const QFont& font, const QString& text, const TabRect& r);
+    // The same, a long caption measured once into memo and answered from it while the text and
+    // the font stay (a tab keeps its own memo: a strip measures each caption once, however
+    // many tabs it has).
+    static TabRect MeasureCaption(const QFont& font, const QString& text, const TabRect& r, MeasuredCaption& memo);
     // The shortest start (end) of the caption, cut between whole characters and never between
     // an access-key marker and its character, that drawn covers room pixels and a little
     // more; the whole caption when it is not that wide.

@@ -1,6 +1,8 @@
 // A window of drawn progress bars for a person to look at: the ten looks at 60 percent with
 // their text, and a host drawing into a bar and a drawn button through the bar's drawing
-// methods, called late-bound with the controls' hDC. Not a test; run it under a display (or
+// methods, called late-bound with the controls' hDC. Each time the window comes back from
+// being minimized the host draws a new line into both 0.8 s later, a row lower each time: the
+// restore shows the faces anew, and the new lines stay. Not a test; run it under a display (or
 // Xvfb) and take a screenshot.
 
 #include "controls/drawn/ucButtons_H.h"
@@ -9,8 +11,11 @@
 #include "controls/host/SimpleSite.h"
 
 #include <QApplication>
+#include <QWindowStateChangeEvent>
 #include <QLabel>
 #include <QTimer>
+
+#include <functional>
 
 using sv::LateBound;
 
@@ -55,6 +60,26 @@ int main(int argc, char** argv) {
         LateBound::call(bar, "pDraw", {buttonDc, 0, 0, 40, 30, 70, 0});
         LateBound::call(bar, "DrawLine", {0, 25, 110, 25, buttonDc, 0xFF0000});
     });
+    // The host's drawing after a restore.
+    struct Restores : QObject {
+        std::function<void()> restored;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::WindowStateChange &&
+                (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) &&
+                !static_cast<QWidget*>(watched)->isMinimized())
+                restored();
+            return false;
+        }
+    } restores;
+    int row = 0;
+    restores.restored = [&] {
+        QTimer::singleShot(800, [bar, button, &row] {
+            row = (row + 3) % 24;
+            LateBound::call(bar, "DrawLine", {0, 3 + row, 300, 3 + row, bar->hDC(), 0x008000});
+            LateBound::call(bar, "DrawLine", {0, 3 + row, 110, 3 + row, button->hDC(), 0x008000});
+        });
+    };
+    window.installEventFilter(&restores);
     if (argc > 1) {
         const QString file = QString::fromLocal8Bit(argv[1]);
         QTimer::singleShot(600, [&window, &app, file] {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -409,23 +410,54 @@ TEST(ProgressBarDrawing, ABlockIsReadWhollyFromTheBufferAndCopiedOnlyWhereItLand
     EXPECT_EQ(target->snapshot(), from.copy(0, 0, 100, 20));
 }
 
-TEST(ProgressBarDrawing, ASystemRepaintRedrawsTheBarAndTheButtonOverAHostsDrawing) {
-    // Hidden and shown again, the control itself or its whole window: each control paints its
-    // face anew, and what a host drew through its handle is gone.
-    for (const bool wholeWindow : {false, true}) {
+TEST(ProgressBarDrawing, ASystemRepaintRedrawsTheFaceAtOnceAndAHostsLaterDrawingStays) {
+    // Hidden and shown again (the control itself, or its whole window), or the window
+    // minimized and restored: each control paints its face anew then, and what a host drew
+    // through its handle before is gone. A line the host draws after that shows at once and
+    // stays (the restore once left a repaint owed that the host's next drawing paid, over it).
+    enum Way { ControlHidden, WindowHidden, WindowMinimized };
+    for (const Way way : {ControlHidden, WindowHidden, WindowMinimized}) {
         DrawingRig rig;
         for (QWidget* control : {static_cast<QWidget*>(rig.bar), static_cast<QWidget*>(rig.button)}) {
+            SCOPED_TRACE(testing::Message() << control->metaObject()->className() << ", way " << int(way));
             const QImage face = shownOnScreen(control);
             const qlonglong dc = control->property("hDC").toLongLong();
             ASSERT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 6, 75, 6, dc, 0x0000FF}), 0);
             ASSERT_NE(shownOnScreen(control), face);  // the drawing shows until then
-            QWidget* hidden = wholeWindow ? static_cast<QWidget*>(&rig.form) : control;
-            hidden->hide();
-            QApplication::processEvents();
-            hidden->show();
-            if (wholeWindow) ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
-            QApplication::processEvents();
-            EXPECT_EQ(shownOnScreen(control), face) << control->metaObject()->className() << " " << wholeWindow;
+            switch (way) {
+            case ControlHidden:
+            case WindowHidden: {
+                QWidget* hidden = way == WindowHidden ? static_cast<QWidget*>(&rig.form) : control;
+                hidden->hide();
+                QApplication::processEvents();
+                hidden->show();
+                if (way == WindowHidden) {
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
+                }
+                break;
+            }
+            case WindowMinimized:
+                rig.form.showMinimized();
+                QApplication::processEvents();
+                rig.form.showNormal();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.form));
+                break;
+            }
+            // Under a real window system the screen gets the window some time after the restore.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shownOnScreen(control) == face; }));
+            // A line across row 12: that row shows it, every other row the face.
+            const auto sameRow = [&](const QImage& shown, int y) {
+                return std::equal(shown.constScanLine(y), shown.constScanLine(y) + shown.bytesPerLine(),
+                                  face.constScanLine(y));
+            };
+            ASSERT_EQ(errorOfCall(rig.bar, "DrawLine", {0, 12, 75, 12, dc, 0x0000FF}), 0);
+            QImage after;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                after = shownOnScreen(control);
+                return after.size() == face.size() && !sameRow(after, 12);
+            }));
+            ASSERT_EQ(after.size(), face.size());
+            for (int y = 0; y < face.height(); ++y) EXPECT_EQ(sameRow(after, y), y != 12) << "row " << y;
         }
     }
 }

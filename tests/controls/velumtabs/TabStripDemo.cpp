@@ -46,21 +46,33 @@ int main(int argc, char** argv) {
         grid->addWidget(box, side / 2, side % 2);
         strips.push_back(s);
     }
-    // A narrow strip whose one tab has a caption of 100,000 characters.
-    {
+    // A strip under a label, placed in the grid.
+    const auto labelled = [&](const char* label, const char* name, QSize size, int side, int row, int column,
+                              int columns) {
         auto* box = new QWidget(&window);
         auto* v = new QVBoxLayout(box);
-        v->addWidget(new QLabel("tsSinistra, 40 x 30, a caption of 100,000 characters", box));
+        v->addWidget(new QLabel(label, box));
         auto* s = new XpTabStrip(box);
-        s->setSite(std::make_shared<SimpleSite>("huge"));
-        s->setFixedSize(40, 30);
+        s->setSite(std::make_shared<SimpleSite>(name));
+        s->setFixedSize(size);
         s->initProperties();
-        s->setAlignment(tsSinistra);
-        QString huge;
-        while (huge.size() < 100000) huge += "Caption words ";
-        s->setTabCaption(1, huge.left(100000));
+        s->setAlignment(side);
         v->addWidget(s);
-        grid->addWidget(box, 2, 0, 1, 2);
+        grid->addWidget(box, row, column, 1, columns);
+        return s;
+    };
+    QString words;
+    while (words.size() < 100000) words += "Caption words ";
+    // A narrow strip whose one tab has a caption of 100,000 characters.
+    labelled("tsSinistra, 40 x 30, a caption of 100,000 characters", "huge", {40, 30}, tsSinistra, 2, 0, 2)
+        ->setTabCaption(1, words.left(100000));
+    // A strip whose ten tabs each have their own caption of 100,000 characters, sized to them:
+    // arrow keys and the pointer over it answer at once.
+    XpTabStrip* ten =
+        labelled("tsAlto, 300 x 60, ten captions of 100,000 characters", "ten", {300, 60}, tsAlto, 2, 2, 1);
+    for (int i = 1; i <= 10; ++i) {
+        if (i > 1) ten->AddTab(60, {}, true, true);
+        ten->setTabCaption(i, (QStringLiteral("Tab %1 ").arg(i) + words).left(100000));
     }
     // A hot tab on each strip, and the focus on the first.
     for (XpTabStrip* s : strips) {

@@ -5,10 +5,12 @@
 #include "tests/controls/velumtabs/TabStripTestSupport.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>
 #include <cstdio>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace sv;
@@ -357,6 +359,99 @@ TEST(XpTabStrip, AHugeCaptionWithSeveralTabsBuildsOnlyWhatTheStripShows) {
             }
             EXPECT_FALSE(s->grab().isNull());
         }
+}
+
+namespace {
+
+// A stored strip of `tabs` tabs 60 pixels wide (or sized to their captions), each captioned
+// with its own text of `length` characters.
+PropertyBag longCaptionStrip(int tabs, qsizetype length, int side, bool autoSize) {
+    const QString words = numberedWords(length);
+    PropertyBag bag;
+    bag.write("Alignment", side);
+    bag.write("SelectedTab", 1);
+    bag.write("NumberOfTabs", tabs);
+    for (int i = 1; i <= tabs; ++i) {
+        bag.write(QStringLiteral("AutoSize%1").arg(i), autoSize);
+        bag.write(QStringLiteral("TabWidth%1").arg(i), 60);
+        bag.write(QStringLiteral("TabText%1").arg(i), QStringLiteral("Tab %1 ").arg(i) + words.left(length - 8));
+        bag.write(QStringLiteral("TabEnabled%1").arg(i), true);
+    }
+    return bag;
+}
+
+}  // namespace
+
+TEST(XpTabStrip, EachLongCaptionIsMeasuredOnceHoweverManyTabsHaveOne) {
+    // Ten or a hundred tabs, each with its own caption of 20,000 characters, sized to their
+    // captions on a strip of 40 x 30, or 60 pixels wide on one of 700 x 300 that shows ten or
+    // more of them. Opening the stored strip lays out each caption at most once; then a redraw,
+    // the pointer over each tab shown and the body, and arrow keys lay out only what the tabs
+    // show, each action less than a quarter of one caption (a cache of the last eight captions
+    // measured missed every time once nine were looked up in turn, and each action laid out
+    // every caption again).
+    constexpr qsizetype kLength = 20000;
+    for (const int tabs : {10, 100}) for (const bool autoSize : {true, false})
+        for (int side : {tsAlto, tsSinistra, tsDestra, tsBasso}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 tabs, side %2, auto size %3").arg(tabs).arg(side).arg(autoSize).toStdString());
+            const PropertyBag bag = longCaptionStrip(tabs, kLength, side, autoSize);
+            const qint64 beforeOpen = mXPWells::LaidOutCharacters();
+            auto s = autoSize ? ctl::loaded<XpTabStrip>(bag, 40, 30) : ctl::loaded<XpTabStrip>(bag, 700, 300);
+            s->DrawTab();
+            EXPECT_LT(mXPWells::LaidOutCharacters() - beforeOpen, (tabs + 1) * kLength);
+            if (!autoSize) {
+                ASSERT_GE(s->lastVisibleTab() - s->firstVisibleTab() + 1, 10);
+            }
+
+            std::vector<QPoint> points;
+            for (int i = s->firstVisibleTab(); i <= s->lastVisibleTab(); ++i) {
+                const TabRect r = s->tabRect(i);
+                const QRect shown = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).intersected(s->rect());
+                if (!shown.isEmpty()) points.push_back(shown.center());
+            }
+            const TabRect body = s->bodyRect();
+            const QRect bodyShown = QRect(body.left, body.top, body.right - body.left, body.bottom - body.top)
+                                        .intersected(s->rect());
+            if (!bodyShown.isEmpty()) points.push_back(bodyShown.center());
+            const qint64 before = mXPWells::LaidOutCharacters();
+            s->DrawTab();
+            for (int round = 0; round < 2; ++round)
+                for (QPoint at : points) {
+                    QWidget* under = s->childAt(at) ? s->childAt(at) : s.get();
+                    move(under, under->mapFrom(s.get(), at));
+                }
+            for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) keyDown(s.get(), key);
+            const qsizetype actions = 1 + 2 * qsizetype(points.size()) + 4;
+            EXPECT_LT(mXPWells::LaidOutCharacters() - before, actions * kLength / 4);
+        }
+}
+
+TEST(XpTabStrip, LongCaptionsSetOneByOneAreEachMeasuredOnceAndFollowTheirTextAndFont) {
+    // A hundred tabs sized to their captions, each caption of 2,000 characters set in turn:
+    // setting them lays out each once (each setting laid out every long caption set before it
+    // again, so that a hundred took the square of the time). A tab's width follows a new
+    // caption and a new font.
+    constexpr int kTabs = 100;
+    constexpr qsizetype kLength = 2000;
+    const QString words = numberedWords(kLength);
+    auto s = ctl::placed<XpTabStrip>(40, 30);
+    s->setAutoSize(1, true);
+    for (int i = 2; i <= kTabs; ++i) s->AddTab(60, {}, true, true);
+    const qint64 before = mXPWells::LaidOutCharacters();
+    for (int i = 1; i <= kTabs; ++i) s->setTabCaption(i, QStringLiteral("Tab %1 ").arg(i) + words.left(kLength - 8));
+    EXPECT_LT(mXPWells::LaidOutCharacters() - before, 2 * kTabs * kLength);
+
+    const auto widthOfFirst = [&] { return s->tabRect(1).right - s->tabRect(1).left; };
+    const int wide = widthOfFirst();
+    s->setTabCaption(1, s->TabCaption(1).left(kLength / 2));
+    const int half = widthOfFirst();
+    EXPECT_LT(half, wide * 3 / 4);
+    EXPECT_GT(half, wide / 4);
+    QFont larger = s->Font();
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+    s->setFontProperty(larger);
+    EXPECT_GT(widthOfFirst(), half * 3 / 2);
 }
 
 TEST(XpTabStrip, AScrollButtonCutByTheControlShowsItsOwnPart) {
