@@ -107,26 +107,35 @@ struct Hunk {
     std::vector<std::size_t> removed, typed;
 };
 
-// Whether the frames already hold the box's lines: every line of the box stands in one frame,
-// each frame's lines in their order (not side by side: a line typed between lines of player
-// data joins a plain frame elsewhere), the frames in the order of their first lines, and no
-// two frames of one language and description. That is what a write-back leaves, so a second
-// one with the same box changes nothing. Frames holding lines of one text each could stand
-// for several places; the search tries them within a bound, past which the answer is no.
-bool holdsBox(const Frames& frames, const std::vector<int>& box, const std::function<int(const std::string&)>& id) {
+// The lines of each frame (an empty text one empty line), where the frames could hold the
+// box's lines: as many lines in all as the box, and no two frames of one language and
+// description.
+std::optional<std::vector<std::vector<int>>> frameLines(const Frames& frames, std::size_t boxLines,
+                                                        const std::function<int(const std::string&)>& id) {
     std::vector<std::vector<int>> lines;
     std::size_t total = 0;
     std::set<std::pair<std::string, std::string>> keys;
     for (const auto& f : frames) {
-        if (!keys.emplace(f.language, f.description).second) return false;
+        if (!keys.emplace(f.language, f.description).second) return std::nullopt;
         std::vector<int> ids;
         if (f.text.empty()) ids.push_back(id(std::string()));
         for (const Line& l : splitLines(f.text)) ids.push_back(id(l.text));
         total += ids.size();
         lines.push_back(std::move(ids));
     }
-    if (total != box.size()) return false;
-    std::vector<std::size_t> next(frames.size(), 0);
+    if (total != boxLines) return std::nullopt;
+    return lines;
+}
+
+// Whether the frames (each given by its lines) hold the box's lines: every line of the box
+// stands in one frame, each frame's lines in their order (not side by side: a line typed
+// between lines of player data joins a plain frame elsewhere), the frames in the order of
+// their first lines. That is what a write-back leaves where no order of the frames reads the
+// box in its order, so a second one with the same box changes nothing. Frames holding lines
+// of one text each could stand for several places; the search tries them within a bound,
+// past which the answer is no.
+bool holdsBox(const std::vector<std::vector<int>>& lines, const std::vector<int>& box) {
+    std::vector<std::size_t> next(lines.size(), 0);
     std::size_t started = 0;
     // The frames the box's line at each place was given to, with the choices left there.
     struct Step {
@@ -147,7 +156,7 @@ bool holdsBox(const Frames& frames, const std::vector<int>& box, const std::func
         Step step;
         for (std::size_t k = 0; k < started && budget > 0; ++k, --budget)
             if (next[k] < lines[k].size() && lines[k][next[k]] == box[j]) step.choices.push_back(k);
-        if (started < frames.size() && lines[started][0] == box[j]) step.choices.push_back(started);
+        if (started < lines.size() && lines[started][0] == box[j]) step.choices.push_back(started);
         if (budget == 0) return false;
         if (!step.choices.empty()) {
             take(step.choices[0]);
@@ -222,7 +231,18 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
     std::vector<int> a, b;
     for (const JoinLine& l : join) a.push_back(id(l.text));
     for (const Line& l : box) b.push_back(id(l.text));
-    if (a == b || holdsBox(frames, b, id)) return std::nullopt;
+    if (a == b) return std::nullopt;
+    // Frames that hold the box's lines, each line in its own frame, keep their bytes: put in an
+    // order that reads the box in its order where there is one, else left as they are.
+    if (const auto held = frameLines(frames, b.size(), id)) {
+        const std::vector<std::size_t> order = boxOrder(*held, b, id(std::string()));
+        if (!order.empty()) {
+            Writes moved;
+            for (std::size_t k : order) moved.push_back(cMP3ID3v2::CommentFrameWrite{frames[k].number});
+            return moved;
+        }
+        if (holdsBox(*held, b)) return std::nullopt;
+    }
     std::vector<std::size_t> aToB, bToA;
     matchLines(a, b, aToB, bToA);
 

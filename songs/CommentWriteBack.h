@@ -23,8 +23,10 @@
 //   an empty frame the join skipped (one before all others): it would stand before the comment
 //   other programs show and hide it.
 // - Frames that already hold the box's lines (each line in one frame, each frame's lines in the
-//   box's order, the frames in the order of their first lines, one for each language and
-//   description) are left as they are: a second write of the same box changes nothing.
+//   box's order, one for each language and description) keep their bytes: they are put in an
+//   order that reads the box's lines in the box's order where one does, and otherwise left as
+//   they are when they stand in the order of their first lines. So a second write of the same
+//   box changes nothing.
 // - The tag never holds two frames of one language and description (the format allows one, and
 //   other programs show only the first): frames that would are made one, their lines together.
 //

@@ -85,6 +85,18 @@ std::vector<std::string> joined(const Frames& frames) {
     return split(join);
 }
 
+// Whether some order of the frames reads those lines.
+bool readsInSomeOrder(const Frames& frames, const std::vector<std::string>& lines) {
+    std::vector<std::size_t> order(frames.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    do {
+        Frames permuted;
+        for (std::size_t k : order) permuted.push_back(frames[k]);
+        if (joined(permuted) == lines) return true;
+    } while (std::next_permutation(order.begin(), order.end()));
+    return false;
+}
+
 using R = std::vector<std::string>;
 const R kUnchanged{"unchanged"};
 
@@ -104,6 +116,7 @@ TEST(CommentWriteBack, TheBoxsLinesGoIntoTheFramesTheyCameFromOrAPlainOne) {
     const Frames emptyFirst{{1, "eng", "", ""}, {2, "deu", "", "second"}};
     const Frames doubled{{1, "eng", "", "one"}, {2, "eng", "", "two"}};
     const Frames split2{{1, "eng", "", "first\r\nthird"}, {2, "deu", "", "second"}};
+    const Frames sharedLine{{1, "eng", "", "x\r\ny"}, {2, "deu", "", "x"}};
     const struct {
         const char* what;
         const Frames& frames;
@@ -163,6 +176,8 @@ TEST(CommentWriteBack, TheBoxsLinesGoIntoTheFramesTheyCameFromOrAPlainOne) {
         {"an empty first frame, the box cleared", emptyFirst, "", {}},
         {"a frame's line moved between the lines of another: each stays in its frame", split2, "first\nsecond\nthird",
          kUnchanged},
+        {"a line of one text in two frames: the frames put in the order that reads the box", sharedLine, "x\nx\ny",
+         {"=2", "=1"}},
         {"two frames of one language and description, one edited: made one", doubled, "one\ntwo!",
          {"eng||one\ntwo!"}},
     };
@@ -238,10 +253,8 @@ TEST(CommentWriteBack, ASecondWriteOfTheSameBoxChangesNothingForAnyFrames) {
         }
         std::string edited;
         for (std::size_t l = 0; l < box.size(); ++l) edited += (l ? "\n" : "") + box[l];
+        const std::vector<std::string> boxLines = split(edited);
         const auto writes = commentFrames(frames, edited);
-        if (!writes) continue;
-        ++cases;
-        const Frames after = applied(frames, *writes);
         const auto visible = [](std::string t) {
             for (std::size_t at; (at = t.find_first_of("\r\n")) != std::string::npos;)
                 t.replace(at, 1, t[at] == '\r' ? "\\r" : "\\n");
@@ -250,6 +263,15 @@ TEST(CommentWriteBack, ASecondWriteOfTheSameBoxChangesNothingForAnyFrames) {
         std::string what;
         for (const auto& f : frames) what += f.language + "|" + f.description + "|" + visible(f.text) + " ";
         SCOPED_TRACE("frames " + what + "box " + visible(edited));
+        if (!writes) {
+            // Frames left as they are read the box in its order, or could not be put so.
+            std::set<std::pair<std::string, std::string>> keys;
+            for (const auto& f : frames) keys.emplace(f.language, f.description);
+            if (keys.size() == frames.size()) EXPECT_TRUE(joined(frames) == boxLines || !readsInSomeOrder(frames, boxLines));
+            continue;
+        }
+        ++cases;
+        const Frames after = applied(frames, *writes);
 
         EXPECT_FALSE(commentFrames(after, edited).has_value());
         std::multiset<std::string> lines;
@@ -271,19 +293,10 @@ TEST(CommentWriteBack, ASecondWriteOfTheSameBoxChangesNothingForAnyFrames) {
             const std::multiset<std::string> kept(own.begin(), own.end());
             EXPECT_TRUE(std::includes(had.begin(), had.end(), kept.begin(), kept.end()));
         }
-        const std::vector<std::string> boxLines = split(edited);
         EXPECT_EQ(lines, std::multiset<std::string>(boxLines.begin(), boxLines.end()));
 
         if (joined(after) == boxLines) continue;
-        std::vector<std::size_t> order(after.size());
-        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-        bool orderable = false;
-        do {
-            Frames permuted;
-            for (std::size_t k : order) permuted.push_back(after[k]);
-            orderable = joined(permuted) == boxLines;
-        } while (!orderable && std::next_permutation(order.begin(), order.end()));
-        EXPECT_FALSE(orderable);
+        EXPECT_FALSE(readsInSomeOrder(after, boxLines));
         ++unorderable;
     }
     // The generator reaches the cases the rules are about.
