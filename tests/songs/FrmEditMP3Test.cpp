@@ -561,7 +561,7 @@ TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptio
 // the keyboard between the two lines of player data and applied, then only the title edited and
 // applied twice: the comment the user left alone leaves every comment frame with the bytes the
 // first Apply gave it, the English comment keeps its line, and TagLib and ffprobe show the
-// English comment with the note.
+// English comment with the note. That holds also where the row's comment is not the tag's.
 TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastCommentEditLeftThem) {
     if (const QString why = missingCommentReaders(true); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const QString &norm = kNorm, &smpb = kSmpb, &german = kGerman;
@@ -606,6 +606,18 @@ TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastComment
 #endif
         EXPECT_EQ(svtest::audioAfterTag(file), audio);
     }
+
+    // A song whose row holds another comment than its tag (saved without "Update MP3 TAG"): the
+    // title applied with the comment box as loaded leaves the tag's comment frames too.
+    delete edit;
+    settle();
+    exec("UPDATE MP3 SET Comment = 'Kept in the library only' WHERE ID = 7");
+    ASSERT_NE(openForTagEdit(7, edit), nullptr);
+    edit->setFieldText("TxtTitle", "Ripped at last");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::readV2(file).value("title"), "Ripped at last");
+    EXPECT_EQ(svtest::rawFrames(file, "COMM"), written);
+    EXPECT_EQ(stored(7, "Comment").toString(), "Kept in the library only");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
