@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -105,6 +107,119 @@ struct Hunk {
     std::vector<std::size_t> removed, typed;
 };
 
+// The lines of each frame (an empty text one empty line), where the frames could hold the
+// box's lines: as many lines in all as the box, and no two frames of one language and
+// description.
+std::optional<std::vector<std::vector<int>>> frameLines(const Frames& frames, std::size_t boxLines,
+                                                        const std::function<int(const std::string&)>& id) {
+    std::vector<std::vector<int>> lines;
+    std::size_t total = 0;
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const auto& f : frames) {
+        if (!keys.emplace(f.language, f.description).second) return std::nullopt;
+        std::vector<int> ids;
+        if (f.text.empty()) ids.push_back(id(std::string()));
+        for (const Line& l : splitLines(f.text)) ids.push_back(id(l.text));
+        total += ids.size();
+        lines.push_back(std::move(ids));
+    }
+    if (total != boxLines) return std::nullopt;
+    return lines;
+}
+
+// Whether the frames (each given by its lines) hold the box's lines: every line of the box
+// stands in one frame, each frame's lines in their order (not side by side: a line typed
+// between lines of player data joins a plain frame elsewhere), the frames in the order of
+// their first lines. That is what a write-back leaves where no order of the frames reads the
+// box in its order, so a second one with the same box changes nothing. Frames holding lines
+// of one text each could stand for several places; the search tries them within a bound,
+// past which the answer is no.
+bool holdsBox(const std::vector<std::vector<int>>& lines, const std::vector<int>& box) {
+    std::vector<std::size_t> next(lines.size(), 0);
+    std::size_t started = 0;
+    // The frames the box's line at each place was given to, with the choices left there.
+    struct Step {
+        std::vector<std::size_t> choices;
+        std::size_t taken = 0;
+    };
+    std::vector<Step> steps;
+    std::size_t budget = kMaxCells;
+    const auto take = [&](std::size_t k) {
+        if (k == started) ++started;
+        ++next[k];
+    };
+    const auto undo = [&](std::size_t k) {
+        if (--next[k] == 0) --started;
+    };
+    while (steps.size() < box.size()) {
+        const std::size_t j = steps.size();
+        Step step;
+        for (std::size_t k = 0; k < started && budget > 0; ++k, --budget)
+            if (next[k] < lines[k].size() && lines[k][next[k]] == box[j]) step.choices.push_back(k);
+        if (started < lines.size() && lines[started][0] == box[j]) step.choices.push_back(started);
+        if (budget == 0) return false;
+        if (!step.choices.empty()) {
+            take(step.choices[0]);
+            steps.push_back(std::move(step));
+            continue;
+        }
+        // A dead end: the latest place with a choice left takes its next one.
+        for (;;) {
+            if (steps.empty()) return false;
+            Step& last = steps.back();
+            undo(last.choices[last.taken]);
+            if (++last.taken < last.choices.size()) {
+                take(last.choices[last.taken]);
+                break;
+            }
+            steps.pop_back();
+        }
+    }
+    return true;
+}
+
+// An order of the frames (each given by its lines) in which they read the box's lines in the
+// box's order, the frames taken in their given order where several fit; none when there is
+// none, or none found within a bound. A frame of one empty line (an empty text) adds no line
+// when it comes first, so it never does. empty: the number of the empty text.
+std::vector<std::size_t> boxOrder(const std::vector<std::vector<int>>& frames, const std::vector<int>& box, int empty) {
+    std::size_t budget = kMaxCells;  // lines compared
+    const auto fits = [&](std::size_t k, std::size_t at) {
+        const std::vector<int>& lines = frames[k];
+        if (at == 0 && lines.size() == 1 && lines[0] == empty) return false;
+        if (at + lines.size() > box.size()) return false;
+        const auto differ = std::mismatch(lines.begin(), lines.end(), box.begin() + std::ptrdiff_t(at)).first;
+        budget -= std::min(budget, std::size_t(differ - lines.begin()));
+        return differ == lines.end();
+    };
+    std::vector<bool> used(frames.size(), false);
+    std::vector<std::size_t> order;  // the frames taken, one after another
+    std::size_t at = 0, from = 0;
+    while (order.size() < frames.size()) {
+        std::size_t k = from;
+        for (; k < frames.size(); ++k) {
+            if (budget == 0) return {};
+            --budget;
+            if (!used[k] && fits(k, at)) break;
+        }
+        if (k < frames.size()) {
+            used[k] = true;
+            order.push_back(k);
+            at += frames[k].size();
+            from = 0;
+            continue;
+        }
+        // A dead end: the frame taken last gives way to the next one that fits there.
+        if (order.empty()) return {};
+        from = order.back() + 1;
+        used[order.back()] = false;
+        at -= frames[order.back()].size();
+        order.pop_back();
+    }
+    if (at != box.size()) return {};
+    return order;
+}
+
 }  // namespace
 
 std::optional<Writes> commentFrames(const Frames& frames, const std::string& edited) {
@@ -117,6 +232,17 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
     for (const JoinLine& l : join) a.push_back(id(l.text));
     for (const Line& l : box) b.push_back(id(l.text));
     if (a == b) return std::nullopt;
+    // Frames that hold the box's lines, each line in its own frame, keep their bytes: put in an
+    // order that reads the box in its order where there is one, else left as they are.
+    if (const auto held = frameLines(frames, b.size(), id)) {
+        const std::vector<std::size_t> order = boxOrder(*held, b, id(std::string()));
+        if (!order.empty()) {
+            Writes moved;
+            for (std::size_t k : order) moved.push_back(cMP3ID3v2::CommentFrameWrite{frames[k].number});
+            return moved;
+        }
+        if (holdsBox(*held, b)) return std::nullopt;
+    }
     std::vector<std::size_t> aToB, bToA;
     matchLines(a, b, aToB, bToA);
 
@@ -209,33 +335,27 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
         for (std::size_t j : typed) owner[j] = target;
     }
 
-    // Each frame with its lines, in the box's order: where its first kept line stands, else its
-    // first line; frames that add nothing to the join (empty ones first) stay first.
+    // Each frame with its lines, in the order of their first lines in the box: where every
+    // frame's lines stand side by side, the tag reads the box's lines in the box's order. A
+    // frame with no line in the box goes: one the user emptied, and an empty one the join
+    // skipped, which would stand before the comment other programs show and hide it.
     struct Out {
         std::size_t frame;
-        std::ptrdiff_t anchor;
         std::vector<std::size_t> lines;
         bool changed;
     };
     std::vector<Out> outs;
-    for (std::size_t f = 0; f <= frames.size(); ++f) outs.push_back(Out{f, -1, {}, f == newFrame});
+    for (std::size_t f = 0; f <= frames.size(); ++f) outs.push_back(Out{f, {}, f == newFrame});
     for (std::size_t j = 0; j < b.size(); ++j) {
         Out& o = outs[owner[j]];
         o.lines.push_back(j);
         if (bToA[j] == kNone) o.changed = true;
-        else if (o.anchor < 0) o.anchor = std::ptrdiff_t(j);
     }
     for (std::size_t i = 0; i < a.size(); ++i)
         if (aToB[i] == kNone) outs[join[i].frame].changed = true;
-    // A frame in no line of the join is left as it is; one with no line left goes.
-    outs.erase(std::remove_if(outs.begin(), outs.end(),
-                              [&](const Out& o) {
-                                  return o.lines.empty() && (o.frame == newFrame || lineCount[o.frame] > 0);
-                              }),
-               outs.end());
-    for (Out& o : outs)
-        if (o.anchor < 0 && (o.frame == newFrame || lineCount[o.frame] > 0)) o.anchor = std::ptrdiff_t(o.lines.front());
-    std::stable_sort(outs.begin(), outs.end(), [](const Out& x, const Out& y) { return x.anchor < y.anchor; });
+    outs.erase(std::remove_if(outs.begin(), outs.end(), [](const Out& o) { return o.lines.empty(); }), outs.end());
+    std::stable_sort(outs.begin(), outs.end(),
+                     [](const Out& x, const Out& y) { return x.lines.front() < y.lines.front(); });
 
     // One frame for each language and description: a later one's lines join the first.
     std::map<std::pair<std::string, std::string>, std::size_t> byKey;
@@ -253,6 +373,24 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
         first.changed = true;
     }
     for (Out& o : kept) std::sort(o.lines.begin(), o.lines.end());
+    // Lines of one text in several frames can make another order read the box in its order
+    // where this one does not: the frames take that one.
+    std::vector<std::vector<int>> texts;
+    for (const Out& o : kept) {
+        std::vector<int> ids;
+        for (std::size_t j : o.lines) ids.push_back(b[j]);
+        texts.push_back(std::move(ids));
+    }
+    std::vector<int> reads;
+    for (const std::vector<int>& t : texts) reads.insert(reads.end(), t.begin(), t.end());
+    const bool emptyFirst = !texts.empty() && texts[0] == std::vector<int>{id(std::string())};
+    const std::vector<std::size_t> order =
+        reads == b && !emptyFirst ? std::vector<std::size_t>() : boxOrder(texts, b, id(std::string()));
+    if (!order.empty()) {
+        std::vector<Out> ordered;
+        for (std::size_t k : order) ordered.push_back(std::move(kept[k]));
+        kept = std::move(ordered);
+    }
 
     Writes writes;
     bool same = kept.size() == frames.size();
@@ -267,7 +405,6 @@ std::optional<Writes> commentFrames(const Frames& frames, const std::string& edi
                 if (n > 0) text += box[o.lines[n - 1]].end;
                 text += box[o.lines[n]].text;
             }
-            if (text.empty()) continue;  // an empty text leaves no frame
             w.text = std::move(text);
         }
         same = same && !o.changed && o.frame == k;

@@ -8,14 +8,25 @@
 //
 // - A line still in the box stays in its frame. A frame all of whose lines still stand in the
 //   box, in their order and side by side, keeps its bytes, also where the box moved it (lines
-//   swapped); the frames then follow the box's order.
+//   swapped).
+// - The frames follow the box's order: each stands where its first line stands. Where every
+//   frame's lines stand side by side in the box, the tag so reads the box's lines in the box's
+//   order; where they cannot (a line typed between two lines of player data goes into a plain
+//   frame elsewhere), each line still stays in its frame.
 // - A line typed or changed goes into a plain frame: the one whose line it replaced, else the
 //   plain frame it was added after, else the one it was added before, else the first plain
 //   frame of the tag (the one other programs show as the song's comment). A song with no plain
 //   frame gets one, in the language of the frames it replaced or stands beside. Text never goes
 //   into a frame with a description: a described frame's line the user changed leaves that
 //   frame, and the frame goes when no line of it is left.
-// - A frame with no line left in the box is removed; the box cleared removes every frame.
+// - A frame with no line left in the box is removed; the box cleared removes every frame. So is
+//   an empty frame the join skipped (one before all others): it would stand before the comment
+//   other programs show and hide it.
+// - Frames that already hold the box's lines (each line in one frame, each frame's lines in the
+//   box's order, one for each language and description) keep their bytes: they are put in an
+//   order that reads the box's lines in the box's order where one does, and otherwise left as
+//   they are when they stand in the order of their first lines. So a second write of the same
+//   box changes nothing.
 // - The tag never holds two frames of one language and description (the format allows one, and
 //   other programs show only the first): frames that would are made one, their lines together.
 //

@@ -108,6 +108,32 @@ std::string textAfterDescription(std::uint8_t enc, const std::uint8_t* p, std::s
     return TextCodec::stripNulls(decodeOne(enc, p + used, n - used, bigEndian));
 }
 
+// The values of a comment's text: every terminated string, each trimmed, the empty ones at
+// the end (a closing terminator, padding) dropped.
+std::vector<std::string> commentValues(std::uint8_t enc, const std::uint8_t* p, std::size_t n) {
+    const std::size_t used = terminated(enc, p, n).second;
+    p += used;
+    n -= used;
+    bool bigEndian = enc == 2;
+    std::vector<std::string> values;
+    while (n > 0) {
+        const auto [len, step] = terminated(enc, p, n);
+        values.push_back(TextCodec::stripNulls(decodeOne(enc, p, len, bigEndian)));
+        p += step;
+        n -= step;
+    }
+    while (!values.empty() && values.back().empty())
+        values.pop_back();
+    return values;
+}
+
+std::vector<std::string> commentValues(const std::string& body) {
+    if (body.size() < 4)
+        return {};
+    return commentValues(static_cast<std::uint8_t>(body[0]), reinterpret_cast<const std::uint8_t*>(body.data()) + 4,
+                         body.size() - 4);
+}
+
 }  // namespace
 
 // The value a frame body stands for in the store.
@@ -118,7 +144,14 @@ std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t
         // encoding, language (3 bytes), description, text
         if (n < 4)
             return {};
-        return textAfterDescription(p[0], p + 4, n - 4);
+        if (id == "USLT")
+            return textAfterDescription(p[0], p + 4, n - 4);
+        // A comment holding several values (as version 2.4 lists them) shows each on a line.
+        std::string joined;
+        const std::vector<std::string> values = commentValues(p[0], p + 4, n - 4);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            joined += (i > 0 ? "\r\n" : "") + values[i];
+        return joined;
     }
     if (id == "TXXX" || id == "WXXX") {
         if (n < 1)
@@ -284,19 +317,53 @@ std::string commentLanguage(const std::string& body) {
     return body.size() < kCommentPrefix ? std::string("eng") : body.substr(1, 3);
 }
 
-std::string commentBody(const std::string& language, const std::string& description, const std::string& text) {
-    const EncodedStrings e = encodeStrings({description, text});
+namespace {
+
+// A comment body of the description and the values, in the encoding they all need.
+std::string commentBody(const std::string& language, const std::vector<std::string_view>& strings) {
+    const EncodedStrings e = encodeStrings(strings);
     std::string out(1, static_cast<char>(e.encoding));
     out += language;
-    out += e.bytes[0];
-    out += e.terminator;
-    out += e.bytes[1];
+    for (std::size_t i = 0; i < e.bytes.size(); ++i) {
+        if (i > 0)
+            out += e.terminator;
+        out += e.bytes[i];
+    }
     return out;
 }
 
+// The lines of a text, split at every line end (CR LF, CR, LF).
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+std::string commentBody(const std::string& language, const std::string& description, const std::string& text) {
+    return commentBody(language, {description, text});
+}
+
+bool commentHoldsValues(const std::string& body) { return commentValues(body).size() > 1; }
+
 std::string withCommentText(const std::string& body, const std::string& text) {
     const std::string description = body.size() < kCommentPrefix ? std::string() : decodedDescription(body);
-    return commentBody(commentLanguage(body), description, text);
+    if (!commentHoldsValues(body))
+        return commentBody(commentLanguage(body), description, text);
+    std::vector<std::string_view> strings{description};
+    for (std::string_view line : textLines(text))
+        strings.push_back(line);
+    return commentBody(commentLanguage(body), strings);
 }
 
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.

@@ -65,8 +65,12 @@ std::string commentLanguage(const std::string& body);
 // (three bytes), the description and the text.
 std::string commentBody(const std::string& language, const std::string& description, const std::string& text);
 
+// Whether a comment body's text holds several values (as version 2.4 lists them).
+bool commentHoldsValues(const std::string& body);
+
 // A version-2.3 comment body with another text: the encoding the description and the new text
-// need, the language and the description kept.
+// need, the language and the description kept. A body that held several values takes the
+// text's lines as its values.
 std::string withCommentText(const std::string& body, const std::string& text);
 
 // A URL as version 2.3 stores it: ISO-8859-1; characters outside it as percent-escaped UTF-8.

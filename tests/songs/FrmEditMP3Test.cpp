@@ -50,6 +50,36 @@ using sv::test::SongFiles;
 
 namespace {
 
+// A ripper's player data (volume normalisation, gapless playback) and a German comment.
+const QString kNorm = " 00000A2B 00000B3C 00003F2A 00004A1C 0001A1B4 0001A1B4 00007FFF 00007FFF 0001A1B4 0001A1B4";
+const QString kSmpb = " 00000000 00000210 000007B8 00000000001A2B48 00000000 00000000";
+const QString kGerman = QString::fromUtf8("Ein sch\u00f6nes Lied");
+
+// Why the tests that read a written comment back cannot run here, "" when they can: the song
+// tools, mutagen and, where asked, ffprobe.
+QString missingCommentReaders(bool ffprobe) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) return "SKIPPED: song tools missing: " + missing.join(", ");
+    if (svtest::mutagenPython().isEmpty()) return "SKIPPED: python3 with mutagen missing";
+    if (ffprobe && !svtest::ffprobeAvailable()) return "SKIPPED: ffprobe missing";
+    return {};
+}
+
+// A song as a ripper leaves it: player data, then a plain English and a plain German comment.
+bool makeRipped(const QString& file, const QString& english) {
+    return SongFiles::make(file, SongFiles::Kind::Untagged) &&
+           SongFiles::run("eyeD3", {"--quiet", "--to-v2.3", "--encoding", "utf16", "-t", "Ripped", "--add-comment",
+                                    kNorm + ":iTunNORM:eng", "--add-comment", kSmpb + ":iTunSMPB:eng", "--add-comment",
+                                    english + "::eng", "--add-comment", kGerman + "::deu", file});
+}
+
+// A song whose tag a Python script (with mutagen at hand) writes into the file, given as its
+// argument; the script prints "ok" when done.
+bool makeWithPython(const QString& file, const char* script) {
+    return SongFiles::make(file, SongFiles::Kind::Untagged) &&
+           svtest::runMutagen(QString::fromLatin1(script), {file}).trimmed() == "ok";
+}
+
 class FrmEditMP3Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,6 +131,16 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton);
     }
     void click(FrmEditMP3* e, const char* name) { click(e->control(name)); }
+    // Opens song id's edit window (edit) with "Update MP3 TAG" ticked; gives back its comment
+    // box, focused for the keys a test types (none when the window did not open).
+    QTextEdit* openForTagEdit(int id, FrmEditMP3*& edit) {
+        edit = openById(id);
+        if (!edit) return nullptr;
+        click(edit, "ChkSaveTAG");
+        auto* box = edit->control("TxtComments")->findChild<QTextEdit*>();
+        if (box) box->setFocus();
+        return box;
+    }
     QString gridCell(int id, int column) { return library->gridModel().cellValue(rowOf(id), column).toString(); }
 
     QVariant stored(int id, const char* field) { return svtest::storedField(folder.database(), id, field); }
@@ -357,17 +397,10 @@ TEST_F(FrmEditMP3Test, TheTagCheckboxWritesTheV1TagOfTheSongFile) {
 // the box) holds their texts joined; "Update MP3 TAG" writes an edit into the one frame whose
 // text changed, and every other comment frame keeps its bytes, whatever else the save writes.
 TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
-    const QStringList missing = SongFiles::missingTools();
-    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
-    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
-    const QString norm = " 00000A2B 00000B3C 00003F2A 00004A1C 0001A1B4 0001A1B4 00007FFF 00007FFF 0001A1B4 0001A1B4";
-    const QString smpb = " 00000000 00000210 000007B8 00000000001A2B48 00000000 00000000";
-    const QString german = QString::fromUtf8("Ein sch\u00f6nes Lied");
+    if (const QString why = missingCommentReaders(false); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString &norm = kNorm, &smpb = kSmpb, &german = kGerman;
     const QString file = folder.app() + "/music/ripped.mp3";
-    ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Untagged));
-    ASSERT_TRUE(SongFiles::run("eyeD3", {"--quiet", "--to-v2.3", "--encoding", "utf16", "-t", "Ripped",
-                                         "--add-comment", norm + ":iTunNORM:eng", "--add-comment", smpb + ":iTunSMPB:eng",
-                                         "--add-comment", "A fine song::eng", "--add-comment", german + "::deu", file}));
+    ASSERT_TRUE(makeRipped(file, "A fine song"));
     const QList<QByteArray> original = svtest::rawFrames(file, "COMM");
     ASSERT_EQ(original.size(), 4);
     sv::cMP3ID3v2 read;
@@ -430,16 +463,11 @@ TEST_F(FrmEditMP3Test, AnEditedCommentChangesOnlyItsOwnCommentFrame) {
 // the frames the user did not touch keep their bytes, mutagen reads the box's lines back, and
 // what ffprobe and TagLib show as the song's comment is the text the user typed.
 TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptionShownByOtherPrograms) {
-    const QStringList missing = SongFiles::missingTools();
-    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
-    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
-    if (!svtest::ffprobeAvailable()) GTEST_SKIP() << "SKIPPED: ffprobe missing";
+    if (const QString why = missingCommentReaders(true); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
 #ifndef SV_TEST_TAGLIB
     std::cerr << "NOTE: TagLib missing: the comment is read back by mutagen and ffprobe only\n";
 #endif
-    const QString norm = " 00000A2B 00000B3C 00003F2A 00004A1C 0001A1B4 0001A1B4 00007FFF 00007FFF 0001A1B4 0001A1B4";
-    const QString smpb = " 00000000 00000210 000007B8 00000000001A2B48 00000000 00000000";
-    const QString german = QString::fromUtf8("Ein sch\u00f6nes Lied");
+    const QString &norm = kNorm, &smpb = kSmpb, &german = kGerman;
     const QString normFrame = "eng|iTunNORM|" + norm, smpbFrame = "eng|iTunSMPB|" + smpb;
     enum class Edit { TypeAtEnd, Swap };
     const struct {
@@ -488,10 +516,8 @@ TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptio
         exec("UPDATE MP3 SET Comment = '" + QString::fromStdString(read.Comment()) + "' WHERE ID = 7");
 
         const int shown = recorder.messages().size();
-        FrmEditMP3* edit = openById(7);
-        ASSERT_NE(edit, nullptr);
-        click(edit, "ChkSaveTAG");
-        auto* box = edit->control("TxtComments")->findChild<QTextEdit*>();
+        FrmEditMP3* edit = nullptr;
+        QTextEdit* box = openForTagEdit(7, edit);
         ASSERT_NE(box, nullptr);
         if (c.edit == Edit::Swap) {
             const QStringList two = edit->fieldText("TxtComments").split('\n');
@@ -530,12 +556,181 @@ TEST_F(FrmEditMP3Test, AnEditedCommentLeavesOneFrameForEachLanguageAndDescriptio
     }
 }
 
+// A ripped song (player data, a plain English and a plain German comment), a note typed with
+// the keyboard between the two lines of player data and applied, then only the title edited and
+// applied twice: the comment the user left alone leaves every comment frame with the bytes the
+// first Apply gave it, the English comment keeps its line, and TagLib and ffprobe show the
+// English comment with the note. That holds also where the row's comment is not the tag's.
+TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastCommentEditLeftThem) {
+    if (const QString why = missingCommentReaders(true); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString &norm = kNorm, &smpb = kSmpb, &german = kGerman;
+    const QString file = folder.app() + "/music/ripped.mp3";
+    ASSERT_TRUE(makeRipped(file, "English"));
+    const QByteArray audio = svtest::audioAfterTag(file);
+    sv::cMP3ID3v2 read;
+    read.setMP3File(QFile::encodeName(file).toStdString());
+    exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + QString::fromStdString(read.Comment()) + "' WHERE ID = 7");
+
+    FrmEditMP3* edit = nullptr;
+    QTextEdit* box = openForTagEdit(7, edit);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "My note");
+    ASSERT_EQ(edit->fieldText("TxtComments"), norm.trimmed() + "\nMy note\n" + smpb.trimmed() + "\nEnglish\n" + german);
+    click(edit, "CmdApply");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    const auto lf = [](QString s) { return s.replace("\r\n", "\n"); };
+    const auto comments = [&] {
+        QStringList after = svtest::mutagenComments(file);
+        for (QString& f : after) f = lf(f);
+        return after;
+    };
+    const QStringList expected{"eng|iTunNORM|" + norm, "eng||My note\nEnglish", "eng|iTunSMPB|" + smpb,
+                               "deu||" + german};
+    EXPECT_EQ(comments(), expected);
+    const QList<QByteArray> written = svtest::rawFrames(file, "COMM");
+
+    for (const char* title : {"Ripped again", "Ripped once more"}) {
+        SCOPED_TRACE(title);
+        edit->setFieldText("TxtTitle", title);
+        click(edit, "CmdApply");
+        EXPECT_EQ(svtest::readV2(file).value("title"), title);
+        EXPECT_EQ(svtest::rawFrames(file, "COMM"), written);
+        EXPECT_EQ(comments(), expected);
+        EXPECT_EQ(lf(svtest::ffprobeComment(file)), "My note\nEnglish");
+#ifdef SV_TEST_TAGLIB
+        EXPECT_EQ(lf(svtest::taglibComment(file)), "My note\nEnglish");
+#endif
+        EXPECT_EQ(svtest::audioAfterTag(file), audio);
+    }
+
+    // A song whose row holds another comment than its tag (saved without "Update MP3 TAG"): the
+    // title applied with the comment box as loaded leaves the tag's comment frames too.
+    delete edit;
+    settle();
+    exec("UPDATE MP3 SET Comment = 'Kept in the library only' WHERE ID = 7");
+    ASSERT_NE(openForTagEdit(7, edit), nullptr);
+    edit->setFieldText("TxtTitle", "Ripped at last");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::readV2(file).value("title"), "Ripped at last");
+    EXPECT_EQ(svtest::rawFrames(file, "COMM"), written);
+    EXPECT_EQ(stored(7, "Comment").toString(), "Kept in the library only");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// A tag whose first plain comment frame is empty (before a German one; mutagen writes no empty
+// frame, so the tag is put together byte by byte): the empty frame adds no line to the box,
+// and ffprobe and TagLib show it as the song's comment. A
+// comment typed over the box is what mutagen, ffprobe and TagLib then read as the comment; the
+// box cleared leaves no comment frame.
+TEST_F(FrmEditMP3Test, ACommentTypedOverAnEmptyFirstCommentIsTheCommentOtherProgramsShow) {
+    if (const QString why = missingCommentReaders(true); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* what;
+        QString typed;  // typed over the whole box
+        QStringList after;  // the comment frames mutagen reads then
+        QString shown;  // the comment ffprobe shows
+    } cases[] = {
+        {"a comment typed", "My own words", {"deu||My own words"}, "My own words"},
+        {"the box cleared", "", {}, "(none)"},
+    };
+    const QString file = folder.app() + "/music/emptyfirst.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(makeWithPython(file, "import sys, struct\n"
+                                         "def frame(id, body):\n"
+                                         "    return id + struct.pack('>IH', len(body), 0) + body\n"
+                                         "frames = (frame(b'TIT2', b'\\0Empty first') + frame(b'COMM', b'\\0eng\\0')\n"
+                                         "          + frame(b'COMM', b'\\0deu\\0Deutsch'))\n"
+                                         "size = bytes((len(frames) >> s) & 0x7F for s in (21, 14, 7, 0))\n"
+                                         "audio = open(sys.argv[1], 'rb').read()\n"
+                                         "open(sys.argv[1], 'wb').write(b'ID3\\3\\0\\0' + size + frames + audio)\n"
+                                         "print('ok')\n"));
+        // mutagen passes over the empty frame; ffprobe and TagLib show it.
+        ASSERT_EQ(svtest::rawFrames(file, "COMM").size(), 2);
+        ASSERT_EQ(svtest::mutagenComments(file), QStringList{"deu||Deutsch"});
+        ASSERT_EQ(svtest::ffprobeComment(file), "");
+#ifdef SV_TEST_TAGLIB
+        ASSERT_EQ(svtest::taglibComment(file), "");
+#endif
+        const QByteArray audio = svtest::audioAfterTag(file);
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        ASSERT_EQ(read.Comment(), "Deutsch");
+        exec("UPDATE MP3 SET Comment = 'Deutsch' WHERE ID = 7");
+
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = nullptr;
+        QTextEdit* box = openForTagEdit(7, edit);
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, c.typed);
+        ASSERT_EQ(edit->fieldText("TxtComments"), c.typed);
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown), QStringList());
+
+        EXPECT_EQ(svtest::mutagenComments(file), c.after);
+        EXPECT_EQ(svtest::rawFrames(file, "COMM").size(), c.after.size());
+        EXPECT_EQ(svtest::ffprobeComment(file), c.shown);
+#ifdef SV_TEST_TAGLIB
+        EXPECT_EQ(svtest::taglibComment(file), c.typed);
+#endif
+        EXPECT_EQ(svtest::audioAfterTag(file), audio);
+        delete edit;
+        settle();
+    }
+}
+
+// A comment frame holding two values, as mutagen writes a list into a version-2.4 tag: the box
+// shows each value on a line; an Apply of the title alone leaves the frame's values as they
+// were; a line typed under them is written as a third value.
+TEST_F(FrmEditMP3Test, ACommentOfSeveralValuesIsEditedLineByLine) {
+    if (const QString why = missingCommentReaders(false); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString file = folder.app() + "/music/listed.mp3";
+    ASSERT_TRUE(makeWithPython(file, "import sys\n"
+                                     "from mutagen.id3 import ID3, TIT2, COMM\n"
+                                     "t = ID3()\n"
+                                     "t.add(TIT2(encoding=3, text='Listed'))\n"
+                                     "t.add(COMM(encoding=3, lang='eng', desc='', text=['Live', 'Remastered']))\n"
+                                     "t.save(sys.argv[1], v2_version=4)\n"
+                                     "print('ok')\n"));
+    ASSERT_EQ(svtest::mutagenComments(file), QStringList{"eng||Live+Remastered"});
+    const QByteArray audio = svtest::audioAfterTag(file);
+    sv::cMP3ID3v2 read;
+    read.setMP3File(QFile::encodeName(file).toStdString());
+    EXPECT_EQ(read.Comment(), "Live\r\nRemastered");
+    exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + QString::fromStdString(read.Comment()) + "' WHERE ID = 7");
+
+    FrmEditMP3* edit = nullptr;
+    QTextEdit* box = openForTagEdit(7, edit);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(edit->fieldText("TxtComments"), "Live\nRemastered");
+    edit->setFieldText("TxtTitle", "Listed again");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::readV2(file).value("title"), "Listed again");
+    EXPECT_EQ(svtest::mutagenComments(file), QStringList{"eng||Live+Remastered"});
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "Mono");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::mutagenComments(file), QStringList{"eng||Live+Remastered+Mono"});
+    EXPECT_EQ(svtest::audioAfterTag(file), audio);
+    sv::cMP3ID3v2 back;
+    back.setMP3File(QFile::encodeName(file).toStdString());
+    EXPECT_EQ(back.Comment(), "Live\r\nRemastered\r\nMono");
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
 // Any tag field but the comment emptied in the window with "Update MP3 TAG" ticked: its frame
 // goes from the song's ID3v2 tag (a version-2.4 date frame too), every other frame stays.
 TEST_F(FrmEditMP3Test, AnEmptiedFieldTakesItsFrameFromTheTag) {
-    const QStringList missing = SongFiles::missingTools();
-    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
-    if (svtest::mutagenPython().isEmpty()) GTEST_SKIP() << "SKIPPED: python3 with mutagen missing";
+    if (const QString why = missingCommentReaders(false); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const struct {
         const char* control;
         SongFiles::Kind kind;

@@ -421,6 +421,33 @@ TEST_F(ID3v2WriterTest, TheCommentFramesAreSetAsAWhole) {
     EXPECT_EQ(reread().CommentFrames().at(0).language, "deu");
 }
 
+// A comment frame holding several values (as version 2.4 lists them, a closing terminator or
+// none) gives them as lines; a new text for it is written as values, one for each line, while
+// a frame of one value (a closing terminator is no second value) keeps its lines in one value.
+TEST_F(ID3v2WriterTest, ACommentOfSeveralValuesIsReadAsLinesAndWrittenAsValues) {
+    using Write = cMP3ID3v2::CommentFrameWrite;
+    const Bytes z{0};
+    const Bytes listed = Bytes{3} + bytes("eng") + z + bytes("Live") + z + bytes("Remastered");
+    const Bytes closed = Bytes{3} + bytes("deu") + z + bytes("a") + z + bytes("b") + z;
+    const Bytes single = Bytes{3} + bytes("fra") + z + bytes("seul") + z;
+    cMP3ID3v2 t = open(tag(4, frame("COMM", listed, 4) + frame("COMM", closed, 4) + frame("COMM", single, 4)) + audio());
+    const auto frames = t.CommentFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].text, "Live\r\nRemastered");
+    EXPECT_EQ(frames[1].text, "a\r\nb");
+    EXPECT_EQ(frames[2].text, "seul");
+    EXPECT_EQ(t.Comment(), "Live\r\nRemastered\r\na\r\nb\r\nseul");
+
+    t.SetCommentFrames({Write{1, "", "", "Live\nRemastered\r\nMono"}, Write{2, "", "", {}}, Write{3, "", "", "un\ndeux"}});
+    t.Update();
+    const auto written = framesOf(readFile(path));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].body, Bytes{0} + bytes("eng") + z + bytes("Live") + z + bytes("Remastered") + z + bytes("Mono"));
+    EXPECT_EQ(written[1].body, Bytes{0} + bytes("deu") + z + bytes("a") + z + bytes("b") + z);
+    EXPECT_EQ(written[2].body, Bytes{0} + bytes("fra") + z + bytes("un\ndeux"));
+    EXPECT_EQ(reread().Comment(), "Live\r\nRemastered\r\nMono\r\na\r\nb\r\nun\ndeux");
+}
+
 TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
     // "ID3" that starts no tag at the file's start, and a tag after leading bytes: both are
     // the song's bytes and stay, behind a new tag.
