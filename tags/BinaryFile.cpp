@@ -11,23 +11,30 @@
 
 namespace sv {
 
-Error BinaryFile::failure(int err, const std::string& path, const std::string& source) {
+Error BinaryFile::failure(int err, const std::string& path, const std::string& source, const std::string& reason) {
+    std::int64_t number = 57;
+    std::string text;
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        return Error(53, "File not found: " + path, source);
+        number = 53, text = "File not found";
+        break;
     case EACCES:
     case EPERM:
     case EROFS:
-        return Error(70, "Permission denied: " + path, source);
+        number = 70, text = "Permission denied";
+        break;
     case EISDIR:
-        return Error(75, "Path/File access error: " + path, source);
+        number = 75, text = "Path/File access error";
+        break;
     case ENOSPC:
-        return Error(61, "Disk full: " + path, source);
+        number = 61, text = "Disk full";
+        break;
     default:
-        return Error(57, std::string("Device I/O error (") + std::strerror(err) + "): " + path,
-                     source);
+        // Without a reason the system's word is all that tells what went wrong.
+        text = reason.empty() ? std::string("Device I/O error (") + std::strerror(err) + ")" : "Device I/O error";
     }
+    return Error(number, text + ": " + path + (reason.empty() ? "" : ": " + reason), source);
 }
 
 BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSource)
@@ -85,6 +92,40 @@ FileIdentity BinaryFile::currentIdentity() const {
     if (::fstat(fd_, &st) != 0)
         raise(errno);
     return FileIdentity::of(st);
+}
+
+void ByteSum::add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::uint64_t h = h_;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    h_ = h;
+}
+
+std::uint64_t BinaryFile::sumOf(std::int64_t n) {
+    ByteSum sum;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 1 << 20)));
+    for (std::int64_t at = 0; at < n;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(n - at, 1 << 20));
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t r = ::pread(fd_, buffer.data() + got, want - got, at + static_cast<off_t>(got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                raise(errno);
+            if (r == 0)
+                break;
+            got += static_cast<std::size_t>(r);
+        }
+        sum.add(buffer.data(), got);
+        if (got < want)
+            break;
+        at += static_cast<std::int64_t>(got);
+    }
+    return sum.value();
 }
 
 BinaryFile::~BinaryFile() {

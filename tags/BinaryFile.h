@@ -30,6 +30,17 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// A checksum of bytes fed to it in pieces of any size (64-bit FNV-1a): tells whether bytes
+// read once are still the same, not proof against a deliberate forgery.
+class ByteSum {
+public:
+    void add(const void* data, std::size_t n);
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
 class BinaryFile {
 public:
     enum class Mode { Read, ReadWrite };
@@ -56,8 +67,10 @@ public:
     FileIdentity currentIdentity() const;
 
     // The failure for an errno value on a file, in the numbers and texts the rest of the
-    // program knows ("Permission denied: <path>", ...).
-    static Error failure(int err, const std::string& path, const std::string& source);
+    // program knows ("Permission denied: <path>", ...); a reason, when given, follows the
+    // path and says what blocked the operation.
+    static Error failure(int err, const std::string& path, const std::string& source,
+                         const std::string& reason = {});
 
     // Reads up to n bytes at offset into dst and returns how many were there (fewer at the end
     // of the file, 0 past it). A read failure raises sv::Error.
@@ -65,6 +78,10 @@ public:
 
     // Writes n bytes at offset; a failure or a short write raises sv::Error.
     void writeAt(std::int64_t offset, const void* src, std::size_t n);
+
+    // The checksum (ByteSum) of the file's first n bytes as they are now, of fewer when it is
+    // shorter.
+    std::uint64_t sumOf(std::int64_t n);
 
     // The first min(4096, length) bytes of the file.
     const std::vector<std::uint8_t>& head();
