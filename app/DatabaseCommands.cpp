@@ -41,18 +41,17 @@ Error copyError(const QString& what) {
                  errorSource("mMDIMain"));
 }
 
-// A library copy is made as ".sv-copy-" and a random part beside its target; the
+// A library copy is made as kCopyTempPrefix and a random part beside its target; the
 // database engine may give it journals of that name and these endings (a copy of a library in
 // write-ahead mode is in that mode until it is switched back).
-constexpr const char* kCopyPrefix = ".sv-copy-";
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 // The copy whose lock decides about name (see stale::sweep).
 std::string copyOf(const std::string& name) {
-    if (stale::isTemporaryName(name, kCopyPrefix, ""))
+    if (stale::isTemporaryName(name, kCopyTempPrefix, ""))
         return name;
     for (const char* suffix : kJournalSuffixes)
-        if (stale::isTemporaryName(name, kCopyPrefix, suffix))
+        if (stale::isTemporaryName(name, kCopyTempPrefix, suffix))
             return name.substr(0, name.size() - std::strlen(suffix));
     return {};
 }
@@ -63,7 +62,7 @@ std::string copyOf(const std::string& name) {
 class CopyFile {
 public:
     explicit CopyFile(const QString& folder)
-        : file_(stale::LockedFile::createRandom((QFile::encodeName(folder) + '/' + kCopyPrefix).toStdString(), "")) {
+        : file_(stale::LockedFile::createRandom((QFile::encodeName(folder) + '/' + kCopyTempPrefix).toStdString(), "")) {
         if (!file_.valid()) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
     ~CopyFile() { file_.drop({kJournalSuffixes[0], kJournalSuffixes[1], kJournalSuffixes[2]}); }
