@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,33 +95,70 @@ FileIdentity BinaryFile::currentIdentity() const {
     return FileIdentity::of(st);
 }
 
+namespace {
+constexpr std::uint64_t kSumFactor = 0x9e3779b97f4a7c15ull;
+std::uint64_t mixed(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * kSumFactor;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+void ByteSum::block(const std::uint8_t* p) {
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        lanes_[i] = mixed(lanes_[i], word);
+    }
+}
+
 void ByteSum::add(const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
-    std::uint64_t h = h_;
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
+    total_ += n;
+    // A block begun by the piece before is filled first, so that how the bytes were cut into
+    // pieces changes nothing.
+    if (pendingBytes_ != 0) {
+        const std::size_t take = std::min(n, kBlock - pendingBytes_);
+        std::memcpy(pending_ + pendingBytes_, p, take);
+        pendingBytes_ += take;
+        p += take;
+        n -= take;
+        if (pendingBytes_ < kBlock)
+            return;
+        block(pending_);
+        pendingBytes_ = 0;
     }
-    h_ = h;
+    for (; n >= kBlock; n -= kBlock, p += kBlock)
+        block(p);
+    std::memcpy(pending_, p, n);
+    pendingBytes_ = n;
+}
+
+std::uint64_t ByteSum::value() const {
+    ByteSum last = *this;
+    if (last.pendingBytes_ != 0) {
+        std::memset(last.pending_ + last.pendingBytes_, 0, kBlock - last.pendingBytes_);
+        last.block(last.pending_);
+    }
+    std::uint64_t h = total_;
+    for (const std::uint64_t lane : last.lanes_)
+        h = mixed(h, lane);
+    return h;
 }
 
 std::uint64_t BinaryFile::sumOf(std::int64_t n) {
     ByteSum sum;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 1 << 20)));
+    // A tag within the head is summed from the bytes read already.
+    if (n <= static_cast<std::int64_t>(kHeadSize)) {
+        const std::vector<std::uint8_t>& bytes = head();
+        sum.add(bytes.data(), std::min(bytes.size(), static_cast<std::size_t>(std::max<std::int64_t>(n, 0))));
+        return sum.value();
+    }
+    constexpr std::int64_t kPiece = 1 << 20;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[static_cast<std::size_t>(std::min(n, kPiece))]);
     for (std::int64_t at = 0; at < n;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(n - at, 1 << 20));
-        std::size_t got = 0;
-        while (got < want) {
-            const ssize_t r = ::pread(fd_, buffer.data() + got, want - got, at + static_cast<off_t>(got));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                raise(errno);
-            if (r == 0)
-                break;
-            got += static_cast<std::size_t>(r);
-        }
-        sum.add(buffer.data(), got);
+        const std::size_t want = static_cast<std::size_t>(std::min(n - at, kPiece));
+        const std::size_t got = readAt(at, buffer.get(), want);
+        sum.add(buffer.get(), got);
         if (got < want)
             break;
         at += static_cast<std::int64_t>(got);

@@ -30,15 +30,22 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// A checksum of bytes fed to it in pieces of any size (64-bit FNV-1a): tells whether bytes
-// read once are still the same, not proof against a deliberate forgery.
+// A checksum of bytes fed to it in pieces of any size, in four independent lanes of eight
+// bytes (a tag is summed at its read and again at its write): tells whether bytes read once
+// are still the same, not proof against a deliberate forgery.
 class ByteSum {
 public:
     void add(const void* data, std::size_t n);
-    std::uint64_t value() const { return h_; }
+    std::uint64_t value() const;
 
 private:
-    std::uint64_t h_ = 14695981039346656037ull;
+    static constexpr std::size_t kBlock = 32;
+    void block(const std::uint8_t* p);
+    std::uint64_t lanes_[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
+                               0x082efa98ec4e6c89ull};
+    std::uint8_t pending_[kBlock] = {};  // the bytes of a block begun
+    std::size_t pendingBytes_ = 0;
+    std::uint64_t total_ = 0;
 };
 
 class BinaryFile {
