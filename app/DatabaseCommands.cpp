@@ -41,18 +41,17 @@ Error copyError(const QString& what) {
                  errorSource("mMDIMain"));
 }
 
-// A library copy is made as ".sv-copy-" and a random part beside its target; the
+// A library copy is made as kCopyTempPrefix and a random part beside its target; the
 // database engine may give it journals of that name and these endings (a copy of a library in
 // write-ahead mode is in that mode until it is switched back).
-constexpr const char* kCopyPrefix = ".sv-copy-";
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 // The copy whose lock decides about name (see stale::sweep).
 std::string copyOf(const std::string& name) {
-    if (stale::isTemporaryName(name, kCopyPrefix, ""))
+    if (stale::isTemporaryName(name, kCopyTempPrefix, ""))
         return name;
     for (const char* suffix : kJournalSuffixes)
-        if (stale::isTemporaryName(name, kCopyPrefix, suffix))
+        if (stale::isTemporaryName(name, kCopyTempPrefix, suffix))
             return name.substr(0, name.size() - std::strlen(suffix));
     return {};
 }
@@ -63,31 +62,23 @@ std::string copyOf(const std::string& name) {
 class CopyFile {
 public:
     explicit CopyFile(const QString& folder)
-        : fd_(stale::createLocked((QFile::encodeName(folder) + '/' + kCopyPrefix).toStdString(), "", path_)) {
-        if (fd_ < 0) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        : file_(stale::LockedFile::createRandom((QFile::encodeName(folder) + '/' + kCopyTempPrefix).toStdString(), "")) {
+        if (!file_.valid()) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
-    ~CopyFile() {
-        if (!placed_) {
-            // The journals first: a kill in between leaves the copy, which the next one finds.
-            for (const char* suffix : kJournalSuffixes) ::unlink((path_ + suffix).c_str());
-            ::unlink(path_.c_str());
-        }
-        ::close(fd_);
-    }
+    ~CopyFile() { file_.drop({kJournalSuffixes[0], kJournalSuffixes[1], kJournalSuffixes[2]}); }
     CopyFile(const CopyFile&) = delete;
     CopyFile& operator=(const CopyFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
     // Puts the copy in target's place; its lock goes only once it has that name.
     bool placeAt(const QString& target) {
-        placed_ = std::rename(path_.c_str(), QFile::encodeName(target).constData()) == 0;
-        return placed_;
+        if (std::rename(file_.path().c_str(), QFile::encodeName(target).constData()) != 0) return false;
+        file_.release();
+        return true;
     }
 
 private:
-    std::string path_;
-    int fd_;
-    bool placed_ = false;
+    stale::LockedFile file_;
 };
 
 }  // namespace

@@ -91,8 +91,10 @@ std::string randomPart() {
         part += kHex[r >> 4];
         part += kHex[r & 15];
     }
-    return part + checkDigits(part.data());
+    return checkedPart(part);
 }
+
+std::string checkedPart(const std::string& eightDigits) { return eightDigits + checkDigits(eightDigits.data()); }
 
 bool isRandomPart(const std::string& text) {
     if (text.size() != kRandomLength)
@@ -103,24 +105,60 @@ bool isRandomPart(const std::string& text) {
     return text.compare(kRandomDigits, std::string::npos, checkDigits(text.data())) == 0;
 }
 
-int createLocked(const std::string& prefix, const std::string& suffix, std::string& path) {
+LockedFile LockedFile::create(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+        return LockedFile(fd, path);
+    ::close(fd);
+    errno = EEXIST;
+    return {};
+}
+
+LockedFile LockedFile::createRandom(const std::string& prefix, const std::string& suffix) {
     // A sweep can take a new file for a stale one in the moment between its making and its
     // lock; the name is then gone (or another file's) and another one is made.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        path = prefix + randomPart() + suffix;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno != EEXIST)
-                return -1;
-            continue;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
-            return fd;
-        ::close(fd);
+        LockedFile file = create(prefix + randomPart() + suffix);
+        if (file.valid() || errno != EEXIST)
+            return file;
     }
-    path.clear();
     errno = EAGAIN;
-    return -1;
+    return {};
+}
+
+LockedFile::LockedFile(LockedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
+    if (this != &other) {
+        drop();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void LockedFile::drop(std::initializer_list<const char*> companions) {
+    if (fd_ < 0)
+        return;
+    const int err = errno;
+    if (sameFile(fd_, path_)) {
+        for (const char* ending : companions)
+            ::unlink((path_ + ending).c_str());
+        ::unlink(path_.c_str());
+    }
+    release();
+    errno = err;
+}
+
+void LockedFile::release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 int sweep(const std::string& folder, const std::function<std::string(const std::string&)>& ownerOf) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace sv::stale {
@@ -39,12 +40,46 @@ bool removeIfStale(int dirFd, const std::string& name);
 // one a writer made and may be removed.
 constexpr std::size_t kRandomLength = 12;
 std::string randomPart();
+// The same shape for eight given hexadecimal digits: a fixed name a writer takes first.
+std::string checkedPart(const std::string& eightDigits);
 bool isRandomPart(const std::string& text);
 
-// Makes a new file named prefix (its folder included), a random part and suffix, and takes
-// its lock: the descriptor, and path becomes the file's name; -1 with errno set when no file
-// could be made.
-int createLocked(const std::string& prefix, const std::string& suffix, std::string& path);
+// A temporary file in the making, with its lock. Its name is removed only while the lock
+// still holds the file: between a release of the lock and a removal by name, another writer
+// could take the name, and the removal would drop that writer's file. Every writer's
+// temporary file (tag rebuilds, library copies, download spools) is one of these.
+class LockedFile {
+public:
+    LockedFile() = default;
+    // Makes the file path (never through a link) and takes its lock. Invalid with errno set
+    // when it cannot be made; EEXIST also when a sweep took the new file for a stale one
+    // between its making and its lock.
+    static LockedFile create(const std::string& path);
+    // Makes prefix (its folder included), a random part and suffix the same way; EAGAIN when
+    // every one of a few names was lost to sweeps.
+    static LockedFile createRandom(const std::string& prefix, const std::string& suffix);
+    LockedFile(LockedFile&& other) noexcept;
+    LockedFile& operator=(LockedFile&& other) noexcept;
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    ~LockedFile() { drop(); }
+
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    // Removes the companions (the name followed by each ending) and then the file, while the
+    // lock holds it and its name still leads to it; then lets go of the lock. A kill in between
+    // leaves the file, which decides about its companions at the next sweep.
+    void drop(std::initializer_list<const char*> companions = {});
+    // The file has another name now (it was renamed into place): the lock goes, nothing is
+    // removed.
+    void release();
+
+private:
+    LockedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::string path_;
+};
 
 // Looks through folder for what killed writers left: ownerOf gives for a name the temporary
 // file whose lock decides about it (the name itself for a temporary file, its temporary file

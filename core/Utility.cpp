@@ -2,16 +2,19 @@
 
 #include "core/Error.h"
 #include "core/Services.h"
+#include "core/StaleFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace sv {
 
@@ -40,19 +43,41 @@ bool sameFile(const QString& a, const QString& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Writes all n bytes to fd; false with errno set when it cannot.
+bool writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+        data += w;
+        n -= std::size_t(w);
+    }
+    return true;
+}
+
 // One whole attempt. The target is written beside itself and put in place at the end, so a
-// failure leaves the old target as it was and never a half-written one.
+// failure leaves the old target as it was and never a half-written one, and a kill a locked
+// temporary file that the next copy into the folder removes.
 bool copyOnce(const QString& source, const QString& target, int chunk, std::size_t& pieces, QString& why) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         why = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        why = out.errorString();
+    const auto failed = [&why] {
+        why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
-    }
+    };
+    // A link stays a link: the file it leads to is replaced.
+    const QFileInfo info(target);
+    const QString real = info.isSymLink() ? info.symLinkTarget() : target;
+    const QByteArray realName = QFile::encodeName(real);
+    stale::LockedFile out = stale::LockedFile::createRandom(
+        (QFile::encodeName(QFileInfo(real).absolutePath()) + '/' + kCopyTempPrefix).toStdString(), "");
+    if (!out.valid()) return failed();
     const qint64 length = in.size();
     pieces = 0;
     for (qint64 offset = 0; offset < length; offset += chunk) {
@@ -60,20 +85,18 @@ bool copyOnce(const QString& source, const QString& target, int chunk, std::size
         const QByteArray piece = in.read(n);
         if (piece.size() != n) {
             why = in.errorString();
-            out.cancelWriting();
             return false;
         }
-        if (out.write(piece) != n) {
-            why = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
+        if (!writeAll(out.fd(), piece.constData(), std::size_t(n))) return failed();
         ++pieces;
     }
-    if (!out.commit()) {
-        why = out.errorString();
-        return false;
-    }
+    // A file replaced keeps its permissions; a new one gets those of any new file.
+    struct stat old {};
+    const mode_t mode = ::stat(realName.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0 ||
+        ::rename(out.path().c_str(), realName.constData()) != 0)
+        return failed();
+    out.release();
     return true;
 }
 

@@ -6,7 +6,9 @@
 // fileExists(path): true for an existing file, false for folders, the empty path, anything else.
 // copyFile(source, target, chunkSize): the target ends with exactly the source's bytes, copied
 //   in pieces of chunkSize bytes (the last one shorter, never empty). The target is replaced
-//   only when the whole copy succeeded. A source and target naming the same file leave it
+//   only when the whole copy succeeded: the copy is made beside it as a library copy is (see
+//   kCopyTempPrefix), flushed and renamed over it, so that a kill leaves a file that the next
+//   library copy into the folder removes. A source and target naming the same file leave it
 //   intact. A missing source raises error 53. A failing copy shows "Errore nella copia del
 //   file, probabilmente è bloccato per aggiornamento", restores the mouse pointer and tries
 //   again, at most kCopyAttempts times in all; then it raises error 75. When it returns
@@ -25,6 +27,9 @@ QString getFolder(const QString& path);
 bool fileExists(const QString& path);
 
 inline constexpr int kCopyChunkSize = 32765;
+// A copy in the making is ".sv-copy-" and a random part (see core/StaleFiles.h) beside its
+// target, locked while it is written.
+inline constexpr const char* kCopyTempPrefix = ".sv-copy-";
 inline constexpr int kCopyAttempts = 3;
 inline constexpr const char* kCopyFailedMessage =
     "Errore nella copia del file, probabilmente \u00e8 bloccato per aggiornamento";

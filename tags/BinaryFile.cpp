@@ -6,28 +6,36 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sv {
 
-Error BinaryFile::failure(int err, const std::string& path, const std::string& source) {
+Error BinaryFile::failure(int err, const std::string& path, const std::string& source, const std::string& reason) {
+    std::int64_t number = 57;
+    std::string text;
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        return Error(53, "File not found: " + path, source);
+        number = 53, text = "File not found";
+        break;
     case EACCES:
     case EPERM:
     case EROFS:
-        return Error(70, "Permission denied: " + path, source);
+        number = 70, text = "Permission denied";
+        break;
     case EISDIR:
-        return Error(75, "Path/File access error: " + path, source);
+        number = 75, text = "Path/File access error";
+        break;
     case ENOSPC:
-        return Error(61, "Disk full: " + path, source);
+        number = 61, text = "Disk full";
+        break;
     default:
-        return Error(57, std::string("Device I/O error (") + std::strerror(err) + "): " + path,
-                     source);
+        // Without a reason the system's word is all that tells what went wrong.
+        text = reason.empty() ? std::string("Device I/O error (") + std::strerror(err) + ")" : "Device I/O error";
     }
+    return Error(number, text + ": " + path + (reason.empty() ? "" : ": " + reason), source);
 }
 
 BinaryFile::BinaryFile(const std::string& path, Mode mode, std::string errorSource)
@@ -85,6 +93,77 @@ FileIdentity BinaryFile::currentIdentity() const {
     if (::fstat(fd_, &st) != 0)
         raise(errno);
     return FileIdentity::of(st);
+}
+
+namespace {
+constexpr std::uint64_t kSumFactor = 0x9e3779b97f4a7c15ull;
+std::uint64_t mixed(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * kSumFactor;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+void ByteSum::block(const std::uint8_t* p) {
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        lanes_[i] = mixed(lanes_[i], word);
+    }
+}
+
+void ByteSum::add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    total_ += n;
+    // A block begun by the piece before is filled first, so that how the bytes were cut into
+    // pieces changes nothing.
+    if (pendingBytes_ != 0) {
+        const std::size_t take = std::min(n, kBlock - pendingBytes_);
+        std::memcpy(pending_ + pendingBytes_, p, take);
+        pendingBytes_ += take;
+        p += take;
+        n -= take;
+        if (pendingBytes_ < kBlock)
+            return;
+        block(pending_);
+        pendingBytes_ = 0;
+    }
+    for (; n >= kBlock; n -= kBlock, p += kBlock)
+        block(p);
+    std::memcpy(pending_, p, n);
+    pendingBytes_ = n;
+}
+
+std::uint64_t ByteSum::value() const {
+    ByteSum last = *this;
+    if (last.pendingBytes_ != 0) {
+        std::memset(last.pending_ + last.pendingBytes_, 0, kBlock - last.pendingBytes_);
+        last.block(last.pending_);
+    }
+    std::uint64_t h = total_;
+    for (const std::uint64_t lane : last.lanes_)
+        h = mixed(h, lane);
+    return h;
+}
+
+std::uint64_t BinaryFile::sumOf(std::int64_t n) {
+    ByteSum sum;
+    // A tag within the head is summed from the bytes read already.
+    if (n <= static_cast<std::int64_t>(kHeadSize)) {
+        const std::vector<std::uint8_t>& bytes = head();
+        sum.add(bytes.data(), std::min(bytes.size(), static_cast<std::size_t>(std::max<std::int64_t>(n, 0))));
+        return sum.value();
+    }
+    constexpr std::int64_t kPiece = 1 << 20;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[static_cast<std::size_t>(std::min(n, kPiece))]);
+    for (std::int64_t at = 0; at < n;) {
+        const std::size_t want = static_cast<std::size_t>(std::min(n - at, kPiece));
+        const std::size_t got = readAt(at, buffer.get(), want);
+        sum.add(buffer.get(), got);
+        if (got < want)
+            break;
+        at += static_cast<std::int64_t>(got);
+    }
+    return sum.value();
 }
 
 BinaryFile::~BinaryFile() {

@@ -30,6 +30,24 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// A checksum of bytes fed to it in pieces of any size, in four independent lanes of eight
+// bytes (a tag is summed at its read and again at its write): tells whether bytes read once
+// are still the same, not proof against a deliberate forgery.
+class ByteSum {
+public:
+    void add(const void* data, std::size_t n);
+    std::uint64_t value() const;
+
+private:
+    static constexpr std::size_t kBlock = 32;
+    void block(const std::uint8_t* p);
+    std::uint64_t lanes_[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
+                               0x082efa98ec4e6c89ull};
+    std::uint8_t pending_[kBlock] = {};  // the bytes of a block begun
+    std::size_t pendingBytes_ = 0;
+    std::uint64_t total_ = 0;
+};
+
 class BinaryFile {
 public:
     enum class Mode { Read, ReadWrite };
@@ -56,8 +74,10 @@ public:
     FileIdentity currentIdentity() const;
 
     // The failure for an errno value on a file, in the numbers and texts the rest of the
-    // program knows ("Permission denied: <path>", ...).
-    static Error failure(int err, const std::string& path, const std::string& source);
+    // program knows ("Permission denied: <path>", ...); a reason, when given, follows the
+    // path and says what blocked the operation.
+    static Error failure(int err, const std::string& path, const std::string& source,
+                         const std::string& reason = {});
 
     // Reads up to n bytes at offset into dst and returns how many were there (fewer at the end
     // of the file, 0 past it). A read failure raises sv::Error.
@@ -65,6 +85,10 @@ public:
 
     // Writes n bytes at offset; a failure or a short write raises sv::Error.
     void writeAt(std::int64_t offset, const void* src, std::size_t n);
+
+    // The checksum (ByteSum) of the file's first n bytes as they are now, of fewer when it is
+    // shorter.
+    std::uint64_t sumOf(std::int64_t n);
 
     // The first min(4096, length) bytes of the file.
     const std::vector<std::uint8_t>& head();

@@ -26,6 +26,8 @@ std::function<int(const char*)>& stepHook() {
     return hook;
 }
 
+int hookAt(const char* step) { return stepHook() ? stepHook()(step) : 0; }
+
 constexpr std::int64_t kCopyChunk = 8 << 20;
 // The temporary files of a folder's songs start with this.
 constexpr const char* kTempMark = ".sv-";
@@ -37,8 +39,12 @@ constexpr const char* kTempMark = ".sv-";
 // list before it makes the file, and takes it off the list once the file is gone (renamed
 // over its song, or dropped). Every write looks up the list too: a listed file that no live
 // rebuild holds is removed, and a list that then names no file is removed. So a normal write
-// leaves nothing, and a killed one leaves files that the next write finds.
-constexpr const char* kFirstSuffix = "000000";
+// leaves nothing, and a killed one leaves files that the next write finds. The first name has
+// the shape of a random one, so that a user's file is never taken for it.
+const std::string& firstSuffix() {
+    static const std::string suffix = stale::checkedPart("00000000");
+    return suffix;
+}
 constexpr const char* kListSuffix = "more";
 // A list begins with this line, written before the list has its name: a ".sv-more" without
 // it is a user's file, which is neither read, written nor removed.
@@ -191,21 +197,6 @@ void tidyList(const std::string& base) {
         closeList(base, list);
 }
 
-// Creates the file path and takes its lock, filling own with its status. A sweep may have
-// found it between the two and removed it: then, as when the name is in use, -1 with errno
-// EEXIST.
-int createLocked(const std::string& path, struct stat& own) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
-        ::close(fd);
-        errno = EEXIST;
-        return -1;
-    }
-    return fd;
-}
-
 // The file a name leads to (the name itself unless it is a symbolic link) and its status.
 bool resolve(const std::string& path, std::string& target, struct stat& st) {
     if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
@@ -229,56 +220,38 @@ std::string folderOf(const std::string& path) {
 // The folder's temporary files start with this: where they go for a file path.
 std::string tempBase(const std::string& path) { return folderOf(path) + "/" + kTempMark; }
 
-// Copies the extended attributes that the caller may set (user attributes, and as root every
-// other namespace too); the others stay behind, as an owner the caller cannot give away does.
-void copyAttributes(const std::string& from, int to) {
-    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
-    if (size <= 0)
-        return;
-    std::vector<char> names(static_cast<std::size_t>(size));
-    size = ::listxattr(from.c_str(), names.data(), names.size());
-    if (size <= 0)
-        return;
-    std::vector<char> value;
-    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
-        const ssize_t n = ::getxattr(from.c_str(), name, nullptr, 0);
-        if (n < 0)
-            continue;
-        value.resize(static_cast<std::size_t>(n));
-        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-        if (got >= 0)
-            (void)::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0);
-    }
-}
-
 // Makes a file under a new random name of base, written into the list first (list: its
-// descriptor, locked), and takes its lock: the descriptor with temp and own set, or -1 with
-// errno (the name, without a file, comes off the list at its next sweep).
-int createListed(const std::string& base, int list, std::string& temp, struct stat& own) {
+// descriptor, locked), and takes its lock; invalid with errno when it cannot (the name,
+// without a file, comes off the list at its next sweep).
+stale::LockedFile createListed(const std::string& base, int list) {
     struct stat st {};
     if (::fstat(list, &st) != 0)
-        return -1;
+        return {};
     // At the end of the last whole record: what a write cut short left after it is no name.
     const off_t size = static_cast<off_t>(
         kHeaderSize + (static_cast<std::size_t>(st.st_size) - kHeaderSize) / kRecord * kRecord);
     const std::string record = stale::randomPart() + '\n';
-    temp = base + record.substr(0, stale::kRandomLength);
     const ssize_t written = ::pwrite(list, record.data(), record.size(), size);
-    if (written == static_cast<ssize_t>(record.size()))
-        return createLocked(temp, own);
+    if (written == static_cast<ssize_t>(record.size())) {
+        if (const int err = hookAt("create")) {
+            errno = err;
+            return {};
+        }
+        return stale::LockedFile::create(base + record.substr(0, stale::kRandomLength));
+    }
     if (written >= 0)
         errno = ENOSPC;
-    return -1;
+    return {};
 }
 
 // Removes what a killed replacement left under the first name of base, unless a live one
 // holds it: true when the name is free.
 bool clearFirst(const std::string& base) {
     int fd = -1;
-    const stale::State state = stale::hold(AT_FDCWD, base + kFirstSuffix, fd);
+    const stale::State state = stale::hold(AT_FDCWD, base + firstSuffix(), fd);
     if (state != stale::State::Held)
         return state == stale::State::Gone;
-    const bool gone = ::unlink((base + kFirstSuffix).c_str()) == 0 || errno == ENOENT;
+    const bool gone = ::unlink((base + firstSuffix()).c_str()) == 0 || errno == ENOENT;
     ::close(fd);
     return gone;
 }
@@ -298,6 +271,8 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
     stepHook() = std::move(hook);
 }
 
+std::string ReplacementFile::firstName() { return kTempMark + firstSuffix(); }
+
 void ReplacementFile::removeStale(const std::string& path) {
     const std::string base = tempBase(path);
     clearFirst(base);
@@ -311,25 +286,27 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         raise(errno);
 
     base_ = tempBase(target_);
+    const std::string list = base_ + kListSuffix;
     // What killed replacements left: listed files now, a file under the first name when that
     // name is found taken.
     tidyList(base_);
-    struct stat own {};
     int err = 0;
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = base_ + kFirstSuffix;
-        fd_ = createLocked(temp_, own);
-        err = fd_ < 0 ? errno : 0;
-        if (err != EEXIST)
+    std::string why;
+    for (int attempt = 0; !temp_.valid(); ++attempt) {
+        temp_ = stale::LockedFile::create(base_ + firstSuffix());
+        err = temp_.valid() ? 0 : errno;
+        if (err != EEXIST) {
+            why = "cannot make the temporary file " + base_ + firstSuffix();
             break;
+        }
         // A file under the first name that no live replacement holds: removed, and the name
         // tried again.
         if (clearFirst(base_) && attempt < 8)
             continue;
         // A live replacement holds the first name: a random one then, listed before the file
         // is made, both under the list's lock.
-        int list = -1;
-        const ListState state = lockList(base_, true, list);
+        int listFd = -1;
+        const ListState state = lockList(base_, true, listFd);
         if (state == ListState::NotOurs && attempt < kListWaits) {
             // A file of the user's has the list's name: no name can be listed, and an unlisted
             // file would be one that a kill leaves for good. The first name is waited for.
@@ -338,41 +315,98 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         }
         if (state != ListState::Locked) {
             err = state == ListState::NotOurs ? EEXIST : errno;
+            why = "another write holds the temporary file " + base_ + firstSuffix() + ", and the list " + list +
+                  (state == ListState::NotOurs ? " is a file of another program or user"
+                   : err == EWOULDBLOCK    ? " is held by another write"
+                   : err == EISDIR         ? " is a folder"
+                   : err == EACCES || err == EPERM ? " may not be written by this user"
+                                           : " cannot be opened");
             break;
         }
-        fd_ = createListed(base_, list, temp_, own);
-        err = fd_ < 0 ? errno : 0;
-        if (fd_ >= 0) {
+        temp_ = createListed(base_, listFd);
+        err = temp_.valid() ? 0 : errno;
+        if (temp_.valid()) {
             listed_ = true;
-            ::close(list);
+            ::close(listFd);
         } else {
-            closeList(base_, list);  // the name goes, and a list made for it alone
+            closeList(base_, listFd);  // the name goes, and a list made for it alone
+            why = "another write holds the temporary file " + base_ + firstSuffix() +
+                  ", and no other temporary file can be made beside it";
         }
         if (err != EEXIST || attempt >= 8)
             break;
     }
-    if (fd_ < 0) {
-        temp_.clear();
-        raise(err);
-    }
+    if (!temp_.valid())
+        raise(err, why);
+    struct stat own {};
+    if (::fstat(temp_.fd(), &own) != 0)
+        raise(errno);
     // The owner first: changing it may clear the set-ID bits that the mode then restores. A
     // user may not give a file away; the file is then theirs, as any file they write.
-    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) && ::fchown(fd_, st.st_uid, st.st_gid) != 0)
-        (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
-    if ((own.st_mode & 07777) != (st.st_mode & 07777) && ::fchmod(fd_, st.st_mode & 07777) != 0)
-        raise(errno);
-    copyAttributes(target_, fd_);
+    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) && ::fchown(temp_.fd(), st.st_uid, st.st_gid) != 0)
+        (void)::fchown(temp_.fd(), static_cast<uid_t>(-1), st.st_gid);
+    if ((own.st_mode & 07777) != (st.st_mode & 07777) && ::fchmod(temp_.fd(), st.st_mode & 07777) != 0)
+        raise(errno, "cannot give the temporary file " + temp_.path() + " the song's permissions");
+    copyAttributes();
+}
+
+// Copies every extended attribute of the target: a new file without one of them would put
+// the song in place with less than it had. One that the system has given the new file
+// already, with the same value, needs no copy.
+void ReplacementFile::copyAttributes() {
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = ::listxattr(target_.c_str(), nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            return;  // no attributes on this file system
+        if (size < 0)
+            raise(errno, "cannot read the extended attributes of " + target_);
+        if (size == 0)
+            return;
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::listxattr(target_.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)  // one added meanwhile: the list is asked again
+            raise(errno, "cannot read the extended attributes of " + target_);
+    }
+    std::vector<char> value, present;
+    for (const char* name = names.data(); name < names.data() + names.size(); name += std::strlen(name) + 1) {
+        ssize_t n = ::getxattr(target_.c_str(), name, nullptr, 0);
+        if (n >= 0) {
+            value.resize(static_cast<std::size_t>(n));
+            n = ::getxattr(target_.c_str(), name, value.data(), value.size());
+        }
+        if (n < 0) {
+            if (errno == ENODATA)
+                continue;  // removed meanwhile
+            raise(errno, std::string("cannot read the extended attribute ") + name + " of " + target_);
+        }
+        value.resize(static_cast<std::size_t>(n));
+        int err = hookAt("xattr");
+        if (err == 0 && ::fsetxattr(temp_.fd(), name, value.data(), value.size(), 0) != 0)
+            err = errno;
+        if (err == 0)
+            continue;
+        present.resize(value.size() + 1);
+        const ssize_t has = ::fgetxattr(temp_.fd(), name, present.data(), present.size());
+        if (has != static_cast<ssize_t>(value.size()) || !std::equal(value.begin(), value.end(), present.begin()))
+            raise(err, std::string("cannot copy its extended attribute ") + name + " to the new file");
+    }
 }
 
 ReplacementFile::~ReplacementFile() { release(); }
 
 void ReplacementFile::release() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!committed_ && !temp_.empty())
-        ::unlink(temp_.c_str());
-    temp_.clear();
+    if (temp_.valid() && !committed_) {
+        // Removed while its lock still holds it: once the lock goes, another write may take
+        // the name, and a removal then would drop that write's file.
+        (void)hookAt("drop");
+        temp_.drop();
+    }
+    temp_.release();
     // The name comes off the list only once its file is gone: a kill in between leaves a
     // listed name without a file, never an unlisted file.
     if (listed_)
@@ -380,19 +414,31 @@ void ReplacementFile::release() {
     listed_ = false;
 }
 
-void ReplacementFile::raise(int err) {
+void ReplacementFile::raise(int err, const std::string& reason) {
     // A failure drops the new file at once, also where the constructor raises (and so no
     // destructor runs).
     release();
-    throw BinaryFile::failure(err, path_, source_);
+    throw BinaryFile::failure(err, path_, source_, reason);
 }
 
-int ReplacementFile::step(const char* name) { return stepHook() ? stepHook()(name) : 0; }
+int ReplacementFile::hookStep(const char* name) { return hookAt(name); }
+
+int ReplacementFile::lockTarget(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno != EWOULDBLOCK)
+        return errno;
+    (void)hookAt("wait");
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return errno;
+    return 0;
+}
 
 void ReplacementFile::write(const void* data, std::size_t n) {
     const auto* in = static_cast<const std::uint8_t*>(data);
     while (n > 0) {
-        const ssize_t w = ::write(fd_, in, n);
+        const ssize_t w = ::write(temp_.fd(), in, n);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -415,12 +461,12 @@ void ReplacementFile::copyFrom(int fd, std::int64_t offset, std::int64_t end) {
         left -= n;
         if (first) {
             first = false;
-            if (const int err = step("copy"))
+            if (const int err = hookAt("copy"))
                 raise(err);
         }
     };
     while (left > 0) {
-        const ssize_t n = ::copy_file_range(fd, &in, fd_, nullptr,
+        const ssize_t n = ::copy_file_range(fd, &in, temp_.fd(), nullptr,
                                             static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyChunk)), 0);
         if (n < 0) {
             if (errno == EINTR)
@@ -452,22 +498,27 @@ void ReplacementFile::copyFrom(int fd, std::int64_t offset, std::int64_t end) {
 }
 
 void ReplacementFile::commit() {
-    int err = step("fsync");
-    if (err != 0 || ::fsync(fd_) != 0)
-        raise(err ? err : errno);
+    int err = hookAt("fsync");
+    if (err != 0 || ::fsync(temp_.fd()) != 0)
+        raise(err ? err : errno, "cannot flush the new file " + temp_.path() + " to disk");
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(temp_.fd(), &st) != 0)
         raise(errno);
     committedIdentity_ = FileIdentity::of(st);
-    err = step("rename");
-    if (err != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0)
-        raise(err ? err : errno);
+    err = hookAt("rename");
+    if (err != 0 || ::rename(temp_.path().c_str(), target_.c_str()) != 0) {
+        err = err ? err : errno;
+        raise(err, err == ENOENT && !stale::sameFile(temp_.fd(), temp_.path())
+                       ? "its temporary file " + temp_.path() + " was removed by another program"
+                       : "cannot rename the new file " + temp_.path() + " over it");
+    }
     committed_ = true;
     // The rename changed the file's status time: the identity is the file's after it.
-    if (::fstat(fd_, &st) == 0)
+    if (::fstat(temp_.fd(), &st) == 0)
         committedIdentity_ = FileIdentity::of(st);
-    // Closed only now, so that its lock marks it live until it has its name. The data is on
-    // the disk already: a failing close loses nothing.
+    // Closed only now, so that its lock marks it live until it has its name, and keeps a
+    // write of the same song that waits for the song's lock waiting until then. The data is
+    // on the disk already: a failing close loses nothing.
     release();
     // The folder is not flushed: until it reaches the disk a crash leaves the old file under
     // the name, which is as safe as the new one and costs a second flush per file less.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/StaleFiles.h"
 #include "tags/BinaryFile.h"
 
 namespace sv {
@@ -35,8 +36,9 @@ public:
 
     // Removes what replacements left in path's folder when their process died (a new
     // replacement does the same in the folder of the file a symbolic link leads to); the file
-    // a live replacement holds stays. A replacement takes the folder's ".sv-000000" when no
-    // live one holds it, so that one look-up finds what a killed one left. Beside a live one
+    // a live replacement holds stays. A replacement takes the folder's first name (see
+    // firstName) when no live one holds it, so that one look-up finds what a killed one left;
+    // that name has the shape of a random one, so a user's file never has it. Beside a live one
     // it takes ".sv-" and a random part (see stale::randomPart), written into the list
     // ".sv-more" before the file is made and taken off once the file is gone; only the files
     // such a list names are looked at, and only a list that begins with this program's own
@@ -45,27 +47,40 @@ public:
     // nothing behind.
     static void removeStale(const std::string& path);
 
+    // The first temporary name a replacement takes in a folder (".sv-" and this).
+    static std::string firstName();
+
+    // Takes the write lock of the open file fd that every write of a file takes before it
+    // looks at what it will change, and holds until its change is in place (its descriptor
+    // closed); a write of the same file waits meanwhile. The lock of a file put in place by a
+    // replacement is held by the replacement until commit() has ended. 0, or an errno value.
+    static int lockTarget(int fd);
+
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
     // before those calls, with "stale" once a temporary file found is locked, before its
-    // name is checked and removed, and with "list" once the folder's list is locked, before
-    // its name is checked. A hook that returns an errno value makes the copy, fsync or
-    // rename step fail with it as the system call would; a hook may also throw.
+    // name is checked and removed, with "list" once the folder's list is locked, before its
+    // name is checked, with "create" before a listed name's file is made, with "xattr" before
+    // an extended attribute is copied, with "drop" before a failed replacement's file is
+    // removed, and with "wait" when lockTarget finds the lock held, before it waits. A hook
+    // that returns an errno value makes the copy, create, xattr, fsync or rename step fail
+    // with it as the system call would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
+    // The hook for a writer's own steps (see cMP3ID3v2::Update).
+    static int hookStep(const char* name);
 
 private:
-    // Drops the new file and raises.
-    [[noreturn]] void raise(int err);
-    // Closes the new file, removes it unless it was put in place, and takes its name off the
-    // folder's list.
+    // Drops the new file and raises, with what blocked the write when it is known.
+    [[noreturn]] void raise(int err, const std::string& reason = {});
+    // Removes the new file unless it was put in place, lets go of its lock, and takes its
+    // name off the folder's list.
     void release();
-    int step(const char* name);
+    void copyAttributes();
 
     std::string path_;    // the name given, for messages
     std::string target_;  // the file the name leads to
     std::string base_;    // the folder and the start of its temporary files' names
-    std::string temp_;
+    stale::LockedFile temp_;
     std::string source_;
-    int fd_ = -1;
     bool committed_ = false;
     bool listed_ = false;  // temp_ is a random name, written into the folder's list
     FileIdentity committedIdentity_;

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "tags/BinaryFile.h"
+#include "tags/ReplacementFile.h"
 #include "tags/GenreTable.h"
 #include "tags/TextCodec.h"
 
@@ -88,7 +89,12 @@ void cMP3ID3v1::WriteV1Tag() {
         throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file: " + std::to_string(length) +
                                       " bytes are too few for a song and its ID3v1 tag; nothing was written.",
                     source());
-    if (file.identity() != readIdentity_)
+    // Under the lock every write of the song takes (see ReplacementFile::lockTarget): the song is
+    // still the file read, under its name, as it was read.
+    if (const int err = ReplacementFile::lockTarget(file.descriptor()))
+        throw BinaryFile::failure(err, mp3File_, source(), "cannot lock it against another write");
+    const FileIdentity now = file.currentIdentity();
+    if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now)
         throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
                                       " changed after its tag was read; nothing was written", source());
 

@@ -146,6 +146,8 @@ void cMP3ID3v2::reset() {
     headerPosition_ = 0;
     version_ = 0;
     readIdentity_ = {};
+    readRegion_ = 0;
+    readSum_ = ByteSum().value();
     for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_,
                            &encodedBy_, &otherGenreName_, &linkTo_, &originalArtist_, &composer_,
                            &copyright_, &audioUrl_, &buyUrl_, &artistUrl_, &lyrics_})
@@ -168,6 +170,12 @@ void cMP3ID3v2::readFrom(BinaryFile& file, const std::string& path, const ReadOp
 
 void cMP3ID3v2::ReadV2Tag(BinaryFile& file, const ReadOptions& options) {
     readIdentity_ = file.identity();
+    // Only a store with every frame can be written: its tag's bytes are kept as a checksum, so
+    // that a write finds a change made meanwhile by another write.
+    if (options.keepAllBodies) {
+        readRegion_ = tagRegion(file);
+        readSum_ = file.sumOf(readRegion_);
+    }
     const std::int64_t position = FindTagHeader(file);
     if (position > 0) {
         headerPosition_ = position;

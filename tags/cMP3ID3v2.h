@@ -194,6 +194,13 @@ private:
     void appendFrame(TagImage& image, const std::string& id, const Value& v) const;
     bool appendV24Date(TagImage& image, const FrameValues& entry) const;
     void WriteV2Tag();
+    // The bytes at the file's start that a write replaces: the tag there with its padding
+    // (and footer), as much of it as the file holds; 0 without one.
+    static std::int64_t tagRegion(BinaryFile& file);
+    // Raises kFileChanged unless file, locked, is still the one read, as it was read.
+    void requireUnchanged(BinaryFile& file) const;
+    // Keeps the checksum of the first region bytes of image, as written.
+    void keepSumOf(const TagImage& image, std::int64_t region);
     FrameValues* find(const std::string& frameId);
     const FrameValues* find(const std::string& frameId) const;
     void requireStore() const;
@@ -204,6 +211,10 @@ private:
     bool storeCreated_ = false;
     bool bodiesLeftOut_ = false;
     FileIdentity readIdentity_;  // the file the tag was read from (or last written to)
+    // The checksum of the file's first readRegion_ bytes (its tag region) as read or last
+    // written: a write of the same file in the same clock tick can leave its identity as it was.
+    std::int64_t readRegion_ = 0;
+    std::uint64_t readSum_ = 0;
     std::vector<FrameValues> store_;                       // in the order first stored
     std::unordered_map<std::string, std::size_t> index_;  // ID to its place in store_
 

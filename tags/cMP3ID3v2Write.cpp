@@ -201,20 +201,13 @@ void cMP3ID3v2::WriteV2Tag() {
     BinaryFile file(mp3File_, BinaryFile::Mode::ReadWrite, source());
     if (file.length() == 0)
         throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
-    // The tag goes only into the file it was read from: one replaced or rewritten since would
-    // get another song's frames.
-    if (file.identity() != readIdentity_)
-        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
-                                      " changed after its tag was read; nothing was written", source());
-    // Only a whole, readable tag header at the first byte is a tag to replace; anything else
-    // there, "ID3" included, is the song's own data and stays behind the new tag.
-    std::int64_t region = 0;
-    const std::vector<std::uint8_t>& head = file.head();
-    if (IsTagHeader(head.data(), head.size()) && head[3] >= 2 && head[3] <= 4) {
-        const bool footer = head[3] == 4 && (head[5] & 0x10);
-        region = 10 + static_cast<std::int64_t>(TagSize(head.data())) + (footer ? 10 : 0);
-        region = std::min(region, file.length());
-    }
+    // Another write of the song waits until this one is in place, and this one until the
+    // other's is: the later one then finds the song changed since its read.
+    if (const int err = ReplacementFile::lockTarget(file.descriptor()))
+        throw BinaryFile::failure(err, mp3File_, source(), "cannot lock it against another write");
+    (void)ReplacementFile::hookStep("locked");
+    requireUnchanged(file);
+    const std::int64_t region = tagRegion(file);
 
     std::int64_t total;
     if (length < region && region - 10 <= kMaxTagSize) {
@@ -240,15 +233,15 @@ void cMP3ID3v2::WriteV2Tag() {
         // tag or the new one. A change spread wider goes through a replacement file, for the
         // same reason.
         const auto [first, end] = image.differences(file);
-        if (first == end) {
-            readIdentity_ = file.identity();
+        if (first == end)
             return;
-        }
         if (first / kAtomicBlock == (end - 1) / kAtomicBlock) {
             std::string bytes;
             image.forEach(first, end, [&](const char* p, std::size_t n) { bytes.append(p, n); });
+            (void)ReplacementFile::hookStep("write");
             file.writeAt(first, bytes.data(), bytes.size());
             readIdentity_ = file.currentIdentity();
+            keepSumOf(image, total);
             return;
         }
     }
@@ -257,6 +250,34 @@ void cMP3ID3v2::WriteV2Tag() {
     rebuilt.copyFrom(file.descriptor(), region, file.length());
     rebuilt.commit();
     readIdentity_ = rebuilt.committed();
+    keepSumOf(image, total);
+}
+
+std::int64_t cMP3ID3v2::tagRegion(BinaryFile& file) {
+    // Only a whole, readable tag header at the first byte is a tag to replace; anything else
+    // there, "ID3" included, is the song's own data and stays behind the new tag.
+    const std::vector<std::uint8_t>& head = file.head();
+    if (!IsTagHeader(head.data(), head.size()) || head[3] < 2 || head[3] > 4)
+        return 0;
+    const bool footer = head[3] == 4 && (head[5] & 0x10);
+    const std::int64_t region = 10 + static_cast<std::int64_t>(TagSize(head.data())) + (footer ? 10 : 0);
+    return std::min(region, file.length());
+}
+
+void cMP3ID3v2::requireUnchanged(BinaryFile& file) const {
+    // The song as it is now, under the lock: the same file under its name, with the identity
+    // and the tag bytes it had when it was read.
+    const FileIdentity now = file.currentIdentity();
+    if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now || file.sumOf(readRegion_) != readSum_)
+        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
+                                      " changed after its tag was read; nothing was written", source());
+}
+
+void cMP3ID3v2::keepSumOf(const TagImage& image, std::int64_t region) {
+    ByteSum sum;
+    image.forEach(0, region, [&](const char* p, std::size_t n) { sum.add(p, n); });
+    readRegion_ = region;
+    readSum_ = sum.value();
 }
 
 }  // namespace sv

@@ -16,16 +16,16 @@ namespace sv::fetchwell {
 
 std::unique_ptr<SpoolFile> SpoolFile::create(const QString& folder, QString& error) {
     sweep(folder);
-    std::string pattern;
-    const int fd = stale::createLocked(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kPrefix))).toStdString(),
-                                       kSuffix, pattern);
-    if (fd < 0) {
+    stale::LockedFile file = stale::LockedFile::createRandom(
+        QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kPrefix))).toStdString(), kSuffix);
+    if (!file.valid()) {
         error = errno == EAGAIN ? QStringLiteral("cannot keep a file in %1").arg(folder)
                                 : QStringLiteral("cannot create a file in %1: %2")
                                       .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
     }
-    return std::unique_ptr<SpoolFile>(new SpoolFile(QFile::decodeName(QByteArray::fromStdString(pattern)), fd));
+    QString path = QFile::decodeName(QByteArray::fromStdString(file.path()));
+    return std::unique_ptr<SpoolFile>(new SpoolFile(std::move(path), std::move(file)));
 }
 
 int SpoolFile::sweep(const QString& folder) {
@@ -34,15 +34,9 @@ int SpoolFile::sweep(const QString& folder) {
     });
 }
 
-SpoolFile::~SpoolFile() {
-    const QByteArray path = QFile::encodeName(path_);
-    if (stale::sameFile(fd_, path.toStdString())) ::unlink(path.constData());
-    ::close(fd_);
-}
-
 bool SpoolFile::write(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
+        const ssize_t n = ::write(file_.fd(), data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;

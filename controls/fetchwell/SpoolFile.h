@@ -8,6 +8,8 @@
 // behind. Making a spool first removes the unlocked spools of its folder, so the next read
 // into the same folder clears what a crash left there.
 
+#include "core/StaleFiles.h"
+
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -25,20 +27,20 @@ public:
     static int sweep(const QString& folder);
 
     // Removes the spool unless it was moved away meanwhile, and gives up its lock.
-    ~SpoolFile();
+    ~SpoolFile() = default;
     SpoolFile(const SpoolFile&) = delete;
     SpoolFile& operator=(const SpoolFile&) = delete;
 
     const QString& path() const { return path_; }
-    int fd() const { return fd_; }
+    int fd() const { return file_.fd(); }
     // Appends the bytes; false when they could not all be written.
     bool write(const char* data, std::size_t size);
 
 private:
-    SpoolFile(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+    SpoolFile(QString path, stale::LockedFile file) : path_(std::move(path)), file_(std::move(file)) {}
 
     QString path_;
-    int fd_;
+    stale::LockedFile file_;
 };
 
 }  // namespace sv::fetchwell

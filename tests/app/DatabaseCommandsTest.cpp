@@ -23,6 +23,13 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstddef>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -196,11 +203,18 @@ QStringList copyLeftovers(const QString& folder) {
     return names;
 }
 
+int underLimit(rlim_t allowed, bool programSignals, const std::function<void()>& body);
+
 // Copies the library at source to target in a child process under a file-size limit of
 // `allowed` bytes: the child's exit status (0 copied, 1 refused with an error), or 1000 plus the
 // signal that ended it. With programSignals the child starts as the programs do; without, the
 // limit's signal kills it in the middle of the copy, as a kill -9 would.
 int copyUnderLimit(const QString& source, const QString& target, rlim_t allowed, bool programSignals) {
+    return underLimit(allowed, programSignals, [&] { DatabaseCommands::copyLibrary(source, target); });
+}
+
+// The same for any body: 0 when it returned, 1 when it raised.
+int underLimit(rlim_t allowed, bool programSignals, const std::function<void()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (programSignals) sv::setProgramSignals();
@@ -209,7 +223,7 @@ int copyUnderLimit(const QString& source, const QString& target, rlim_t allowed,
         limit.rlim_cur = allowed;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            DatabaseCommands::copyLibrary(source, target);
+            body();
             ::_exit(0);
         } catch (...) {
             ::_exit(1);
@@ -263,6 +277,61 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
     recorder.fileReplies.push_back(folder + "/last.mdb");
     EXPECT_TRUE(commands.saveDatabaseAs());
     EXPECT_EQ(copyLeftovers(folder), notCopies.filter(QRegularExpression("^\\.sv-copy-")));
+}
+
+// Makes this process's file system refuse unnamed temporary files (open with O_TMPFILE), as
+// some do: whatever a writer makes then has a name from the start. False where that cannot be
+// done.
+bool withoutUnnamedFiles() {
+#if defined(__x86_64__)
+    constexpr std::uint32_t kTmpFile = 020000000;  // __O_TMPFILE
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 7),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_open, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, kTmpFile),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kTmpFile, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+TEST_F(DatabaseCommandsTest, WhatANewKilledPartWayLeftIsRemovedByTheNextNewOrSaveAs) {
+    // A New killed while it copies the empty library into place (by the file-size limit's
+    // signal, as kill -9 would), on a file system without unnamed temporary files, leaves a
+    // part of its copy; the next New or Save-as into the folder leaves the library it made
+    // and nothing else there.
+    const QString folder = dir->path() + "/fresh";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto everything = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
+    using Command = bool (DatabaseCommands::*)();
+    for (const Command command : {&DatabaseCommands::newDatabase, &DatabaseCommands::saveDatabaseAs}) {
+        SCOPED_TRACE(command == &DatabaseCommands::newDatabase ? "New" : "Save-as");
+        for (const QString& name : everything()) QFile::remove(folder + "/" + name);
+        sv::globale().databasePath = example;
+        recorder.fileReplies.push_back(folder + "/killed.mdb");
+        const int status = underLimit(4096, false, [&] {
+            if (!withoutUnnamedFiles()) ::_exit(2);
+            commands.newDatabase();
+        });
+        if (status == 2) GTEST_SKIP() << "*** SKIPPED: unnamed temporary files could not be refused here ***";
+        ASSERT_EQ(status, 1000 + SIGXFSZ);
+        ASSERT_FALSE(everything().isEmpty()) << "the kill left nothing";
+        recorder.fileReplies.clear();
+
+        sv::globale().databasePath = example;
+        recorder.fileReplies.push_back(folder + "/next.mdb");
+        EXPECT_TRUE((commands.*command)());
+        EXPECT_EQ(everything().join(" ").toStdString(), "next.mdb");
+    }
 }
 
 TEST_F(DatabaseCommandsTest, ASaveAsThatFailsPartWayRemovesItsCopyAndItsJournal) {

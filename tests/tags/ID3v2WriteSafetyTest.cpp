@@ -134,7 +134,7 @@ std::vector<std::string> temporaryFiles(const TempDir& dir) {
 // Holds a lock on a file under the first temporary name of dir, as a live rebuild does.
 class FirstNameHeld {
 public:
-    explicit FirstNameHeld(const TempDir& dir) : path_(dir.file(".sv-000000")) {
+    explicit FirstNameHeld(const TempDir& dir) : path_(dir.file(ReplacementFile::firstName())) {
         writeFile(path_, Bytes(100, 1));
         fd_ = ::open(path_.c_str(), O_RDONLY);
         EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
@@ -154,13 +154,13 @@ private:
 
 // Files a user may keep beside the songs, with names near the writer's own.
 const std::vector<std::pair<std::string, std::string>> kUsersFiles = {
-    {".sv-0000000", "seven zeros"}, {".sv-backup", "my backup"},
+    {".sv-000000", "six zeros"},    {".sv-0000000", "seven zeros"}, {".sv-backup", "my backup"},
     {".sv-mine", "mine"},           {".sv-next", "my next list"},
     {".sv-0123456789ab", "twelve digits that no check matches"},
 };
 
 TEST_F(ID3v2WriterTest, AWriteRemovesStaleTemporaryFilesButNoLiveOneAndNoOtherFile) {
-    // A killed rebuild leaves ".sv-000000" (the first name a rebuild in the folder takes),
+    // A killed rebuild leaves the folder's first name (ReplacementFile::firstName),
     // or, where a live rebuild held that name, a random name that it wrote into the list
     // ".sv-more". Any write removes such files; a live one (it holds a lock on its file)
     // stays, listed, so that the write after looks again. The user's files stay.
@@ -233,7 +233,7 @@ TEST_F(ID3v2WriterTest, AUsersFileNamedLikeTheListIsNeitherReadWrittenNorRemoved
     for (const std::string& title : {std::string("In place"), std::string(3000, 'g')}) {
         SCOPED_TRACE(title.size() > 100 ? "grown" : "in place");
         EXPECT_EQ(killedAtCopy(path, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); }), 1000 + SIGKILL);
-        EXPECT_TRUE(fs::exists(dir.file(".sv-000000")));
+        EXPECT_TRUE(fs::exists(dir.file(ReplacementFile::firstName())));
         cMP3ID3v2 t = reread();
         t.setTitle(title);
         t.Update();
@@ -300,11 +300,13 @@ TEST_F(ID3v2WriterTest, AFailedWriteUnderTheFirstNameStillLetsTheNextOneFindAKil
     for (const auto& f : kFailingSteps) {
         SCOPED_TRACE(f.step);
         writeFile(path, tag(3, frame("TIT2", latin1Text("Old " + std::string(f.step))), 100) + audio());
+        const std::string beside = dir.file("beside.mp3");
+        writeFile(beside, readFile(path));
         const Bytes before = readFile(path);
         int killed = -1;
         ReplacementFile::setStepHook([&](const char* step) {
             if (std::string(step) == "copy" && killed < 0)
-                killed = killedAtCopy(path, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
+                killed = killedAtCopy(beside, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
             return std::string(step) == f.step ? f.err : 0;
         });
         cMP3ID3v2 t = reread();
@@ -314,7 +316,7 @@ TEST_F(ID3v2WriterTest, AFailedWriteUnderTheFirstNameStillLetsTheNextOneFindAKil
         EXPECT_EQ(killed, 1000 + SIGKILL);
         EXPECT_TRUE(readFile(path) == before);
         EXPECT_EQ(temporaryFiles(dir).size(), 2u) << "the killed one's file and the list";
-        EXPECT_FALSE(fs::exists(dir.file(".sv-000000")));
+        EXPECT_FALSE(fs::exists(dir.file(ReplacementFile::firstName())));
 
         cMP3ID3v2 again = reread();
         again.setTitle("New " + std::string(f.step));
@@ -326,20 +328,154 @@ TEST_F(ID3v2WriterTest, AFailedWriteUnderTheFirstNameStillLetsTheNextOneFindAKil
 
 TEST_F(ID3v2WriterTest, AFailedWriteUnderARandomNameTakesItsNameOffTheList) {
     // A rebuild beside a live one lists its random name; when it fails, its file goes and
-    // its name with it, and the list that names nothing else goes too.
+    // its name with it, and the list that names nothing else goes too. The same when the
+    // file under the listed name cannot be made: the name comes off the list at once.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
     const Bytes before = readFile(path);
     FirstNameHeld first(dir);
-    for (const auto& f : kFailingSteps) {
-        SCOPED_TRACE(f.step);
-        ReplacementFile::setStepHook([&](const char* step) { return std::string(step) == f.step ? f.err : 0; });
+    std::vector<std::pair<const char*, int>> failures = {{"create", EACCES}, {"create", ENOSPC}, {"create", EEXIST}};
+    for (const auto& f : kFailingSteps)
+        failures.emplace_back(f.step, f.err);
+    for (const auto& f : failures) {
+        SCOPED_TRACE(std::string(f.first) + ": " + std::strerror(f.second));
+        ReplacementFile::setStepHook([&](const char* step) { return std::string(step) == f.first ? f.second : 0; });
         cMP3ID3v2 t = reread();
         t.setTitle(std::string(3000, 'f'));
         EXPECT_THROW(t.Update(), Error);
         ReplacementFile::setStepHook({});
         EXPECT_TRUE(readFile(path) == before);
-        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{".sv-000000"});
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{ReplacementFile::firstName()});
     }
+}
+
+TEST_F(ID3v2WriterTest, ARebuildUnderTheFreeFirstNameFirstRemovesWhatTheListNames) {
+    // A rebuild killed under a random name (a live one held the first name then), and the
+    // first name free by now: the next rebuild takes the first name at once and still
+    // removes the killed one's file and the list. Nothing else would ever look at them.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const std::string beside = dir.file("beside.mp3");
+    writeFile(beside, readFile(path));
+    {
+        FirstNameHeld first(dir);
+        EXPECT_EQ(killedAtCopy(beside, [](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); }), 1000 + SIGKILL);
+    }
+    ASSERT_EQ(::unlink(dir.file(ReplacementFile::firstName()).c_str()), 0);
+    ASSERT_EQ(temporaryFiles(dir).size(), 2u) << "the killed one's file and the list";
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(3000, 'g'));
+    t.Update();
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>());
+    EXPECT_EQ(reread().Title(), std::string(3000, 'g'));
+}
+
+TEST_F(ID3v2WriterTest, AnExtendedAttributeThatCannotBeCopiedFailsTheWrite) {
+    // The rebuilt file would be put in place without one of the song's attributes: the write
+    // fails with the error of the copy, naming the attribute, and the song keeps its bytes
+    // and its attributes.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 10) + audio());
+    const Bytes before = readFile(path);
+    const std::string value = "rated 5";
+    if (::setxattr(path.c_str(), "user.sonavelle.test", value.data(), value.size(), 0) != 0) {
+        std::cerr << "*** SKIPPED: the test folder's file system keeps no user attributes ("
+                  << std::strerror(errno) << "); the attribute check did not run ***\n";
+        GTEST_SKIP();
+    }
+    const struct {
+        int err;
+        std::int64_t number;
+    } failures[] = {{EPERM, 70}, {ENOSPC, 61}, {EIO, 57}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(std::strerror(f.err));
+        ReplacementFile::setStepHook([&](const char* step) { return std::string(step) == "xattr" ? f.err : 0; });
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'x'));
+        try {
+            t.Update();
+            ADD_FAILURE() << "written without the attribute";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), f.number);
+            EXPECT_NE(e.description().find("user.sonavelle.test"), std::string::npos) << e.description();
+        }
+        ReplacementFile::setStepHook({});
+        EXPECT_TRUE(readFile(path) == before);
+        char got[64] = {};
+        const ssize_t n = ::getxattr(path.c_str(), "user.sonavelle.test", got, sizeof got);
+        EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), value);
+        expectNoTemporaryFiles(dir.path());
+    }
+}
+
+TEST_F(ID3v2WriterTest, AWriteThatIsBlockedSaysWhatBlockedIt) {
+    // A rebuild beside a live one (which holds the first name) that cannot list a name keeps
+    // its error number and says what stands in its way; so does one that cannot make a file
+    // in a folder it may not write, though it may write the song.
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    const Bytes before = readFile(path);
+    const std::string list = dir.file(".sv-more");
+    const auto listHeldByAWrite = [&] {
+        writeFile(list, bytes("Sonavelle: temporary files of tag writes in this folder\n"));
+        const int fd = ::open(list.c_str(), O_RDONLY);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
+    const struct Case {
+        const char* what;
+        std::function<int()> block;  // a descriptor to close afterwards, or -1
+        std::int64_t number;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"a folder named as the list", [&] { fs::create_directory(list); return -1; }, 75,
+         {list, "is a folder", "another write holds"}},
+        {"the list held by another write", listHeldByAWrite, 57, {list, "is held by another write"}},
+        {"a user's file named as the list", [&] { writeFile(list, bytes("mine\n")); return -1; }, 57,
+         {list, "another program or user"}},
+    };
+    FirstNameHeld first(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int held = c.block();
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'b'));
+        try {
+            t.Update();
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+            for (const std::string& part : c.says)
+                EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
+        }
+        if (held >= 0)
+            ::close(held);
+        fs::remove_all(list);
+        EXPECT_TRUE(readFile(path) == before);
+    }
+    first.release();
+    ::unlink(dir.file(ReplacementFile::firstName()).c_str());
+
+    // The song is anyone's to write; the folder is not.
+    fs::permissions(path, fs::perms::all);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    cMP3ID3v2 t = reread();
+    t.setTitle(std::string(3000, 'p'));
+    std::string said;
+    const int status = inChildAsUser([&] {
+        try {
+            t.Update();
+            return 1;
+        } catch (const Error& e) {
+            const std::string& d = e.description();
+            return e.number() == 70 && d.find("cannot make the temporary file " + dir.file(".sv-")) != std::string::npos
+                       ? 0
+                       : 2;
+        }
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    if (status == kNoOtherUser)
+        GTEST_SKIP() << "*** SKIPPED: running as root and no other user could be taken on; the "
+                        "check of a folder the user may not write did not run ***";
+    EXPECT_EQ(status, 0) << "1: written, 2: another error or a message without the temporary file";
+    EXPECT_TRUE(readFile(path) == before);
 }
 
 TEST_F(ID3v2WriterTest, AListRemovedBeforeItsLockIsTakenIsNotWrittenInto) {
@@ -381,7 +517,7 @@ TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
     // another write removes that file and a live rebuild takes the name: the name no longer
     // leads to the locked file, so the live one's file stays and this write takes another.
     writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 10) + audio());
-    const std::string first = dir.file(".sv-000000");
+    const std::string first = dir.file(ReplacementFile::firstName());
     writeFile(first, Bytes(100, 1));
     int live = -1;
     ReplacementFile::setStepHook([&](const char* step) {
@@ -404,19 +540,21 @@ TEST_F(ID3v2WriterTest, AStaleTemporaryFileTakenByALiveRebuildMeanwhileStays) {
 }
 
 TEST_F(ID3v2WriterTest, ARebuildKilledBesideALiveOneIsFoundByTheNextWrite) {
-    // Another rebuild of the song holds the first name while one is killed under its random
-    // name. The live one either ends before the next write (the killed one's file stays
+    // A rebuild of the song holds the first name while one of the song beside it is killed
+    // under its random name. The live one either ends before the next write (the killed one's file stays
     // listed) or is found stale under it; either way the next write, even one in place,
     // removes all. The song's title then is long, and the next write changes one
     // letter of it, so that it is written in place.
-    const std::string first = dir.file(".sv-000000");
+    const std::string first = dir.file(ReplacementFile::firstName());
     const std::string longTitle = std::string(5000, 'k');
     const std::string next = std::string(4999, 'k') + "n";
     for (const bool liveOneEnds : {true, false}) {
         SCOPED_TRACE(liveOneEnds ? "the live one ends" : "the live one is found stale");
         writeFile(path, tag(3, frame("TIT2", latin1Text(liveOneEnds ? "Old" : longTitle)), 100) + audio());
+        const std::string beside = dir.file("beside.mp3");
+        writeFile(beside, readFile(path));
         const auto killBeside = [&] {
-            return killedAtCopy(path, [&](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
+            return killedAtCopy(beside, [&](cMP3ID3v2& k) { k.setTitle(std::string(6000, 'x')); });
         };
         int killed = -1;
         if (liveOneEnds) {

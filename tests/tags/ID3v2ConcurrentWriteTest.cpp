@@ -1,0 +1,341 @@
+// Writes of songs at the same time, on threads of their own, each stopped at the steps of the
+// write that a test names (the writer's step hook), so that every interleaving a test asks
+// for happens for certain: a failing write beside live ones in its folder, two writes of one
+// song.
+#include "tags/BinaryFile.h"
+#include "tags/ReplacementFile.h"
+#include "tags/cMP3ID3v2.h"
+
+#include "core/Error.h"
+#include "TagTestSupport.h"
+#include "WriterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace sv {
+namespace {
+
+using namespace test;
+
+// Writers on threads, named; the step hook tells them apart by the thread it is called on.
+class Interleaving {
+public:
+    Interleaving() {
+        ReplacementFile::setStepHook([this](const char* step) { return onStep(step); });
+    }
+    ~Interleaving() {
+        {
+            std::lock_guard lock(mutex_);
+            stops_.clear();
+        }
+        changed_.notify_all();
+        for (auto& [name, w] : writers_)
+            if (w.thread.joinable())
+                w.thread.join();
+        ReplacementFile::setStepHook({});
+    }
+
+    // The writer who stops at step until go(who).
+    void stopAt(const std::string& who, const std::string& step) {
+        std::lock_guard lock(mutex_);
+        stops_.insert({who, step});
+    }
+    // The writer who fails at step with err, as the system call would.
+    void failAt(const std::string& who, const std::string& step, int err) {
+        std::lock_guard lock(mutex_);
+        failures_[{who, step}] = err;
+    }
+    // Runs action on the writer who's thread when it comes to step.
+    void atStep(const std::string& who, const std::string& step, std::function<void()> action) {
+        std::lock_guard lock(mutex_);
+        actions_[{who, step}] = std::move(action);
+    }
+
+    // Starts body as the writer who, on a thread of its own.
+    void start(const std::string& who, std::function<void()> body) {
+        Writer& w = writers_[who];
+        w.thread = std::thread([this, who, body = std::move(body)] {
+            const int result = run(who, body);
+            std::lock_guard lock(mutex_);
+            writers_[who].result = result;
+            writers_[who].ended = true;
+            changed_.notify_all();
+        });
+    }
+    // Runs body as the writer who on this thread: 0, or the number of the error it raised.
+    int run(const std::string& who, const std::function<void()>& body) {
+        current() = who;
+        int result = 0;
+        try {
+            body();
+        } catch (const Error& e) {
+            result = static_cast<int>(e.number());
+            std::lock_guard lock(mutex_);
+            messages_[who] = e.description();
+        }
+        current().clear();
+        return result;
+    }
+
+    // Waits until the writer who has come to one of steps, or has ended: whether it came.
+    bool waitFor(const std::string& who, std::set<std::string> steps) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            const Writer& w = writers_[who];
+            return w.ended || steps.count(w.at);
+        });
+        return !writers_[who].ended || steps.count(writers_[who].at);
+    }
+    void go(const std::string& who) {
+        std::lock_guard lock(mutex_);
+        for (auto it = stops_.begin(); it != stops_.end();)
+            it = it->first == who ? stops_.erase(it) : std::next(it);
+        changed_.notify_all();
+    }
+    // Lets the writer go on to its end: 0, or the number of the error it raised.
+    int finish(const std::string& who) {
+        go(who);
+        Writer& w = writers_[who];
+        if (w.thread.joinable())
+            w.thread.join();
+        return w.result;
+    }
+    std::string message(const std::string& who) {
+        std::lock_guard lock(mutex_);
+        return messages_[who];
+    }
+
+private:
+    struct Writer {
+        std::thread thread;
+        std::string at;  // the last step it came to
+        bool ended = false;
+        int result = 0;
+    };
+    static std::string& current() {
+        thread_local std::string who;
+        return who;
+    }
+
+    int onStep(const char* step) {
+        const std::string who = current();
+        std::function<void()> action;
+        {
+            std::unique_lock lock(mutex_);
+            writers_[who].at = step;
+            changed_.notify_all();
+            if (auto it = actions_.find({who, step}); it != actions_.end()) {
+                action = std::move(it->second);
+                actions_.erase(it);
+            }
+        }
+        if (action)
+            action();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !stops_.count({who, step}); });
+        const auto failure = failures_.find({who, step});
+        return failure == failures_.end() ? 0 : failure->second;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, Writer> writers_;
+    std::set<std::pair<std::string, std::string>> stops_;
+    std::map<std::pair<std::string, std::string>, int> failures_;
+    std::map<std::pair<std::string, std::string>, std::function<void()>> actions_;
+    std::map<std::string, std::string> messages_;
+};
+
+std::string titleOf(const std::string& path) {
+    cMP3ID3v2 t;
+    t.setMP3File(path);
+    return t.Title();
+}
+
+TEST(ID3v2ConcurrentWriteTest, AFailedWriteRemovesOnlyItsOwnTemporaryFileWhateverItsNeighboursDo) {
+    // A rebuild fails at its rename. At each step of it a neighbour in the same folder starts
+    // a rebuild and stops before its flush; once the failed write is over, a third starts and
+    // stops before its rename, and the two go on. A failed write that dropped its file by name
+    // once its lock was gone would remove the neighbour's file: the third would take the free
+    // name, and the neighbour would rename the third's song over its own.
+    for (const char* failingStep : {"copy", "fsync", "rename", "drop"}) {
+        SCOPED_TRACE(failingStep);
+        TempDir dir;
+        const std::string songs[3] = {dir.file("failing.mp3"), dir.file("two.mp3"), dir.file("three.mp3")};
+        Bytes before[3];
+        for (int i = 0; i < 3; ++i) {
+            before[i] = tag(3, frame("TIT2", latin1Text("Old " + std::to_string(i))), 100) + audio(3000 + 100 * i);
+            writeFile(songs[i], before[i]);
+        }
+        const auto rebuild = [](const std::string& path, const std::string& title) {
+            return [path, title] {
+                cMP3ID3v2 t;
+                t.setMP3File(path);
+                t.setTitle(title);
+                t.Update();
+            };
+        };
+        const std::string two(3000, '2'), three(3000, '3');
+        Interleaving writes;
+        writes.failAt("failing", "rename", EIO);
+        writes.stopAt("two", "fsync");
+        writes.atStep("failing", failingStep, [&] {
+            writes.start("two", rebuild(songs[1], two));
+            EXPECT_TRUE(writes.waitFor("two", {"fsync"}));
+        });
+        EXPECT_EQ(writes.run("failing", rebuild(songs[0], std::string(3000, 'f'))), 57);
+        writes.stopAt("three", "rename");
+        writes.start("three", rebuild(songs[2], three));
+        EXPECT_TRUE(writes.waitFor("three", {"rename"}));
+        EXPECT_EQ(writes.finish("two"), 0) << writes.message("two");
+        EXPECT_EQ(writes.finish("three"), 0) << writes.message("three");
+
+        EXPECT_TRUE(readFile(songs[0]) == before[0]);
+        EXPECT_TRUE(titleOf(songs[1]) == two) << "another song's tag";
+        EXPECT_TRUE(titleOf(songs[2]) == three);
+        std::size_t region = 0;
+        (void)framesOf(readFile(songs[1]), &region);
+        EXPECT_TRUE(tail(readFile(songs[1]), region) == audio(3100)) << "another song's audio";
+        (void)framesOf(readFile(songs[2]), &region);
+        EXPECT_TRUE(tail(readFile(songs[2]), region) == audio(3200));
+        expectNoTemporaryFiles(dir.path());
+    }
+}
+
+// How a write of a song goes: in place (a short title over a longer one, in one block) or
+// through a rebuild (a title too long for the tag), and the step at which it has looked at
+// the song and not yet changed it.
+struct WriteKind {
+    const char* name;
+    std::string title;
+    const char* beforeChange;
+};
+const WriteKind kInPlace{"in place", "T", "write"};
+const WriteKind kGrown{"grown", std::string(3000, 'G'), "copy"};
+
+// A song with a title and an artist, read by two writers before either writes.
+void readTwice(const std::string& path, cMP3ID3v2& a, cMP3ID3v2& b) {
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old title")) + frame("TPE1", latin1Text("Old artist")), 200) +
+                        audio());
+    a.setMP3File(path);
+    b.setMP3File(path);
+}
+
+TEST(ID3v2ConcurrentWriteTest, OfTwoWritesOfOneSongStartedTogetherTheLaterIsRefusedAndNoEditIsLost) {
+    // Both read the song before either writes; one changes the title, the other the artist.
+    // The first stops once it has looked at the song, before it changes it; the second runs
+    // meanwhile. Whichever way each writes, one edit is in the song and the other write is
+    // refused as a write of a song changed since its read (error 75), never put over it.
+    for (const WriteKind& first : {kInPlace, kGrown})
+        for (const WriteKind& second : {kInPlace, kGrown}) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+            TempDir dir;
+            const std::string path = dir.file("song.mp3");
+            cMP3ID3v2 a, b;
+            readTwice(path, a, b);
+            a.setTitle(first.title);
+            b.setArtist(second.title);
+            Interleaving writes;
+            writes.stopAt("first", first.beforeChange);
+            writes.start("first", [&] { a.Update(); });
+            ASSERT_TRUE(writes.waitFor("first", {first.beforeChange}));
+            writes.start("second", [&] { b.Update(); });
+            writes.waitFor("second", {"wait"});  // it waits for the first, or it has ended
+            EXPECT_EQ(writes.finish("first"), 0) << writes.message("first");
+            EXPECT_EQ(writes.finish("second"), cMP3ID3v2::kFileChanged) << writes.message("second");
+            cMP3ID3v2 now;
+            now.setMP3File(path);
+            EXPECT_EQ(now.Title(), first.title);
+            EXPECT_EQ(now.Artist(), "Old artist");
+            std::size_t region = 0;
+            (void)framesOf(readFile(path), &region);
+            EXPECT_TRUE(tail(readFile(path), region) == audio());
+            expectNoTemporaryFiles(dir.path());
+        }
+}
+
+TEST(ID3v2ConcurrentWriteTest, TwoWritesOfOneSongAtTheSameMomentNeverBothSucceed) {
+    // The same without a step stopped: two threads let go at once, many rounds. Each round one
+    // or both edits are in the song, and every write that reported success is in it.
+    TempDir dir;
+    const std::string path = dir.file("song.mp3");
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const WriteKind& kindA = round % 2 ? kGrown : kInPlace;
+        const WriteKind& kindB = round % 4 < 2 ? kGrown : kInPlace;
+        cMP3ID3v2 a, b;
+        readTwice(path, a, b);
+        a.setTitle(kindA.title);
+        b.setArtist(kindB.title);
+        std::mutex m;
+        std::condition_variable cv;
+        int ready = 0;
+        int results[2] = {-1, -1};
+        const auto writer = [&](cMP3ID3v2& t, int& result) {
+            {
+                std::unique_lock lock(m);
+                ++ready;
+                cv.notify_all();
+                cv.wait(lock, [&] { return ready == 2; });
+            }
+            try {
+                t.Update();
+                result = 0;
+            } catch (const Error& e) {
+                result = static_cast<int>(e.number());
+            }
+        };
+        std::thread ta(writer, std::ref(a), std::ref(results[0]));
+        std::thread tb(writer, std::ref(b), std::ref(results[1]));
+        ta.join();
+        tb.join();
+        cMP3ID3v2 now;
+        now.setMP3File(path);
+        for (const int r : results)
+            EXPECT_TRUE(r == 0 || r == cMP3ID3v2::kFileChanged) << r;
+        EXPECT_NE(results[0] == 0 && results[1] == 0, true) << "both reported success";
+        EXPECT_EQ(now.Title() == kindA.title, results[0] == 0);
+        EXPECT_EQ(now.Artist() == kindB.title, results[1] == 0);
+    }
+    expectNoTemporaryFiles(dir.path());
+}
+
+TEST(ID3v2ConcurrentWriteTest, ATagChangedInPlaceWithinOneClockTickIsStillFound) {
+    // A file system whose clock moves in steps of milliseconds can leave a song changed in
+    // place with the identity it had (device, inode, size, times). Here the reader is told
+    // the identity as it is after the other write, as if the clock had not moved: the bytes
+    // of the tag it read are what tells the change.
+    for (const WriteKind& kind : {kInPlace, kGrown}) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        const std::string path = dir.file("song.mp3");
+        cMP3ID3v2 a, b;
+        readTwice(path, a, b);
+        a.setTitle("New");
+        a.Update();
+        b.expectFile(FileIdentity::atPath(path));
+        b.setArtist(kind.title);
+        try {
+            b.Update();
+            ADD_FAILURE() << "written over the other write";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), cMP3ID3v2::kFileChanged);
+        }
+        cMP3ID3v2 now;
+        now.setMP3File(path);
+        EXPECT_EQ(now.Title(), "New");
+        EXPECT_EQ(now.Artist(), "Old artist");
+    }
+}
+
+}  // namespace
+}  // namespace sv
