@@ -4,6 +4,7 @@
 #include "core/StaleFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -423,16 +424,38 @@ void ReplacementFile::raise(int err, const std::string& reason) {
 
 int ReplacementFile::hookStep(const char* name) { return hookAt(name); }
 
+namespace {
+std::atomic<int> lockWaitMs{30000};
+}  // namespace
+
 int ReplacementFile::lockTarget(int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return 0;
     if (errno != EWOULDBLOCK)
         return errno;
     (void)hookAt("wait");
-    while (::flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR)
+    // Polled rather than blocked on: a write of the song by another process that never ends
+    // must end this one with a message, not hang it.
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < lockWaitMs; waited += kStepMs) {
+        ::usleep(kStepMs * 1000);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
             return errno;
-    return 0;
+    }
+    return EWOULDBLOCK;
+}
+
+void ReplacementFile::setLockWait(int milliseconds) { lockWaitMs = milliseconds; }
+
+std::string ReplacementFile::lockFailure(int err) {
+    if (err == EWOULDBLOCK) {
+        const int ms = lockWaitMs;
+        const std::string wait = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+        return "another write of it holds it and has not let go of it in " + wait + "; nothing was written";
+    }
+    return "cannot lock it against another write";
 }
 
 void ReplacementFile::write(const void* data, std::size_t n) {

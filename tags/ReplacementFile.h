@@ -53,8 +53,15 @@ public:
     // Takes the write lock of the open file fd that every write of a file takes before it
     // looks at what it will change, and holds until its change is in place (its descriptor
     // closed); a write of the same file waits meanwhile. The lock of a file put in place by a
-    // replacement is held by the replacement until commit() has ended. 0, or an errno value.
+    // replacement is held by the replacement until commit() has ended. 0, or an errno value:
+    // EWOULDBLOCK when another write still holds the lock after the lock wait (30 seconds; a
+    // writer stopped halfway keeps it), so that a write never freezes the window that asked
+    // for it.
     static int lockTarget(int fd);
+    // For tests: the lock wait in milliseconds.
+    static void setLockWait(int milliseconds);
+    // The reason a write gives when lockTarget failed with err.
+    static std::string lockFailure(int err);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
     // before those calls, with "stale" once a temporary file found is locked, before its

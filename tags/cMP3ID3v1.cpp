@@ -92,7 +92,7 @@ void cMP3ID3v1::WriteV1Tag() {
     // Under the lock every write of the song takes (see ReplacementFile::lockTarget): the song is
     // still the file read, under its name, as it was read.
     if (const int err = ReplacementFile::lockTarget(file.descriptor()))
-        throw BinaryFile::failure(err, mp3File_, source(), "cannot lock it against another write");
+        throw BinaryFile::failure(err, mp3File_, source(), ReplacementFile::lockFailure(err));
     const FileIdentity now = file.currentIdentity();
     if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now)
         throw Error(kFileChanged, "Path/File access error: " + mp3File_ +

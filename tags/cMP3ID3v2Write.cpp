@@ -204,7 +204,7 @@ void cMP3ID3v2::WriteV2Tag() {
     // Another write of the song waits until this one is in place, and this one until the
     // other's is: the later one then finds the song changed since its read.
     if (const int err = ReplacementFile::lockTarget(file.descriptor()))
-        throw BinaryFile::failure(err, mp3File_, source(), "cannot lock it against another write");
+        throw BinaryFile::failure(err, mp3File_, source(), ReplacementFile::lockFailure(err));
     (void)ReplacementFile::hookStep("locked");
     requireUnchanged(file);
     const std::int64_t region = tagRegion(file);

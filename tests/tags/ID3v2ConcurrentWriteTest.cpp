@@ -4,6 +4,7 @@
 // song.
 #include "tags/BinaryFile.h"
 #include "tags/ReplacementFile.h"
+#include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
 #include "core/Error.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -334,6 +338,65 @@ TEST(ID3v2ConcurrentWriteTest, ATagChangedInPlaceWithinOneClockTickIsStillFound)
         now.setMP3File(path);
         EXPECT_EQ(now.Title(), "New");
         EXPECT_EQ(now.Artist(), "Old artist");
+    }
+}
+
+TEST(ID3v2ConcurrentWriteTest, AWriteOfASongAnotherWriteNeverLetsGoOfEndsWithAMessageAndChangesNothing) {
+    // Another process's write of the song that stopped halfway keeps the song's lock for good.
+    // A write of the song then waits only as long as the lock wait, and ends with a message
+    // that says what held it, the song as it was; once the lock is let go the same write goes
+    // through. Each kind of write of the song: ID3v2 in place or rebuilt, and the ID3v1 record.
+    struct ShortWait {
+        ShortWait() { ReplacementFile::setLockWait(200); }
+        ~ShortWait() { ReplacementFile::setLockWait(30000); }
+    } shortWait;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"ID3v2 in place", [](const std::string& path) {
+             cMP3ID3v2 t;
+             t.setMP3File(path);
+             t.setTitle(kInPlace.title);
+             t.Update();
+         }},
+        {"ID3v2 rebuilt", [](const std::string& path) {
+             cMP3ID3v2 t;
+             t.setMP3File(path);
+             t.setTitle(kGrown.title);
+             t.Update();
+         }},
+        {"ID3v1", [](const std::string& path) {
+             cMP3ID3v1 t;
+             t.setMP3File(path);
+             t.setTitle("New");
+             t.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("song.mp3");
+        const Bytes before = tag(3, frame("TIT2", latin1Text("Old title")), 200) + audio();
+        writeFile(path, before);
+        const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        try {
+            c.write(path);
+            ADD_FAILURE() << "written under another write's lock";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 57);
+            EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("another write of it holds it"), std::string::npos) << e.description();
+        }
+        EXPECT_TRUE(readFile(path) == before);
+        expectNoTemporaryFiles(dir.path());
+        ::close(holder);
+        EXPECT_NO_THROW(c.write(path));
+        EXPECT_FALSE(readFile(path) == before);
+        expectNoTemporaryFiles(dir.path());
     }
 }
 
