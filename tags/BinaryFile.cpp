@@ -112,6 +112,8 @@ void ByteSum::block(const std::uint8_t* p) {
 }
 
 void ByteSum::add(const void* data, std::size_t n) {
+    if (n == 0)
+        return;  // nothing to sum, and an empty buffer may have no address to copy from
     const auto* p = static_cast<const std::uint8_t*>(data);
     total_ += n;
     // A block begun by the piece before is filled first, so that how the bytes were cut into
