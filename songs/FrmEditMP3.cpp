@@ -29,6 +29,7 @@ namespace sv {
 namespace {
 
 constexpr int kTwips = 15;
+constexpr const char* kCommentBox = "TxtComments";
 
 // The Velumkit controls of the window, in pixels. Page: "" the window, "G" General, "E" Extra,
 // "L" Lyrics, "C" Covers. Kind: T text box, N numeric text box, M multi-line text box,
@@ -465,12 +466,14 @@ void FrmEditMP3::loadSong(std::int32_t id) {
             remember(field, name, loaded.values.value(field), true);
         }
     }
+    tagComment_ = fieldText(QString::fromLatin1(kCommentBox));
 }
 
 SongValues FrmEditMP3::collect() const {
     SongValues v;
     v.file = fieldText(QStringLiteral("txtMp3File"));
     v.fileAtLoad = loadedFile_;
+    v.commentFramesKept = fieldText(QString::fromLatin1(kCommentBox)) == tagComment_;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -533,9 +536,11 @@ void FrmEditMP3::CARICA_COMBOBOX() {
 bool FrmEditMP3::SAVE_MP3_EDIT() {
     SongRowStore store(libraryDatabase().rsSongs);
     const SongValues values = collect();
+    const QString comment = fieldText(QString::fromLatin1(kCommentBox));
     const SongRowStore::Saved saved = store.save(loadedId_, values, checkValue(QStringLiteral("ChkSaveTAG")) == 1);
     // The window's own tag writes change the file: the next Apply writes into the file they left.
     loadedFile_ = saved.fileAfter;
+    if (saved.tagV2Written) tagComment_ = comment;
     // What the boxes show is now what the row holds: a later Apply leaves it alone until the
     // user changes it again, back to the first text included.
     if (saved.rowSaved) {

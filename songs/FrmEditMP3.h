@@ -111,6 +111,10 @@ private:
     QTabWidget* SSTab1 = nullptr;
     std::int32_t loadedId_ = 0;
     FileIdentity loadedFile_;  // the song file as loaded (or as the window's last write left it)
+    // The comment box's text that the song's comment frames stand for: the text loaded, then
+    // the text of each save that wrote the ID3v2 tag. A save without the tag, or whose tag write
+    // failed, leaves it, so a later save with the tag still writes the comment the user typed.
+    QString tagComment_;
 };
 
 }  // namespace sv

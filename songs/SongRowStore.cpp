@@ -282,15 +282,15 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         tag.expectFile(out.fileAfter);
         if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
         // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
-        // comment stands for all the song's comment frames: a comment the user left as loaded
-        // leaves them all as they are (the join is no exact picture of them, so it is never
-        // mapped onto them again unasked), an edited one writes only the frames whose lines
-        // it changed.
+        // comment stands for all the song's comment frames: a comment the frames already stand
+        // for leaves them all as they are (the join is no exact picture of them, so it is never
+        // mapped onto them again unasked), another one writes only the frames whose lines it
+        // changed.
         for (const TagField& f : kTagFields) {
             const QString field = QString::fromLatin1(f.field);
             const std::string value = utf8(v.value(field));
             if (f.set == &cMP3ID3v2::setComment) {
-                if (!v.unchanged.contains(field)) writeCommentBack(tag, value);
+                if (!v.commentFramesKept) writeCommentBack(tag, value);
                 continue;
             }
             if (value == (tag.*f.get)()) continue;

@@ -32,6 +32,10 @@ struct SongValues {
     // Fields the user left as they were loaded: the save leaves them in the row exactly as
     // they are (bytes, line ends, Null); text still holds their values for the tag.
     QSet<QString> unchanged;
+    // The comment box shows what the song's comment frames stood for when the window loaded
+    // the song or last wrote its ID3v2 tag: the tag's comment frames are left as they are.
+    // (A box mapped onto the frames again unasked would move lines between them.)
+    bool commentFramesKept = false;
     // The song file as it was when the row was loaded (none when it was not there): the tags
     // are written only into that file, never into one replaced or changed since.
     FileIdentity fileAtLoad;

@@ -620,6 +620,44 @@ TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastComment
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
+// The comment frames follow the box whenever the tag is written with a comment they do not
+// stand for: a comment saved first without "Update MP3 TAG" reaches the tag at the next save
+// with it, and a comment typed back to its first text is written back too.
+TEST_F(FrmEditMP3Test, TheTagTakesTheCommentAtTheFirstSaveWithTheTagAndACommentTypedBack) {
+    const QString file = folder.app() + "/music/ripped.mp3";
+    ASSERT_TRUE(makeRipped(file, "English"));
+    const auto tagComment = [&] {
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        return QString::fromStdString(read.Comment()).replace("\r\n", "\n");
+    };
+    const QString first = tagComment();
+    const QList<QByteArray> frames = svtest::rawFrames(file, "COMM");
+    exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + first + "' WHERE ID = 7");
+
+    FrmEditMP3* edit = nullptr;
+    QTextEdit* box = openForTagEdit(7, edit);
+    ASSERT_NE(box, nullptr);
+    click(edit, "ChkSaveTAG");  // saved first without the tag
+    ASSERT_EQ(edit->checkValue("ChkSaveTAG"), 0);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "My note");
+    const QString typed = edit->fieldText("TxtComments");
+    click(edit, "CmdApply");
+    EXPECT_EQ(stored(7, "Comment").toString().replace("\r\n", "\n"), typed);
+    EXPECT_EQ(svtest::rawFrames(file, "COMM"), frames);
+
+    click(edit, "ChkSaveTAG");
+    click(edit, "CmdApply");
+    EXPECT_EQ(tagComment(), typed) << "the comment saved without the tag never reached it";
+
+    edit->setFieldText("TxtComments", first);
+    click(edit, "CmdApply");
+    EXPECT_EQ(tagComment(), first) << "the comment typed back stayed out of the tag";
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
 // A tag whose first plain comment frame is empty (before a German one; mutagen writes no empty
 // frame, so the tag is put together byte by byte): the empty frame adds no line to the box,
 // and ffprobe and TagLib show it as the song's comment. A
