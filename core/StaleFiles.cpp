@@ -142,6 +142,23 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
     return *this;
 }
 
+bool LockedFile::write(const void* data, std::size_t n) {
+    const auto* in = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd_, in, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
+            return false;
+        }
+        in += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 void LockedFile::drop(std::initializer_list<const char*> companions) {
     if (fd_ < 0)
         return;

@@ -67,6 +67,8 @@ public:
     bool valid() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
+    // Writes all n bytes at the file's offset; false with errno set when it cannot.
+    bool write(const void* data, std::size_t n);
     // Removes the companions (the name followed by each ending) and then the file, while the
     // lock holds it and its name still leads to it; then lets go of the lock. A kill in between
     // leaves the file, which decides about its companions at the next sweep.

@@ -43,21 +43,6 @@ bool sameFile(const QString& a, const QString& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Writes all n bytes to fd; false with errno set when it cannot.
-bool writeAll(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-        }
-        data += w;
-        n -= std::size_t(w);
-    }
-    return true;
-}
-
 // One whole attempt. The target is written beside itself and put in place at the end, so a
 // failure leaves the old target as it was and never a half-written one, and a kill a locked
 // temporary file that the next copy into the folder removes.
@@ -87,7 +72,7 @@ bool copyOnce(const QString& source, const QString& target, int chunk, std::size
             why = in.errorString();
             return false;
         }
-        if (!writeAll(out.fd(), piece.constData(), std::size_t(n))) return failed();
+        if (!out.write(piece.constData(), std::size_t(n))) return failed();
         ++pieces;
     }
     // A file replaced keeps its permissions; a new one gets those of any new file.

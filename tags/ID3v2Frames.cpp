@@ -108,7 +108,7 @@ std::string textAfterDescription(std::uint8_t enc, const std::uint8_t* p, std::s
     return TextCodec::stripNulls(decodeOne(enc, p + used, n - used, bigEndian));
 }
 
-// The values of a comment's text: every terminated string, each trimmed, the empty ones at
+// The values of a comment's text: every terminated string, without NULs, the empty ones at
 // the end (a closing terminator, padding) dropped.
 std::vector<std::string> commentValues(std::uint8_t enc, const std::uint8_t* p, std::size_t n) {
     const std::size_t used = terminated(enc, p, n).second;

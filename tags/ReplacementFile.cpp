@@ -459,19 +459,8 @@ std::string ReplacementFile::lockFailure(int err) {
 }
 
 void ReplacementFile::write(const void* data, std::size_t n) {
-    const auto* in = static_cast<const std::uint8_t*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(temp_.fd(), in, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            raise(errno);
-        }
-        if (w == 0)
-            raise(EIO);
-        in += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    if (!temp_.write(data, n))
+        raise(errno);
 }
 
 void ReplacementFile::copyFrom(int fd, std::int64_t offset, std::int64_t end) {

@@ -34,18 +34,6 @@ int SpoolFile::sweep(const QString& folder) {
     });
 }
 
-bool SpoolFile::write(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(file_.fd(), data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
+bool SpoolFile::write(const char* data, std::size_t size) { return file_.write(data, size); }
 
 }  // namespace sv::fetchwell
