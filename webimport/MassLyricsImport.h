@@ -58,8 +58,9 @@ public:
     using Store = std::function<std::optional<QString>(std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics)>;
 
     // The steps of a run: fetch asks a song's lyrics; read gives a song's lyrics now (as
-    // lyricsNow); store writes them (as storeLyrics); stop() is asked before each song taken
-    // (true ends the run); rowDone(index) follows each song taken, after its row was written.
+    // lyricsNow); store writes them (as storeLyrics); stop() is asked before each song fetched
+    // (true ends the run); rowDone(index) follows each song fetched, after its row was
+    // written, and each song found gone or with lyrics it gained since it was listed.
     struct Steps {
         Fetch fetch;
         Read read;
