@@ -46,6 +46,10 @@ QPointer<FrmBuffer>& theInstance() {
     return instance;
 }
 
+// What each list line keeps beside its text: the entry's key and its ID as listed.
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+
 QString saveError(const Error& e) {
     return QString::number(e.number()) + QLatin1Char(' ') + QString::fromStdString(e.description());
 }
@@ -122,7 +126,7 @@ void FrmBuffer::setIdText(const QString& text) { LateBound::set(control(QStringL
 void FrmBuffer::setDataText(const QString& text) { LateBound::set(control(QStringLiteral("Text1")), QStringLiteral("Text"), text); }
 
 void FrmBuffer::LOAD_DB_BUFFER() {
-    const std::optional<qint64> selected = selectedKey();
+    const std::optional<LookupList::Entry> selected = selectedEntry();
     ListView1->clear();
     std::vector<LookupList::Entry> entries;
     try {
@@ -133,15 +137,20 @@ void FrmBuffer::LOAD_DB_BUFFER() {
     }
     for (const LookupList::Entry& e : entries) {
         auto* item = new QTreeWidgetItem(ListView1, QStringList{e.data});
-        item->setData(0, Qt::UserRole, e.key);
+        item->setData(0, kKeyRole, e.key);
+        item->setData(0, kIdRole, e.id);
     }
-    if (selected) selectEntry(*selected);
+    // The choice stays only on the entry it was: another one in its row is not chosen for it.
+    if (selected) {
+        for (const LookupList::Entry& e : entries)
+            if (e.key == selected->key && e.id == selected->id && e.data == selected->data) selectEntry(e.key);
+    }
 }
 
 bool FrmBuffer::selectEntry(qint64 key) {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toLongLong() == key) {
+        if (item->data(0, kKeyRole).toLongLong() == key) {
             ListView1->setCurrentItem(item);
             return true;
         }
@@ -152,7 +161,23 @@ bool FrmBuffer::selectEntry(qint64 key) {
 std::optional<qint64> FrmBuffer::selectedKey() const {
     const QTreeWidgetItem* item = ListView1->currentItem();
     if (!item || !item->isSelected()) return std::nullopt;
-    return item->data(0, Qt::UserRole).toLongLong();
+    return item->data(0, kKeyRole).toLongLong();
+}
+
+std::optional<LookupList::Entry> FrmBuffer::selectedEntry() const {
+    const std::optional<qint64> key = selectedKey();
+    if (!key) return std::nullopt;
+    if (chosen_ && chosen_->key == *key) return chosen_;
+    const QTreeWidgetItem* item = ListView1->currentItem();
+    return LookupList::Entry{item->data(0, kIdRole).toLongLong(), item->text(0), *key};
+}
+
+void FrmBuffer::changedElsewhere(const LookupList::Entry& shown, const char* what) {
+    services().message(QStringLiteral("\"%1\" was changed or deleted by another program since it was shown here: "
+                                      "nothing was %2. The list now shows the entries as the library holds them.")
+                           .arg(shown.data, QString::fromLatin1(what)));
+    chosen_.reset();
+    LOAD_DB_BUFFER();
 }
 
 void FrmBuffer::listClick() {
@@ -160,13 +185,27 @@ void FrmBuffer::listClick() {
     if (!key) return;
     // Choosing an entry ends adding: Save then changes that entry.
     adding_ = false;
+    std::optional<LookupList::Entry> entry;
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
-        if (const auto entry = list.entry(*key)) {
-            setIdText(QString::number(entry->id));
-            setDataText(entry->data);
-        }
-    } catch (const Error&) {
+        entry = list.entry(*key);
+    } catch (const Error& e) {
+        services().message(saveError(e));
+        return;
+    }
+    if (!entry) {
+        // Deleted since it was listed: the list shows what is there now.
+        chosen_.reset();
+        LOAD_DB_BUFFER();
+        return;
+    }
+    chosen_ = entry;
+    setIdText(QString::number(entry->id));
+    setDataText(entry->data);
+    // The line shows the entry as it is now.
+    if (QTreeWidgetItem* item = ListView1->currentItem()) {
+        item->setText(0, entry->data);
+        item->setData(0, kIdRole, entry->id);
     }
 }
 
@@ -201,12 +240,18 @@ void FrmBuffer::SAVE_BUFFER_ENTRY() {
             }
             const LookupList::Entry added = list.add(data, wanted);
             saved = added.key;
+            chosen_ = added;
             adding_ = false;
             setIdText(QString::number(added.id));
         } else {
-            const std::optional<qint64> key = selectedKey();
-            if (!key) return;  // nothing chosen: nothing to change
-            if (list.change(*key, idText(), data)) saved = *key;
+            const std::optional<LookupList::Entry> shown = selectedEntry();
+            if (!shown) return;  // nothing chosen: nothing to change
+            if (!list.change(*shown, idText(), data)) {
+                changedElsewhere(*shown, "saved");
+                return;
+            }
+            saved = shown->key;
+            chosen_ = list.entry(shown->key);
         }
     } catch (const Error& e) {
         services().message(saveError(e));
@@ -216,11 +261,14 @@ void FrmBuffer::SAVE_BUFFER_ENTRY() {
 }
 
 void FrmBuffer::DELETE_BUFFER_ENTRY() {
-    const std::optional<qint64> key = selectedKey();
-    if (!key) return;
+    const std::optional<LookupList::Entry> shown = selectedEntry();
+    if (!shown) return;
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
-        list.remove(*key);
+        if (!list.remove(*shown)) {
+            changedElsewhere(*shown, "deleted");
+            return;
+        }
     } catch (const Error& e) {
         services().message(saveError(e));
     }

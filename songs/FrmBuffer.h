@@ -3,7 +3,11 @@
 // BufferTable) with New, Save, Delete, Refresh and Exit. The table work is LookupList's; this
 // window only shows it. Closing it refills the song edit window's combos when that window is
 // open. The entries are rows of one library: when another file becomes the library, the window
-// closes as Exit closes it (LibrarySwitch).
+// closes as Exit closes it (LibrarySwitch). Save and Delete act on the entry chosen only while
+// its row still holds what the window showed; when another program changed or deleted it (or
+// put another entry into its row) they say so, write nothing, and the list is read again.
+
+#include "songs/LookupList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -65,6 +69,12 @@ private:
     // The key of the entry chosen in the list: each list item is bound to its row, so two
     // entries that share an ID are never taken for one another.
     std::optional<qint64> selectedKey() const;
+    // The entry chosen, as the window showed it: as the boxes were filled when it was chosen
+    // (or saved), else as it was listed.
+    std::optional<LookupList::Entry> selectedEntry() const;
+    // Tells that the entry shown was changed or deleted by another program and nothing was
+    // done (`what`: "saved", "deleted"), and lists what the library holds now.
+    void changedElsewhere(const LookupList::Entry& shown, const char* what);
 
     std::unique_ptr<ControlRegistry> registry_;
     std::unique_ptr<FormHost> host_;
@@ -72,6 +82,7 @@ private:
     QTreeWidget* ListView1 = nullptr;
     bool adding_ = false;
     QString proposedId_;  // the ID text New proposed
+    std::optional<LookupList::Entry> chosen_;  // the entry the boxes were filled from
 };
 
 }  // namespace sv

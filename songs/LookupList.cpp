@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/database/Connection.h"
 #include "core/database/DbError.h"
+#include "core/database/WriteTransaction.h"
 
 #include <algorithm>
 
@@ -139,62 +140,66 @@ qint64 LookupList::nextId() {
     return 0;
 }
 
-LookupList::Entry LookupList::add(const QString& data, std::optional<qint64> id) {
+db::Connection& LookupList::connection() const {
     const std::shared_ptr<db::Connection>& conn = rs_->activeConnection();
     if (!conn || !conn->isOpen()) throw db::dbError(db::kErrConnectionInvalid, "FrmBuffer");
-    // The write lock is taken before the largest ID is read, so no other writer can take the
-    // same number in between.
-    conn->beginTrans();
-    try {
-        if (id) refuseTaken(*id, 0);
-        const qint64 newId = id ? *id : nextId();
-        db::Recordset& rs = *rs_;
-        Closing closing{rs};
-        rs.open(selectByData("[ID] desc"));
-        rs.addNew();
-        rs.setValue(QStringLiteral("ID"), newId);
-        rs.setValue(QStringLiteral("Data"), data);
-        rs.update();
-        const Entry added = current();
-        rs.close();
-        conn->commitTrans();
-        return added;
-    } catch (...) {
-        if (conn->inTransaction()) {
-            try {
-                conn->rollbackTrans();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    return *conn;
 }
 
-bool LookupList::change(qint64 key, const QString& idText, const QString& data) {
+LookupList::Entry LookupList::add(const QString& data, std::optional<qint64> id) {
+    // The write lock is taken before the largest ID is read, so no other writer can take the
+    // same number in between.
+    db::WriteTransaction transaction(connection());
+    if (id) refuseTaken(*id, 0);
+    const qint64 newId = id ? *id : nextId();
     db::Recordset& rs = *rs_;
     Closing closing{rs};
-    const QString atKey = QStringLiteral("_rowid_ = ") + QString::number(key);
-    openWhere(atKey);
-    if (rs.eof()) return false;
+    rs.open(selectByData("[ID] desc"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("ID"), newId);
+    rs.setValue(QStringLiteral("Data"), data);
+    rs.update();
+    const Entry added = current();
+    rs.close();
+    transaction.commit();
+    return added;
+}
+
+bool LookupList::openListed(const Entry& listed) {
+    openWhere(QStringLiteral("_rowid_ = ") + QString::number(listed.key));
+    if (rs_->eof()) return false;
+    // Exactly the text shown: the column compares without regard to case, but an entry another
+    // program changed from "a-mine" to "A-Mine" is no longer the one the user was shown.
+    const Entry now = current();
+    return now.id == listed.id && now.data == listed.data;
+}
+
+bool LookupList::change(const Entry& listed, const QString& idText, const QString& data) {
+    db::WriteTransaction transaction(connection());
+    db::Recordset& rs = *rs_;
+    Closing closing{rs};
+    if (!openListed(listed)) return false;
     // The typed text as the field stores it (13 for a text that is no number).
     rs.setValue(QStringLiteral("ID"), idText);
     const QVariant newId = rs.value(QStringLiteral("ID"));
     rs.cancelUpdate();
-    if (!newId.isNull()) refuseTaken(newId.toLongLong(), key);
-    openWhere(atKey);
-    if (rs.eof()) return false;
+    if (!newId.isNull()) refuseTaken(newId.toLongLong(), listed.key);
+    openWhere(QStringLiteral("_rowid_ = ") + QString::number(listed.key));
     rs.setValue(QStringLiteral("ID"), newId);
     rs.setValue(QStringLiteral("Data"), data);
     rs.update();
+    rs.close();
+    transaction.commit();
     return true;
 }
 
-bool LookupList::remove(qint64 key) {
-    db::Recordset& rs = *rs_;
-    Closing closing{rs};
-    openWhere(QStringLiteral("_rowid_ = ") + QString::number(key));
-    if (rs.eof()) return false;
-    rs.deleteCurrent();
+bool LookupList::remove(const Entry& listed) {
+    db::WriteTransaction transaction(connection());
+    Closing closing{*rs_};
+    if (!openListed(listed)) return false;
+    rs_->deleteCurrent();
+    rs_->close();
+    transaction.commit();
     return true;
 }
 

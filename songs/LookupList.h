@@ -3,9 +3,10 @@
 // Tempo, each with ID and Data) without a window: the entries in Data order, the next ID, and
 // adding, changing and deleting an entry. An entry is addressed by its key, the row's own
 // number in the table, never by its ID, which the user types and which a library may hold
-// twice; an ID already used by another entry is refused. The table is one of the six known names, never text
-// from elsewhere; values are bound by the recordset layer. Each operation opens and closes the
-// recordset it was given.
+// twice, and changed or deleted only while it still holds what it was listed with (another
+// program may have put another entry into its row); an ID already used by another entry is
+// refused. The table is one of the six known names, never text from elsewhere; values are
+// bound by the recordset layer. Each operation opens and closes the recordset it was given.
 
 #include "core/database/Recordset.h"
 
@@ -15,6 +16,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace sv::db {
+class Connection;
+}
 
 namespace sv {
 
@@ -56,12 +61,15 @@ public:
     // the same write transaction as the insert, so two additions never share an ID; an id
     // another entry has raises kIdInUse. Returns the entry added.
     Entry add(const QString& data, std::optional<qint64> id = std::nullopt);
-    // Sets the ID (idText as the user typed it) and Data of the entry with that key; false
-    // when there is none. A text that is no number raises 13, an ID another entry has
-    // kIdInUse; either changes nothing.
-    bool change(qint64 key, const QString& idText, const QString& data);
-    // False when there is no entry with that key.
-    bool remove(qint64 key);
+    // Sets the ID (idText as the user typed it) and Data of the entry `listed` (found by its
+    // key), only while its row still holds the ID and Data it was listed with, Data compared
+    // exactly (case included, Null as empty). The check and the write are one write
+    // transaction, so no other program writes in between. False, writing nothing, when the
+    // entry was changed or deleted since, or another took its row. A text that is no number
+    // raises 13, an ID another entry has kIdInUse; either changes nothing.
+    bool change(const Entry& listed, const QString& idText, const QString& data);
+    // Deletes the entry `listed` under the same condition; false, deleting nothing, otherwise.
+    bool remove(const Entry& listed);
 
 private:
     QString selectByData(const char* order) const;
@@ -69,6 +77,10 @@ private:
     Entry current() const;
     // Raises kIdInUse when an entry other than the one with key exceptKey has the ID id.
     void refuseTaken(qint64 id, qint64 exceptKey);
+    // The recordset's open connection (3709 without one), for a write transaction.
+    db::Connection& connection() const;
+    // Opens the row of listed's key; true when it holds listed's ID and Data exactly.
+    bool openListed(const Entry& listed);
 
     std::shared_ptr<db::Recordset> rs_;
     QString table_;

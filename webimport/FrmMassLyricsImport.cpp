@@ -210,6 +210,7 @@ void FrmMassLyricsImport::showRow(std::size_t index) {
     case LyricsSong::State::Stored: lyrics->setToolTip(QStringLiteral("Lyrics stored")); break;
     case LyricsSong::State::NotFound: lyrics->setToolTip(QStringLiteral("Lyrics not found")); break;
     case LyricsSong::State::Failed: lyrics->setToolTip(QStringLiteral("Not stored: ") + s.error); break;
+    case LyricsSong::State::Kept: lyrics->setToolTip(QString::fromLatin1(kKeptText)); break;
     case LyricsSong::State::Listed: lyrics->setToolTip(QString()); break;
     }
     if (s.state == LyricsSong::State::Failed) {
@@ -269,21 +270,31 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
     const auto fetch = [](const QString& artist, const QString& title) {
         return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::fetchLyrics(artist, title, false);
     };
-    const auto store = [listed = listedLibrary_](std::int32_t id, const QString& lyrics) {
+    // Read and stored through the same connection, by song ID, only into the library listed.
+    const auto read = [listed = listedLibrary_](std::int32_t id) {
+        libraryDatabase().requireLibrary(listed);
+        const auto& connection = libraryDatabase().connSongs;
+        if (!connection) throw Error(db::kErrConnectionInvalid, "The library is not open.");
+        return MassLyricsImport::lyricsNow(*connection, id);
+    };
+    const auto store = [listed = listedLibrary_](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
         libraryDatabase().requireLibrary(listed);
         globale().currentSongID = id;
-        MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics);
+        return MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics, onlyWithoutLyrics);
     };
     // The window may go while a fetch lets events run: the list outlives it for the run.
     const std::shared_ptr<std::vector<LyricsSong>> songs = songs_;
-    MassLyricsImport::START_MASS_IMPORT(
-        *songs, static_cast<std::size_t>(LoadedSongCount), Check1->isChecked(), fetch, store,
-        [self] { return !self || globale().stopLyricsImport; },
-        [self](std::size_t index) {
-            if (!self) return;
-            self->showRow(index);
-            QApplication::processEvents();
-        });
+    MassLyricsImport::START_MASS_IMPORT(*songs, static_cast<std::size_t>(LoadedSongCount), Check1->isChecked(),
+                                        {.fetch = fetch,
+                                         .read = read,
+                                         .store = store,
+                                         .stop = [self] { return !self || globale().stopLyricsImport; },
+                                         .rowDone =
+                                             [self](std::size_t index) {
+                                                 if (!self) return;
+                                                 self->showRow(index);
+                                                 QApplication::processEvents();
+                                             }});
     if (!self) return;
     setRunning(false);
     if (listAfterRun_) {

@@ -1,7 +1,9 @@
 #pragma once
 // "Mass Lyrics Import": lists the songs of the library tree node clicked last and, on "Start
-// Importing...", fetches lyrics for them one by one and stores each text found. The listing
-// and the run are MassLyricsImport's; this window only shows them.
+// Importing...", fetches lyrics for them one by one and stores each text found (with "Download
+// only songs without lyrics", only into songs whose row has none when their turn comes and
+// still none as the lyrics are written). The listing and the run are MassLyricsImport's; this
+// window only shows them.
 
 #include "webimport/MassLyricsImport.h"
 
@@ -53,6 +55,9 @@ public:
     QWidget* control(const QString& name) const;
 
     static constexpr const char* kCaption = "Mass Lyrics Import";
+    // The line of a song that gained lyrics after it was listed, which "Download only songs
+    // without lyrics" keeps.
+    static constexpr const char* kKeptText = "Lyrics kept: the song got lyrics after it was listed";
 
 signals:
     // A run started (true) or ended (false), however it ended.

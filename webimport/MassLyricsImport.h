@@ -1,13 +1,15 @@
 #pragma once
 // The mass lyrics import without its window: lists the songs of a library tree node (always
 // ordered by artist) and fetches lyrics for them one after the other, storing each text found
-// in the song's row of table MP3 before the list shows it.
+// in the song's row of table MP3 before the list shows it. The list is what was there when it
+// was made: whether a song still has no lyrics is read from its row.
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sv {
@@ -23,7 +25,9 @@ struct LyricsSong {
     QString album;
     QString lyrics;
 
-    enum class State { Listed, Stored, NotFound, Failed };
+    // Kept: the song gained lyrics after it was listed, and with "only songs without lyrics"
+    // they stay as they are.
+    enum class State { Listed, Stored, NotFound, Failed, Kept };
     State state = State::Listed;
     QString error;  // why storing failed
 };
@@ -37,20 +41,41 @@ public:
     static std::vector<LyricsSong> LOAD_LYRICS_SONGS(const db::Connection& connection, const QString& key,
                                                      const std::function<void(int done, int max)>& progress = {});
 
-    // Writes the lyrics into the row of song `id` (values bound). Raises the database layer's
-    // errors; a song that is no longer in the library raises 3021.
-    static void storeLyrics(const std::shared_ptr<db::Connection>& connection, std::int32_t id, const QString& lyrics);
+    // The lyrics in the row of song `id` now (empty for none); nullopt when the song is no
+    // longer in the library. Raises the database layer's errors.
+    static std::optional<QString> lyricsNow(const db::Connection& connection, std::int32_t id);
+
+    // Writes the lyrics into the row of song `id` (values bound). With onlyWithoutLyrics, only
+    // into a row that has no lyrics (Null or empty) as the write commits: the check and the
+    // write are one write transaction, so lyrics another window or program stored meanwhile
+    // stay, and are given back (nothing written). nullopt when the lyrics were written. Raises
+    // the database layer's errors; a song that is no longer in the library raises 3021.
+    static std::optional<QString> storeLyrics(const std::shared_ptr<db::Connection>& connection, std::int32_t id,
+                                              const QString& lyrics, bool onlyWithoutLyrics = false);
 
     using Fetch = std::function<QString(const QString& artist, const QString& title)>;
-    using Store = std::function<void(std::int32_t id, const QString& lyrics)>;
+    using Read = std::function<std::optional<QString>(std::int32_t id)>;
+    using Store = std::function<std::optional<QString>(std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics)>;
 
-    // Walks the first `count` songs: with onlyWithoutLyrics, songs whose lyrics are not empty
-    // are passed over. Before each song taken, stop() is asked; true ends the run. Lyrics that
-    // are only blanks leave the song as it was; a failed store is kept in the song's state and
-    // the run goes on. rowDone(index) follows each song taken, after its row was written.
+    // The steps of a run: fetch asks a song's lyrics; read gives a song's lyrics now (as
+    // lyricsNow); store writes them (as storeLyrics); stop() is asked before each song fetched
+    // (true ends the run); rowDone(index) follows each song fetched, after its row was
+    // written, and each song found gone or with lyrics it gained since it was listed.
+    struct Steps {
+        Fetch fetch;
+        Read read;
+        Store store;
+        std::function<bool()> stop;
+        std::function<void(std::size_t index)> rowDone;
+    };
+
+    // Walks the first `count` songs. With onlyWithoutLyrics, whether a song has lyrics is read
+    // from its row when its turn comes (not from the list): a song that has some is passed
+    // over, and one that gained them since it was listed is marked Kept; a song no longer in
+    // the library is marked Failed and not fetched. Lyrics that are only blanks leave the song
+    // as it was; a failed store is kept in the song's state and the run goes on.
     static void START_MASS_IMPORT(std::vector<LyricsSong>& songs, std::size_t count, bool onlyWithoutLyrics,
-                                  const Fetch& fetch, const Store& store, const std::function<bool()>& stop,
-                                  const std::function<void(std::size_t index)>& rowDone = {});
+                                  const Steps& steps);
 };
 
 }  // namespace sv

@@ -144,16 +144,19 @@ int main(int argc, char** argv) {
         std::size_t stored = 0;
         sv::MassLyricsImport::START_MASS_IMPORT(
             songs, songs.size(), false,
-            [&](const QString& a, const QString& t) { return fetcher.ImportLyrics(a, t, false); },
-            [&](std::int32_t id, const QString& lyrics) {
-                sv::MassLyricsImport::storeLyrics(connection, id, lyrics);
-                ++stored;
-            },
-            [] { return false; },
-            [&](std::size_t i) {
-                if (i == 99) rss100 = residentKb();
-                if (i == kSongs - 1) rss1000 = residentKb();
-            });
+            {.fetch = [&](const QString& a, const QString& t) { return fetcher.ImportLyrics(a, t, false); },
+             .store =
+                 [&](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
+                     const auto kept = sv::MassLyricsImport::storeLyrics(connection, id, lyrics, onlyWithoutLyrics);
+                     ++stored;
+                     return kept;
+                 },
+             .stop = [] { return false; },
+             .rowDone =
+                 [&](std::size_t i) {
+                     if (i == 99) rss100 = residentKb();
+                     if (i == kSongs - 1) rss1000 = residentKb();
+                 }});
         return stored;
     };
 

@@ -69,22 +69,22 @@ TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
     const qint64 oddKey = mood.find(5)->key;
     EXPECT_EQ(mood.entry(oddKey)->data, odd);
 
-    EXPECT_TRUE(mood.change(oddKey, "9", "Odder"));
+    EXPECT_TRUE(mood.change(*mood.entry(oddKey), "9", "Odder"));
     EXPECT_FALSE(mood.find(5));
     EXPECT_EQ(mood.find(9)->data, "Odder");
     EXPECT_EQ(mood.find(9)->key, oddKey);
-    EXPECT_FALSE(mood.change(7777, "78", "none"));
+    EXPECT_FALSE(mood.change(LookupList::Entry{78, "none", 7777}, "78", "none"));
     try {
-        mood.change(oddKey, "nine", "x");
+        mood.change(*mood.entry(oddKey), "nine", "x");
         ADD_FAILURE() << "a text that is no number was stored as an ID";
     } catch (const sv::Error& e) {
         EXPECT_EQ(e.number(), 13);
     }
     EXPECT_EQ(mood.find(9)->data, "Odder");  // a refused change changes nothing
 
-    const qint64 calmKey = mood.find(0)->key;
-    EXPECT_TRUE(mood.remove(calmKey));
-    EXPECT_FALSE(mood.remove(calmKey));
+    const LookupList::Entry calm = *mood.find(0);
+    EXPECT_TRUE(mood.remove(calm));
+    EXPECT_FALSE(mood.remove(calm));
     EXPECT_EQ(texts(mood.entries()), (QStringList{"6=Later", "9=Odder", "4=Sad", "40=Typed"}));
     EXPECT_FALSE(sv::libraryDatabase().rsBuffer->isOpen());
 }
@@ -95,7 +95,7 @@ TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
 TEST_F(LookupListTest, AnIdAnotherEntryHasIsRefusedAndEntriesAreAddressedByTheirKey) {
     exec("DELETE FROM Mood; INSERT INTO Mood VALUES (0, 'Happy'), (1, 'Melancholic')");
     LookupList mood = list("Mood");
-    const qint64 happy = mood.find(0)->key;
+    const LookupList::Entry happy = *mood.find(0);
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -122,11 +122,11 @@ TEST_F(LookupListTest, AnIdAnotherEntryHasIsRefusedAndEntriesAreAddressedByTheir
     exec("INSERT INTO Mood VALUES (1, 'Twin')");
     const std::vector<LookupList::Entry> twins = mood.entries();
     ASSERT_EQ(twins.size(), 3u);
-    const qint64 twin = twins[2].key;
-    EXPECT_EQ(twins[2].data, "Twin");
+    const LookupList::Entry twin = twins[2];
+    EXPECT_EQ(twin.data, "Twin");
     EXPECT_TRUE(mood.change(twin, "7", "Twin"));
     EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic", "7=Twin"}));
-    EXPECT_TRUE(mood.remove(twin));
+    EXPECT_TRUE(mood.remove(*mood.entry(twin.key)));
     EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic"}));
 }
 

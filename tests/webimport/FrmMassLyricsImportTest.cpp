@@ -3,6 +3,7 @@
 #include "webimport/FrmMassLyricsImport.h"
 
 #include "ClippedTexts.h"
+#include "LibrarySql.h"
 #include "TempLibrary.h"
 #include "windows/FrmWait.h"
 #include "core/Globale.h"
@@ -10,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
+#include "songs/FrmEditMP3.h"
 #include "webimport/FrmImportLyrics.h"
 #include "webimport/LyricsFetcher.h"
 
@@ -20,6 +22,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace sv {
 namespace {
@@ -57,6 +62,28 @@ protected:
         return QVariant();
     }
     QString cell(FrmMassLyricsImport& w, int row, int column) { return w.grid()->item(row, column)->text(); }
+    // The grid line of song id (-1 when it is not listed).
+    int lineOf(FrmMassLyricsImport& w, int id) {
+        for (int row = 0; row < w.grid()->rowCount(); ++row)
+            if (cell(w, row, 0) == QString::number(id)) return row;
+        return -1;
+    }
+    // A song of its own for one case: artist as given, title "Song", lyrics as given.
+    void addSong(int id, const QString& artist, const QVariant& lyrics) {
+        lib.addRow(id, QStringLiteral("s%1.mp3").arg(id));
+        db::Recordset rs(lib.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(id));
+        rs.setValue("Artist", artist);
+        rs.setValue("Title", QStringLiteral("Song"));
+        rs.setValue("Lyrics", lyrics);
+        rs.update();
+        rs.close();
+    }
+    // The row of song id as another program sees it: its lyrics, nullopt when the song is gone.
+    std::optional<QVariant> row(int id) {
+        if (svtest::storedRow(lib.libraryPath(), id).isEmpty()) return std::nullopt;
+        return svtest::storedField(lib.libraryPath(), id, "Lyrics");
+    }
 
     TempLibrary lib;
     ServiceRecorder recorder;
@@ -99,6 +126,111 @@ TEST_F(FrmMassLyricsImportTest, ListsSongsAndStoresLyricsOnlyForSongsWithout) {
     EXPECT_TRUE(w.grid()->item(2, 4)->toolTip().startsWith(QStringLiteral("Not stored: 3021")));
     EXPECT_FALSE(w.isRunning());
     EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+// "Download only songs without lyrics" reads each song's row when its turn comes and writes
+// only into a row that still has none as the lyrics are stored: lyrics typed in the song edit
+// window, or written by another program, after the list was made stay, and the song's line says
+// so. A song deleted meanwhile is named as gone, and nothing is written.
+TEST_F(FrmMassLyricsImportTest, OnlySongsWithoutLyricsIsDecidedFromEachRowWhenItsTurnComes) {
+    const QString typed = QStringLiteral("Typed\nin the edit window");
+    const auto typeInEditWindow = [&](int id) {
+        FrmEditMP3::editSong(id);
+        FrmEditMP3* edit = FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->loadedSongId(), id);
+        edit->setFieldText(QStringLiteral("TxtLyrics"), typed);
+        QTest::mouseClick(edit->control(QStringLiteral("CmdOK")), Qt::LeftButton);
+    };
+    const auto otherProgram = [&](const QString& sql) {
+        return [this, sql](int id) { svtest::execSql(lib.libraryPath(), sql.arg(id)); };
+    };
+    const QString gone = QStringLiteral("Not stored: 3021 - The song is no longer in the library.");
+    const QString kept = QString::fromLatin1(FrmMassLyricsImport::kKeptText);
+    struct Case {
+        const char* what;
+        QVariant listed;                  // the lyrics the song is listed with
+        std::function<void(int)> before;  // after the list was made, before Start
+        std::function<void(int)> during;  // while the song's lyrics are fetched
+        bool fetched;
+        std::optional<QString> after;  // the row's lyrics after the run; nullopt: no row
+        QString line;                  // the song's line (the lyrics cell's tool tip)
+    };
+    const Case cases[] = {
+        {"left alone", QVariant(), {}, {}, true, QStringLiteral("Case 0 fetched"), QStringLiteral("Lyrics stored")},
+        {"typed in the edit window before Start", QVariant(), typeInEditWindow, {}, false, typed, kept},
+        {"typed in the edit window while fetched", QVariant(), {}, typeInEditWindow, true, typed, kept},
+        {"written by another program before Start", QVariant(),
+         otherProgram(QStringLiteral("UPDATE MP3 SET Lyrics = 'Other program' WHERE ID = %1")), {}, false,
+         QStringLiteral("Other program"), kept},
+        {"written by another program while fetched", QString(""), {},
+         otherProgram(QStringLiteral("UPDATE MP3 SET Lyrics = 'Other program' WHERE ID = %1")), true,
+         QStringLiteral("Other program"), kept},
+        {"emptied by another program while fetched", QVariant(), {},
+         otherProgram(QStringLiteral("UPDATE MP3 SET Lyrics = '' WHERE ID = %1")), true,
+         QStringLiteral("Case 5 fetched"), QStringLiteral("Lyrics stored")},
+        {"listed with lyrics that another program removed", QStringLiteral("old words"),
+         otherProgram(QStringLiteral("UPDATE MP3 SET Lyrics = NULL WHERE ID = %1")), {}, true,
+         QStringLiteral("Case 6 fetched"), QStringLiteral("Lyrics stored")},
+        {"deleted by another program before Start", QVariant(),
+         otherProgram(QStringLiteral("DELETE FROM MP3 WHERE ID = %1")), {}, false, std::nullopt, gone},
+        {"deleted by another program while fetched", QVariant(), {},
+         otherProgram(QStringLiteral("DELETE FROM MP3 WHERE ID = %1")), true, std::nullopt, gone},
+    };
+    const int first = 100;
+    const int count = int(std::size(cases));
+    for (int i = 0; i < count; ++i) addSong(first + i, QStringLiteral("Case %1").arg(i), cases[i].listed);
+    FrmEditMP3::setAfterSave([](std::int32_t) {});
+    FrmMassLyricsImport w;
+    w.show();
+    w.LOAD_LYRICS_SONGS();
+    ASSERT_EQ(w.loadedSongCount(), 4 + count);
+
+    for (int i = 0; i < count; ++i)
+        if (cases[i].before) cases[i].before(first + i);
+    QStringList asked;
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString&) {
+        asked << artist;
+        const int i = artist.startsWith(QLatin1String("Case ")) ? artist.mid(5).toInt() : -1;
+        if (i >= 0 && cases[i].during) cases[i].during(first + i);
+        return artist + QStringLiteral(" fetched");
+    });
+    w.onlyWithoutLyrics()->setChecked(true);
+    QTest::mouseClick(w.control(QStringLiteral("xpCommandButton4")), Qt::LeftButton);
+    delete FrmEditMP3::existing();
+    FrmEditMP3::setAfterSave({});
+
+    for (int i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString artist = QStringLiteral("Case %1").arg(i);
+        EXPECT_EQ(asked.contains(artist), c.fetched);
+        const std::optional<QVariant> now = row(first + i);
+        ASSERT_EQ(now.has_value(), c.after.has_value());
+        if (c.after) EXPECT_EQ(now->toString().toStdString(), c.after->toStdString());
+        const int line = lineOf(w, first + i);
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(w.grid()->item(line, 4)->toolTip().toStdString(), c.line.toStdString());
+        // The list shows the lyrics the song has now.
+        if (c.after) EXPECT_EQ(cell(w, line, 4).toStdString(), c.after->toStdString());
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// Without the tick every song is fetched and each text found stored, as before.
+TEST_F(FrmMassLyricsImportTest, WithoutTheTickEveryTextFoundIsStored) {
+    FrmMassLyricsImport w;
+    w.LOAD_LYRICS_SONGS();
+    FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString&) {
+        if (artist == QLatin1String("Abba"))
+            svtest::execSql(lib.libraryPath(), QStringLiteral("UPDATE MP3 SET Lyrics = 'Other program' WHERE ID = 2"));
+        return artist + QStringLiteral(" fetched");
+    });
+    w.StartClick();
+    for (const auto& [id, artist] : {std::pair{1, "Cher"}, {2, "Abba"}, {3, "Blur"}, {4, "Dido"}}) {
+        EXPECT_EQ(stored(id).toString().toStdString(), std::string(artist) + " fetched");
+        EXPECT_EQ(w.grid()->item(lineOf(w, id), 4)->toolTip().toStdString(), "Lyrics stored") << artist;
+    }
 }
 
 TEST_F(FrmMassLyricsImportTest, CancelStopsAfterTheSongInHand) {

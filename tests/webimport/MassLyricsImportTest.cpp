@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace sv {
@@ -120,17 +121,21 @@ TEST_F(MassLyricsImportTest, RunStoresFoundLyricsAndGoesOnPastFailures) {
     std::vector<std::size_t> done;
     MassLyricsImport::START_MASS_IMPORT(
         songs, songs.size(), false,
-        [&](const QString& artist, const QString&) {
-            fetched.push_back(artist);
-            return found.at(artist);
-        },
-        [&](std::int32_t id, const QString& lyrics) {
-            if (id == 3) throw Error(3021, "gone");
-            MassLyricsImport::storeLyrics(lib.connection, id, lyrics);
-            // The row is written before the list hears of it.
-            EXPECT_EQ(storedLyrics(id).toString(), lyrics);
-        },
-        [] { return false; }, [&](std::size_t i) { done.push_back(i); });
+        {.fetch =
+             [&](const QString& artist, const QString&) {
+                 fetched.push_back(artist);
+                 return found.at(artist);
+             },
+         .store =
+             [&](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
+                 if (id == 3) throw Error(3021, "gone");
+                 const auto kept = MassLyricsImport::storeLyrics(lib.connection, id, lyrics, onlyWithoutLyrics);
+                 // The row is written before the list hears of it.
+                 EXPECT_EQ(storedLyrics(id).toString(), lyrics);
+                 return kept;
+             },
+         .stop = [] { return false; },
+         .rowDone = [&](std::size_t i) { done.push_back(i); }});
     EXPECT_EQ(fetched.size(), 4u);
     EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2, 3}));
     EXPECT_EQ(songs[0].state, LyricsSong::State::Stored);
@@ -151,16 +156,19 @@ TEST_F(MassLyricsImportTest, OnlySongsWithoutLyricsAndStopBeforeTheNextSong) {
     bool stop = false;
     MassLyricsImport::START_MASS_IMPORT(
         songs, songs.size(), true,
-        [&](const QString& artist, const QString&) {
-            fetched.push_back(artist);
-            stop = fetched.size() == 2;  // Cancel while the second song is fetched
-            return QStringLiteral("words");
-        },
-        [](std::int32_t, const QString&) {},
-        [&] {
-            ++stopAsked;
-            return stop;
-        });
+        {.fetch =
+             [&](const QString& artist, const QString&) {
+                 fetched.push_back(artist);
+                 stop = fetched.size() == 2;  // Cancel while the second song is fetched
+                 return QStringLiteral("words");
+             },
+         .read = [&](std::int32_t id) { return MassLyricsImport::lyricsNow(*lib.connection, id); },
+         .store = [](std::int32_t, const QString&, bool) { return std::optional<QString>(); },
+         .stop =
+             [&] {
+                 ++stopAsked;
+                 return stop;
+             }});
     // O'Brien has lyrics and is passed over without asking the stop flag; Queen is not fetched.
     EXPECT_EQ(fetched, (std::vector<QString>{"Abba", "Beatles"}));
     EXPECT_EQ(stopAsked, 3);
@@ -171,11 +179,49 @@ TEST_F(MassLyricsImportTest, OnlySongsWithoutLyricsAndStopBeforeTheNextSong) {
 TEST_F(MassLyricsImportTest, StoringIntoAMissingSongRaises) {
     MassLyricsImport::storeLyrics(lib.connection, 1, QStringLiteral("it's [50%] _done_"));
     EXPECT_EQ(storedLyrics(1).toString(), QStringLiteral("it's [50%] _done_"));
-    try {
-        MassLyricsImport::storeLyrics(lib.connection, 99, QStringLiteral("x"));
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), 3021);
+    for (const bool onlyWithoutLyrics : {false, true}) {
+        try {
+            MassLyricsImport::storeLyrics(lib.connection, 99, QStringLiteral("x"), onlyWithoutLyrics);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 3021);
+        }
+        EXPECT_FALSE(lib.connection->inTransaction());
+    }
+    EXPECT_EQ(MassLyricsImport::lyricsNow(*lib.connection, 99), std::nullopt);
+}
+
+// Storing only into a song without lyrics: what the row holds as the write commits decides.
+TEST_F(MassLyricsImportTest, StoringOnlyWithoutLyricsWritesOnlyIntoARowThatHasNone) {
+    struct Case {
+        const char* what;
+        QVariant before;
+        bool onlyWithoutLyrics;
+        std::optional<QString> kept;
+        QString after;
+    };
+    const QString found = QStringLiteral("found words");
+    const Case cases[] = {
+        {"Null", QVariant(), true, std::nullopt, found},
+        {"empty", QString(""), true, std::nullopt, found},
+        {"typed lyrics", QStringLiteral("Typed\r\nwords"), true, QStringLiteral("Typed\r\nwords"),
+         QStringLiteral("Typed\r\nwords")},
+        {"only blanks", QStringLiteral(" "), true, QStringLiteral(" "), QStringLiteral(" ")},
+        {"typed lyrics, every song", QStringLiteral("Typed"), false, std::nullopt, found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Recordset rs(lib.connection);
+            rs.open(QStringLiteral("Select * from MP3 where [ID] = 4"));
+            rs.setValue("Lyrics", c.before);
+            rs.update();
+            rs.close();
+        }
+        EXPECT_EQ(MassLyricsImport::lyricsNow(*lib.connection, 4), c.before.toString());
+        EXPECT_EQ(MassLyricsImport::storeLyrics(lib.connection, 4, found, c.onlyWithoutLyrics), c.kept);
+        EXPECT_EQ(storedLyrics(4).toString(), c.after);
+        EXPECT_FALSE(lib.connection->inTransaction());
     }
 }
 
