@@ -923,60 +923,71 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheN
     }
 }
 
-// A library another program has open (as this one keeps it: in write-ahead mode, a row
-// just written) is not replaced: New and Save-as say so and leave it and its log as they were.
+// A library another program has open is not replaced: as this program keeps it (in
+// write-ahead mode, a row just written), or in the middle of a write in rollback-journal mode.
+// New and Save-as say so and leave it, its log or journal and the other program's write as
+// they were.
 TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
+    const struct {
+        const char* name;
+        const char* sql;        // what the other program did and holds
+        int rowWhileHeld;       // the row it wrote, as others see it meanwhile
+    } holders[] = {
+        {"open in write-ahead mode", "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 1},
+        {"writing in rollback-journal mode",
+         "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 0},
+    };
     const QString target = dir->path() + "/inuse.mdb";
-    svtest::copyLibrary("database/example.mdb", dir->path(), "inuse.mdb");
-    const int songs = songCount(target);
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::close(toChild[1]);
-        ::close(fromChild[0]);
-        char byte = 0;
-        try {
-            sv::db::Connection connection;
-            connection.open(target);
-            byte = connection.writeAheadLog() &&
-                           sqlite3_exec(connection.handle(), "INSERT INTO MP3 (ID, Title) VALUES (4000, 'still open')",
-                                        nullptr, nullptr, nullptr) == SQLITE_OK
-                       ? 'y'
-                       : 'n';
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.name);
+        QFile::remove(target);
+        svtest::copyLibrary("database/example.mdb", dir->path(), "inuse.mdb");
+        const int songs = songCount(target);
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            sqlite3* db = nullptr;
+            char byte = sqlite3_open_v2(target.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                                sqlite3_exec(db, h.sql, nullptr, nullptr, nullptr) == SQLITE_OK
+                            ? 'y'
+                            : 'n';
             if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
-            // Open until the test lets go.
+            // Held until the test lets go; then a write in hand is committed.
             while (::read(toChild[0], &byte, 1) > 0) {
             }
-        } catch (...) {
-            ::_exit(1);
+            if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
+            ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 3);
         }
-        ::_exit(0);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
+        ::close(fromChild[0]);
+        EXPECT_EQ(ready, 'y');
+        for (const CommandCase& c : kReplacingCommands) {
+            SCOPED_TRACE(c.name);
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(target);
+            EXPECT_FALSE((commands.*c.command)());
+            EXPECT_EQ(sv::globale().databasePath.toStdString(), example.toStdString());
+            ASSERT_EQ(recorder.messages().size(), 1);
+            EXPECT_TRUE(recorder.messages()[0].startsWith("75 ")) << recorder.messages()[0].toStdString();
+            EXPECT_TRUE(recorder.messages()[0].contains("in use by another program")) << recorder.messages()[0].toStdString();
+            EXPECT_EQ(copyLeftovers(dir->path()).join(' ').toStdString(), "");
+            EXPECT_EQ(titled(target, "other program"), h.rowWhileHeld);
+        }
+        ::close(toChild[1]);
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(integrity(target), "ok");
+        EXPECT_EQ(songCount(target), songs + 1);
+        EXPECT_EQ(titled(target, "other program"), 1);
     }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
-    EXPECT_EQ(ready, 'y');
-    for (const CommandCase& c : kReplacingCommands) {
-        SCOPED_TRACE(c.name);
-        recorder.calls.clear();
-        recorder.fileReplies.push_back(target);
-        EXPECT_FALSE((commands.*c.command)());
-        EXPECT_EQ(sv::globale().databasePath, example);
-        ASSERT_EQ(recorder.messages().size(), 1);
-        EXPECT_TRUE(recorder.messages()[0].startsWith("75 ")) << recorder.messages()[0].toStdString();
-        EXPECT_TRUE(recorder.messages()[0].contains("in use by another program")) << recorder.messages()[0].toStdString();
-        EXPECT_EQ(copyLeftovers(dir->path()), QStringList());
-        EXPECT_EQ(titled(target, "still open"), 1);
-    }
-    ::close(toChild[1]);
-    int status = 0;
-    ::waitpid(holder, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(integrity(target), "ok");
-    EXPECT_EQ(songCount(target), songs + 1);
     EXPECT_EQ(reloads, 0);
 }
 
