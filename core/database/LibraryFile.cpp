@@ -85,13 +85,8 @@ HeldLibrary foldIntoMainFile(const std::string& target) {
     if (rc != SQLITE_OK) throw engineRefusal(target, raw, rc);
 
     rc = sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return db;
-    // A file this process may not write had nothing to roll back or copy in (that would
-    // have failed above); a read lock still keeps other writers from committing meanwhile.
-    if (sqlite3_db_readonly(raw, "main") == 1 &&
-        sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return db;
-    throw engineRefusal(target, raw, rc);
+    if (rc != SQLITE_OK) throw engineRefusal(target, raw, rc);
+    return db;
 }
 
 }  // namespace
