@@ -6,13 +6,13 @@
 #include "core/StaleFiles.h"
 #include "core/Utility.h"
 #include "core/database/Connection.h"
+#include "core/database/LibraryFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -25,12 +25,6 @@ namespace {
 
 constexpr std::int64_t kErrPathFileAccess = 75;
 
-// A library file about to be replaced must not keep the journal files of the old one.
-void dropJournals(const QString& file) {
-    QFile::remove(file + QStringLiteral("-wal"));
-    QFile::remove(file + QStringLiteral("-shm"));
-}
-
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -41,16 +35,14 @@ Error copyError(const QString& what) {
                  errorSource("mMDIMain"));
 }
 
-// A library copy is made as kCopyTempPrefix and a random part beside its target; the
-// database engine may give it journals of that name and these endings (a copy of a library in
-// write-ahead mode is in that mode until it is switched back).
-constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
-
-// The copy whose lock decides about name (see stale::sweep).
+// The copy whose lock decides about name (see stale::sweep). A library copy is made as
+// kCopyTempPrefix and a random part beside its target; the database engine may give it
+// companions of that name (a copy of a library in write-ahead mode is in that mode until it
+// is switched back).
 std::string copyOf(const std::string& name) {
     if (stale::isTemporaryName(name, kCopyTempPrefix, ""))
         return name;
-    for (const char* suffix : kJournalSuffixes)
+    for (const char* suffix : db::kCompanionEndings)
         if (stale::isTemporaryName(name, kCopyTempPrefix, suffix))
             return name.substr(0, name.size() - std::strlen(suffix));
     return {};
@@ -65,14 +57,14 @@ public:
         : file_(stale::LockedFile::createRandom((QFile::encodeName(folder) + '/' + kCopyTempPrefix).toStdString(), "")) {
         if (!file_.valid()) throw copyError(folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
-    ~CopyFile() { file_.drop({kJournalSuffixes[0], kJournalSuffixes[1], kJournalSuffixes[2]}); }
+    ~CopyFile() { file_.drop({db::kCompanionEndings[0], db::kCompanionEndings[1], db::kCompanionEndings[2]}); }
     CopyFile(const CopyFile&) = delete;
     CopyFile& operator=(const CopyFile&) = delete;
 
     const std::string& path() const { return file_.path(); }
     // Puts the copy in target's place; its lock goes only once it has that name.
     bool placeAt(const QString& target) {
-        if (std::rename(file_.path().c_str(), QFile::encodeName(target).constData()) != 0) return false;
+        if (!db::putLibraryInPlace(file_.path(), QFile::encodeName(target).toStdString())) return false;
         file_.release();
         return true;
     }
@@ -153,13 +145,15 @@ void DatabaseCommands::copyLibrary(const QString& source, const QString& target)
     if (sqlite3_exec(to.get(), "select count(*) from MP3", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw copyError(QStringLiteral("the file is not a music library"));
     // Leave the copy in the rollback-journal mode, complete in one file.
-    sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (const int rc = db::toRollbackJournal(to.get()); rc != SQLITE_OK)
+        throw copyError(QString::fromUtf8(sqlite3_errstr(rc)));
     to.reset();
     // The temporary file is private to its maker; the copy is an ordinary new file.
     if (::chmod(temp.path().c_str(), newFileMode()) != 0)
         throw copyError(QStringLiteral("cannot set the mode of ") + target);
-    dropJournals(target);
-    if (!temp.placeAt(target)) throw copyError(QStringLiteral("cannot replace ") + target);
+    if (!temp.placeAt(target))
+        throw copyError(QStringLiteral("cannot replace ") + target + QStringLiteral(": ") +
+                        QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 int DatabaseCommands::removeStaleCopies(const QString& folder) {
@@ -190,8 +184,7 @@ bool DatabaseCommands::newDatabase() {
         if (!QFileInfo(empty).isFile())
             throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
         removeStaleCopies(QFileInfo(chosen).absolutePath());
-        copyFile(empty, chosen, kCopyChunkSize);
-        dropJournals(chosen);
+        copyFile(empty, chosen, kCopyChunkSize, services(), db::putLibraryInPlace);
     });
 }
 

@@ -41,7 +41,8 @@ public:
     // True when both names lead to one existing file.
     static bool sameFile(const QString& a, const QString& b);
     // Writes a consistent copy of the library at source to target through the database
-    // engine, into a temporary file that then replaces target in one step. Throws sv::Error;
+    // engine, into a temporary file that then takes target's place (db::putLibraryInPlace,
+    // which New uses for its copy of the template too). Throws sv::Error;
     // a copy that fails removes its temporary file and its journal.
     static void copyLibrary(const QString& source, const QString& target);
     // Removes from folder the temporary files (and their journals) of copies that were killed

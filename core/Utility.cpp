@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -46,7 +47,8 @@ bool sameFile(const QString& a, const QString& b) {
 // One whole attempt. The target is written beside itself and put in place at the end, so a
 // failure leaves the old target as it was and never a half-written one, and a kill a locked
 // temporary file that the next copy into the folder removes.
-bool copyOnce(const QString& source, const QString& target, int chunk, std::size_t& pieces, QString& why) {
+bool copyOnce(const QString& source, const QString& target, int chunk, const PlaceCopy& place, std::size_t& pieces,
+              QString& why) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         why = in.errorString();
@@ -78,8 +80,7 @@ bool copyOnce(const QString& source, const QString& target, int chunk, std::size
     // A file replaced keeps its permissions; a new one gets those of any new file.
     struct stat old {};
     const mode_t mode = ::stat(realName.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0 ||
-        ::rename(out.path().c_str(), realName.constData()) != 0)
+    if (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0 || !place(out.path(), realName.toStdString()))
         return failed();
     out.release();
     return true;
@@ -92,6 +93,13 @@ std::size_t copyFile(const QString& source, const QString& target, const int& ch
 }
 
 std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& svc) {
+    return copyFile(source, target, chunkSize, svc, [](const std::string& finished, const std::string& name) {
+        return ::rename(finished.c_str(), name.c_str()) == 0;
+    });
+}
+
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& svc,
+                     const PlaceCopy& place) {
     const std::string where = errorSource("Utility");
     if (chunkSize <= 0) throw Error(5, "Invalid procedure call or argument", where);
     if (!QFileInfo(source).isFile())
@@ -101,7 +109,7 @@ std::size_t copyFile(const QString& source, const QString& target, const int& ch
     QString why;
     for (int attempt = 1; attempt <= kCopyAttempts; ++attempt) {
         std::size_t pieces = 0;
-        if (copyOnce(source, target, chunkSize, pieces, why)) return pieces;
+        if (copyOnce(source, target, chunkSize, place, pieces, why)) return pieces;
         svc.restoreDefaultCursor();
         svc.message(QString::fromUtf8(kCopyFailedMessage));
     }

@@ -13,10 +13,13 @@
 //   file, probabilmente è bloccato per aggiornamento", restores the mouse pointer and tries
 //   again, at most kCopyAttempts times in all; then it raises error 75. When it returns
 //   normally the copy has been made; the result is the number of pieces written.
+//   Given place, the finished copy is put at the target's name by it instead of a rename.
 
 #include <QString>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace sv {
 
@@ -41,5 +44,11 @@ unsigned newFileMode();
 
 std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize);
 std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& services);
+// Puts the finished copy (its temporary name) at the target's name (a link's target's): false
+// with errno set when it cannot (an attempt that failed); it may raise sv::Error, which ends
+// the copy.
+using PlaceCopy = std::function<bool(const std::string& finished, const std::string& target)>;
+std::size_t copyFile(const QString& source, const QString& target, const int& chunkSize, Services& services,
+                     const PlaceCopy& place);
 
 }  // namespace sv

@@ -8,6 +8,8 @@
 #include "core/ProgramSignals.h"
 #include "core/QtServices.h"
 #include "core/StaleFiles.h"
+#include "core/database/Connection.h"
+#include "tests/ChildProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/ucontext.h>
 #include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -279,6 +282,13 @@ TEST_F(DatabaseCommandsTest, SaveAsAndNewRemoveWhatKilledCopiesLeftButNoLiveCopy
     EXPECT_EQ(copyLeftovers(folder), notCopies.filter(QRegularExpression("^\\.sv-copy-")));
 }
 
+// Puts the system-call filter on this process (and on the children it makes).
+template <std::size_t N>
+bool installFilter(sock_filter (&filter)[N]) {
+    sock_fprog program{static_cast<unsigned short>(N), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // Makes this process's file system refuse unnamed temporary files (open with O_TMPFILE), as
 // some do: whatever a writer makes then has a name from the start. False where that cannot be
 // done.
@@ -297,8 +307,7 @@ bool withoutUnnamedFiles() {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return installFilter(filter);
 #else
     return false;
 #endif
@@ -630,6 +639,356 @@ TEST_F(DatabaseCommandsTest, TheReplaceQuestionOfTheSaveDialogShowsItsTitleWhole
     ASSERT_EQ(recorder.messages(), QStringList{sv::replaceQuestion(example)});
     EXPECT_EQ(recorder.calls.back().title, title);
     EXPECT_EQ(recorder.calls.back().buttons, sv::MsgButtons::YesNo);
+}
+
+// ---- A library replaced by New or Save-as, with what a killed writer left beside it ----
+
+// What the program's next open of file finds: the engine plays a hot journal or reads a log
+// beside it first. "ok" for a whole database, else what the check or the open said.
+std::string integrity(const QString& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// The songs of the library at file titled title (-1 when it cannot be read).
+int titled(const QString& file, const char* title) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from MP3 where Title = ?", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, title, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// The companions of a library file that are there.
+QStringList companionsOf(const QString& file) {
+    QStringList there;
+    for (const char* ending : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(file + ending)) there << QFileInfo(file).fileName() + ending;
+    return there;
+}
+
+// A writer of file in another process, killed (as kill -9 kills) once sql ran, with the
+// journal mode given and no checkpoint of its own.
+void killedWriter(const QString& file, const char* journalMode, const char* sql) {
+    const int status = sv::test::inChild([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
+        const std::string setUp = std::string("PRAGMA journal_mode=") + journalMode +
+                                  "; PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=4";
+        if (sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 4;
+        ::raise(SIGKILL);
+        return 5;
+    });
+    ASSERT_EQ(status, 1000 + SIGKILL);
+}
+
+// A journal the next open plays back: there, and its header not zeroed.
+bool hotJournal(const QString& file) {
+    const QByteArray head = svtest::readFile(file + "-journal").left(8);
+    return head == QByteArray::fromHex("d9d505f920a163d7");
+}
+
+constexpr int kOldSongs = 5;   // songs titled "old library", committed in its main file
+constexpr int kLogSongs = 7;   // songs titled "old log", committed in its log only
+
+// What a library at a name may have beside it when New or Save-as replaces it.
+enum class Leftover {
+    HotJournal,   // a writer in rollback-journal mode killed in the middle of a transaction
+    LogWithRows,  // a writer in write-ahead mode killed after its commits, before a checkpoint
+    JunkWithJournal,  // a file that is no library, with the hot journal of one beside it
+};
+
+const char* nameOf(Leftover leftover) {
+    switch (leftover) {
+    case Leftover::HotJournal: return "hot journal";
+    case Leftover::LogWithRows: return "log with committed rows";
+    case Leftover::JunkWithJournal: return "no library, a journal beside it";
+    }
+    return "";
+}
+
+// Makes the library `file` (the example's songs and kOldSongs more) with the leftover beside it.
+void libraryWithLeftover(const QString& file, Leftover leftover) {
+    for (const QString& name : QStringList{file} + companionsOf(file)) QFile::remove(QFileInfo(file).dir().filePath(name));
+    const QString folder = QFileInfo(file).absolutePath();
+    svtest::copyLibrary("database/example.mdb", folder, QFileInfo(file).fileName());
+    ASSERT_TRUE(execSql(file, "PRAGMA journal_mode=DELETE; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 5) INSERT INTO MP3 (ID, Title) SELECT 1000 + i, 'old library' FROM n"));
+    ASSERT_EQ(titled(file, "old library"), kOldSongs);
+    // A transaction larger than the writer's cache: pages of the main file are overwritten
+    // before the commit, so only its journal gives the library back.
+    const char* bigTransaction =
+        "BEGIN; DELETE FROM MP3; CREATE TABLE Filler(Data); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 600) INSERT INTO Filler SELECT randomblob(1000) FROM n;";
+    switch (leftover) {
+    case Leftover::HotJournal: {
+        const QByteArray before = svtest::readFile(file);
+        killedWriter(file, "DELETE", bigTransaction);
+        ASSERT_TRUE(hotJournal(file));
+        ASSERT_NE(svtest::readFile(file), before) << "the main file alone is not the library";
+        break;
+    }
+    case Leftover::LogWithRows:
+        killedWriter(file, "WAL", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7) "
+                                  "INSERT INTO MP3 (ID, Title) SELECT 2000 + i, 'old log' FROM n");
+        ASSERT_GT(QFileInfo(file + "-wal").size(), 32);
+        ASSERT_EQ(companionsOf(file).size(), 2);
+        break;
+    case Leftover::JunkWithJournal: {
+        const QString other = folder + "/other.mdb";
+        svtest::copyLibrary("database/example.mdb", folder, "other.mdb");
+        killedWriter(other, "DELETE", bigTransaction);
+        ASSERT_TRUE(hotJournal(other));
+        ASSERT_TRUE(QFile::rename(other + "-journal", file + "-journal"));
+        QFile::remove(other);
+        svtest::writeFile(file, "notes that are no library");
+        ASSERT_TRUE(hotJournal(file));
+        break;
+    }
+    }
+}
+
+// Whether the name holds the old library whole: its songs, with those its log held.
+bool oldLibraryWhole(const QString& file, Leftover leftover) {
+    return integrity(file) == "ok" && titled(file, "old library") == kOldSongs &&
+           (leftover != Leftover::LogWithRows || titled(file, "old log") == kLogSongs);
+}
+
+using Command = bool (DatabaseCommands::*)();
+struct CommandCase {
+    Command command;
+    const char* name;
+};
+constexpr CommandCase kReplacingCommands[] = {{&DatabaseCommands::newDatabase, "New"},
+                                              {&DatabaseCommands::saveDatabaseAs, "Save-as"}};
+
+// New over any leftover, and Save-as (of a library whose own log holds rows a killed writer
+// committed): the library at the name afterwards is the new one, whole as the program opens it,
+// with nothing of the old one beside it, and nothing is said.
+TEST_F(DatabaseCommandsTest, NewAndSaveAsGiveAWholeLibraryWhateverTheReplacedOneLeftBesideIt) {
+    const QString folder = dir->path() + "/libraries";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/old.mdb";
+    killedWriter(example, "WAL", "INSERT INTO MP3 (ID, Title) VALUES (3000, 'source log')");
+    const int sourceSongs = songCount(example);
+    for (const CommandCase& c : kReplacingCommands) {
+        for (const Leftover leftover : {Leftover::HotJournal, Leftover::LogWithRows, Leftover::JunkWithJournal}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(leftover));
+            libraryWithLeftover(target, leftover);
+            sv::globale().databasePath = example;
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(target);
+            ASSERT_TRUE((commands.*c.command)());
+            EXPECT_EQ(companionsOf(target).join(' ').toStdString(), "");
+            // The library as the library window opens it.
+            EXPECT_NO_THROW(sv::libraryDatabase().open());
+            EXPECT_TRUE(sv::libraryDatabase().isOpen());
+            sv::libraryDatabase().release();
+            EXPECT_EQ(integrity(target), "ok");
+            const bool isNew = c.command == &DatabaseCommands::newDatabase;
+            EXPECT_EQ(songCount(target), isNew ? 0 : sourceSongs);
+            EXPECT_EQ(titled(target, "source log"), isNew ? 0 : 1) << "the open library's log is copied";
+            EXPECT_EQ(titled(target, "old library"), 0);
+            EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+        }
+    }
+}
+
+// Kills this process at the n-th change of a name in the file system (a removal or a rename),
+// before it is made: every other such call is made as asked. False where that cannot be set up.
+// For a child process only.
+int g_nameChanges = 0;
+int g_killAtNameChange = 0;
+constexpr std::uint32_t kPassMark = 0x5eca11edu;  // a call the handler makes itself carries it
+
+void onNameChange(int, siginfo_t* info, void* context) {
+#if defined(__x86_64__)
+    greg_t* regs = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    if (++g_nameChanges == g_killAtNameChange) ::syscall(SYS_kill, ::getpid(), SIGKILL);
+    const int saved = errno;
+    const long rc = ::syscall(info->si_syscall, regs[REG_RDI], regs[REG_RSI], regs[REG_RDX], regs[REG_R10],
+                              regs[REG_R8], long(kPassMark));
+    regs[REG_RAX] = rc == -1 ? -errno : rc;
+    errno = saved;
+#else
+    (void)info;
+    (void)context;
+#endif
+}
+
+bool killAtNameChange(int n) {
+#if defined(__x86_64__)
+    g_nameChanges = 0;
+    g_killAtNameChange = n;
+    struct sigaction action {};
+    action.sa_sigaction = onNameChange;
+    action.sa_flags = SA_SIGINFO;
+    if (::sigaction(SIGSYS, &action, nullptr) != 0) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 8),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlink, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kPassMark, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+    };
+    return installFilter(filter);
+#else
+    (void)n;
+    return false;
+#endif
+}
+
+// New and Save-as over a library with a hot journal or a log with rows, killed before each
+// removal or rename of a file (of the command, of the database engine) in turn: the name holds
+// the old library whole (with what its journal or log held) or the new one whole, never one
+// with the other's journal or log. The next New or Save-as there then leaves the new library
+// alone in the folder.
+TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheNewOneWhole) {
+    const QString folder = dir->path() + "/libraries";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/old.mdb";
+    const int sourceSongs = songCount(example);
+    const auto everything = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(' ');
+    };
+    for (const CommandCase& c : kReplacingCommands) {
+        const bool isNew = c.command == &DatabaseCommands::newDatabase;
+        const auto newLibraryWhole = [&] {
+            return integrity(target) == "ok" && songCount(target) == (isNew ? 0 : sourceSongs);
+        };
+        for (const Leftover leftover : {Leftover::HotJournal, Leftover::LogWithRows}) {
+            for (int step = 1;; ++step) {
+                SCOPED_TRACE(std::string(c.name) + ", " + nameOf(leftover) + ", killed at name change " +
+                             std::to_string(step));
+                ASSERT_LT(step, 100);
+                for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                    QFile::remove(folder + "/" + name);
+                libraryWithLeftover(target, leftover);
+                sv::globale().databasePath = example;
+                recorder.calls.clear();
+                recorder.fileReplies.push_back(target);
+                const int status = sv::test::inChild([&] {
+                    if (!killAtNameChange(step)) return 2;
+                    return (commands.*c.command)() ? 0 : 1;
+                });
+                if (status == 2) GTEST_SKIP() << "*** SKIPPED: name changes could not be intercepted here ***";
+                if (status == 0) {
+                    // The whole command ran before the step was reached: every step was tried.
+                    EXPECT_GT(step, 3);
+                    EXPECT_TRUE(newLibraryWhole());
+                    EXPECT_EQ(companionsOf(target).join(' ').toStdString(), "");
+                    recorder.fileReplies.clear();
+                    break;
+                }
+                ASSERT_EQ(status, 1000 + SIGKILL);
+                // What the next open finds (it plays any journal or log still beside the name).
+                const bool oldWhole = oldLibraryWhole(target, leftover);
+                EXPECT_TRUE(oldWhole || newLibraryWhole())
+                    << "integrity " << integrity(target) << ", songs " << songCount(target) << ", old "
+                    << titled(target, "old library") << ", log " << titled(target, "old log");
+
+                // The command again, in this process, completes and leaves nothing else.
+                if (oldWhole) libraryWithLeftover(target, leftover);
+                ASSERT_TRUE((commands.*c.command)());
+                EXPECT_TRUE(newLibraryWhole());
+                EXPECT_EQ(everything().toStdString(), "old.mdb");
+                EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+            }
+        }
+    }
+}
+
+// A library another program has open is not replaced: as this program keeps it (in
+// write-ahead mode, a row just written), or in the middle of a write in rollback-journal mode.
+// New and Save-as say so and leave it, its log or journal and the other program's write as
+// they were.
+TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
+    const struct {
+        const char* name;
+        const char* sql;        // what the other program did and holds
+        int rowWhileHeld;       // the row it wrote, as others see it meanwhile
+    } holders[] = {
+        {"open in write-ahead mode", "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 1},
+        {"writing in rollback-journal mode",
+         "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 0},
+    };
+    const QString target = dir->path() + "/inuse.mdb";
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.name);
+        QFile::remove(target);
+        svtest::copyLibrary("database/example.mdb", dir->path(), "inuse.mdb");
+        const int songs = songCount(target);
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            sqlite3* db = nullptr;
+            char byte = sqlite3_open_v2(target.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                                sqlite3_exec(db, h.sql, nullptr, nullptr, nullptr) == SQLITE_OK
+                            ? 'y'
+                            : 'n';
+            if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
+            // Held until the test lets go; then a write in hand is committed.
+            while (::read(toChild[0], &byte, 1) > 0) {
+            }
+            if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
+            ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 3);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
+        ::close(fromChild[0]);
+        EXPECT_EQ(ready, 'y');
+        for (const CommandCase& c : kReplacingCommands) {
+            SCOPED_TRACE(c.name);
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(target);
+            EXPECT_FALSE((commands.*c.command)());
+            EXPECT_EQ(sv::globale().databasePath.toStdString(), example.toStdString());
+            ASSERT_EQ(recorder.messages().size(), 1);
+            EXPECT_TRUE(recorder.messages()[0].startsWith("75 ")) << recorder.messages()[0].toStdString();
+            EXPECT_TRUE(recorder.messages()[0].contains("in use by another program")) << recorder.messages()[0].toStdString();
+            EXPECT_EQ(copyLeftovers(dir->path()).join(' ').toStdString(), "");
+            EXPECT_EQ(titled(target, "other program"), h.rowWhileHeld);
+        }
+        ::close(toChild[1]);
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(integrity(target), "ok");
+        EXPECT_EQ(songCount(target), songs + 1);
+        EXPECT_EQ(titled(target, "other program"), 1);
+    }
+    EXPECT_EQ(reloads, 0);
 }
 
 }  // namespace
