@@ -979,9 +979,10 @@ private:
 }  // namespace
 
 // "Open an Explorer Window" ticked and Run clicked with the title the editor offers,
-// "2010 (1984)": the query page built from it (blanks and all) reaches the desktop's browser
-// as a well-formed address, and nobody is told that no program could open it.
-TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheQueryWithItsBlanksToTheBrowser) {
+// "2010 (1984)": the query page the run fetches, built as Sonavelle builds it (blanks and
+// brackets percent-encoded), reaches the desktop's browser as it is, and nobody is told that
+// no program could open it.
+TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheBrowserThePageTheRunFetches) {
     const QByteArray text =
         "first line\r\n"
         "#WEBQUERY#=http://127.0.0.1:9/find?q=#MOVIE#&kind=film\r\n"
@@ -1000,12 +1001,12 @@ TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheQueryWithItsBlanksToTheBrows
     QTest::mouseClick(e->toolbar()->widgetForAction(e->toolbarAction(QStringLiteral("play"))), Qt::LeftButton);
 
     ASSERT_EQ(desktop.count(ServiceRecorder::Kind::OpenWith), 1u);
-    EXPECT_EQ(desktop.calls.front().text, QStringLiteral("http://127.0.0.1:9/find?q=2010 (1984)&kind=film"));
+    EXPECT_EQ(desktop.calls.front().text, QStringLiteral("http://127.0.0.1:9/find?q=2010%20%281984%29&kind=film"));
     // Nothing answers on that port: the run says so, and only that.
     ASSERT_EQ(desktop.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
     // The opener runs beside the program; a generous wait for it, which only a fault uses up.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(opener.handed); }, 60000));
-    EXPECT_EQ(readAll(opener.handed), QByteArray("http://127.0.0.1:9/find?q=2010%20(1984)&kind=film\n"));
+    EXPECT_EQ(readAll(opener.handed), QByteArray("http://127.0.0.1:9/find?q=2010%20%281984%29&kind=film\n"));
 }
 
 // A script path through a linked folder and "..": the editor opens, shows and saves the file
