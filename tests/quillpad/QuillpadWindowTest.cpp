@@ -570,7 +570,8 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         const QString question = QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path);
         rec_.messageReplies = {MsgAnswer::No};
         c.command(*e);
-        EXPECT_EQ(rec_.messages(), QStringList{question}) << c.what;
+        EXPECT_EQ(readAll(path), theirs) << c.what;
+        ASSERT_EQ(rec_.messages(), QStringList{question}) << c.what;
         EXPECT_EQ(rec_.calls.front().buttons, MsgButtons::YesNo) << c.what;
         EXPECT_EQ(readAll(path), theirs) << c.what;
         EXPECT_TRUE(e->editor()->document()->isModified()) << c.what;
