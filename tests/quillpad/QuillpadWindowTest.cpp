@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QPushButton>
@@ -547,7 +548,8 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         {"Analyze", [](FrmScriptEngine& e) { clickToolbar(e, "analysis"); },
          {QString::fromLatin1(NestingAnalysis::kCompleted)}},
     };
-    for (const Case& c : cases) {
+    // Each case in a function of its own, so that a case that stops leaves the others to run.
+    for (const Case& c : cases) [&] {
         rec_.calls.clear();
         const QString path = script(QStringLiteral("run.txt"), kRunScript);
         auto e = editor(path);
@@ -559,13 +561,18 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         theirs.replace("abc", "XYZ");
         ASSERT_EQ(theirs.size(), kRunScript.size());
         const QDateTime stamp = QFileInfo(path).lastModified();
-        writeAll(path, theirs);
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
-        }
+        // Another program: writes its bytes into the file, then sets its time back.
+        const QString bytesFile = dir_.path() + QStringLiteral("/theirs.bin");
+        writeAll(bytesFile, theirs);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("touch -r \"$1\" \"$1.stamp\" && cat \"$2\" > \"$1\" && "
+                                                    "touch -r \"$1.stamp\" \"$1\" && rm \"$1.stamp\""),
+                                     QStringLiteral("sh"), path, bytesFile}),
+                  0);
+        ASSERT_EQ(readAll(path), theirs);
         ASSERT_EQ(QFileInfo(path).lastModified(), stamp);
+        ASSERT_EQ(QFileInfo(path).size(), kRunScript.size());
 
         const QString question = QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path);
         rec_.messageReplies = {MsgAnswer::No};
@@ -590,7 +597,7 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         clickToolbar(*e, "save");
         EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
         EXPECT_EQ(readAll(path), mine + "\r\n") << c.what;
-    }
+    }();
 }
 
 TEST_F(QuillpadWindows, OpenThroughTheBrowserLoadsADoubleClickedFile) {
