@@ -115,18 +115,22 @@ QByteArray ScriptFile::readScriptGeneration(const QString& path) {
 }
 
 ScriptFile::QueryLine ScriptFile::scanQuery(std::vector<QByteArray>& lines, int scriptLen,
-                                            const QByteArray& searchText) {
+                                            const QByteArray& searchText, qsizetype maxText) {
     QueryLine result;
     const int last = std::min<int>(scriptLen, int(lines.size()) - 1);
     for (int slot = 1; slot <= last; ++slot) {
         if (!ScriptText::contains(lines[slot], "#WEBQUERY#")) continue;
         QByteArray text = lines[slot];
+        // "http:" and "https:" are told apart by the colon: the address starts at whichever
+        // comes first.
         const qsizetype http = ScriptText::find(text, "http:");
-        result.hasHttp = http > 0;
-        if (result.hasHttp) text = ScriptText::midToEnd(text, http);
-        text = ScriptText::replaceAll(text, "#MOVIE#", searchText, kMaxText);
-        text = ScriptText::replaceAll(text, "#SERIE#", {}, kMaxText);
-        text = ScriptText::replaceAll(text, "#UPC#", {}, kMaxText);
+        const qsizetype https = ScriptText::find(text, "https:");
+        const qsizetype from = http == 0 ? https : https == 0 ? http : std::min(http, https);
+        result.hasHttp = from > 0;
+        if (result.hasHttp) text = ScriptText::midToEnd(text, from);
+        text = ScriptText::replaceAll(text, "#MOVIE#", searchText, maxText);
+        text = ScriptText::replaceAll(text, "#SERIE#", {}, maxText);
+        text = ScriptText::replaceAll(text, "#UPC#", {}, maxText);
         lines[slot] = text;
         result.slot = slot;
         result.url = text;

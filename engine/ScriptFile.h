@@ -42,10 +42,11 @@ public:
         QByteArray url;        // the address with its placeholders replaced
     };
     // Finds the first slot from 1 to `scriptLen` holding "#WEBQUERY#", cuts it from its
-    // first "http:", replaces "#MOVIE#" by `searchText` and "#SERIE#", "#UPC#" by nothing
-    // (letter case respected) and writes the result back into the slot.
+    // first "http:" or "https:", replaces "#MOVIE#" by `searchText` and "#SERIE#", "#UPC#" by
+    // nothing (letter case respected; texts cut at `maxText`) and writes the result back into
+    // the slot.
     static QueryLine scanQuery(std::vector<QByteArray>& lines, int scriptLen,
-                               const QByteArray& searchText);
+                               const QByteArray& searchText, qsizetype maxText = qsizetype(1) << 24);
     // The address trimmed of spaces with every remaining space replaced.
     static QByteArray finishQueryUrl(const QByteArray& url, const QByteArray& spaceReplacement);
 };

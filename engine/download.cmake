@@ -15,6 +15,7 @@ add_library(sv_engine_io STATIC
     ${CMAKE_CURRENT_LIST_DIR}/covers/CoverSaver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run/CandidateLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run/FileInstructions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run/QueryAddress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run/RunDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run/RunSettings.cpp)
 target_include_directories(sv_engine_io PUBLIC ${CMAKE_SOURCE_DIR})

@@ -85,6 +85,7 @@ std::optional<ScriptFileStore::Content> EditorSession::load() {
     if (!c) {
         path_.clear();
         stamp_ = {};
+        digest_.clear();
         convertsLineEnds_ = false;
         return c;
     }
@@ -93,18 +94,23 @@ std::optional<ScriptFileStore::Content> EditorSession::load() {
     byteOrderMark_ = c->byteOrderMark;
     chooseStandIns(c->text);
     stamp_ = ScriptFileStore::stamp(path_);
+    digest_ = c->digest;
     return c;
 }
 
-bool EditorSession::save(const QString& text, QString* error) {
+bool EditorSession::save(const QString& text, QString* error, bool* changedOnDisk) {
+    if (changedOnDisk) *changedOnDisk = false;
     if (path_.isEmpty()) return true;
     if (firstUnstorable(text) >= 0) {
         if (error) *error = QStringLiteral("the script's encoding cannot hold every character");
         return false;
     }
-    if (!ScriptFileStore::save(path_, ScriptFileStore::toBytes(text, encoding_, byteOrderMark_), error))
-        return false;
+    const QByteArray bytes = ScriptFileStore::toBytes(text, encoding_, byteOrderMark_);
+    const bool saved = ScriptFileStore::saveOver(path_, bytes, digest_, &foundOnDisk_, error);
+    if (changedOnDisk) *changedOnDisk = !foundOnDisk_.isEmpty();
+    if (!saved) return false;
     stamp_ = ScriptFileStore::stamp(path_);
+    digest_ = ScriptFileStore::digest(bytes);
     convertsLineEnds_ = false;
     return true;
 }
@@ -115,7 +121,10 @@ qsizetype EditorSession::firstUnstorable(const QString& text) const {
 
 bool EditorSession::shouldReload(bool unsavedEdits) const {
     if (unsavedEdits || path_.isEmpty()) return false;
-    return ScriptFileStore::stamp(path_) != stamp_;
+    // A rewrite within the clock's step that keeps the size leaves the stamp as it was: the
+    // bytes tell.
+    const ScriptFileStore::Stamp now = ScriptFileStore::stamp(path_);
+    return now != stamp_ || (now.exists && ScriptFileStore::fileDigest(path_) != digest_);
 }
 
 }  // namespace sv

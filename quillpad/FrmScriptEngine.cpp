@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,11 +98,13 @@ void FrmScriptEngine::warnUnreachedLines() {
 // --- script files ---
 
 void FrmScriptEngine::LOAD_SCRIPT() {
-    text3_->setText(session_.path());
+    const QString path = session_.path();
     const std::optional<ScriptFileStore::Content> c = session_.load();
+    // The box names the file the editor saves to: none when the path named no file (it is
+    // emptied, nothing is shown) or a script in UTF-16.
+    text3_->setText(session_.path());
     if (!c) {
-        // The path named no file (it is emptied, nothing is shown), or a script in UTF-16.
-        if (session_.refusedUtf16()) refuseUtf16(text3_->text());
+        if (session_.refusedUtf16()) refuseUtf16(path);
         return;
     }
     // The run list is filled when a run or an analysis shows it.
@@ -140,6 +143,14 @@ void FrmScriptEngine::refuseUtf16(const QString& path) {
     panels_[1]->clear();
     setWindowTitle(QString::fromLatin1(kCaption));
     updateCaretLine();
+    // Nor does the next start open it again.
+    QuillpadSettings settings = QuillpadSettings::read();
+    if (!settings.scriptPath.isEmpty() && (settings.scriptPath == path ||
+                                           QFileInfo(settings.scriptPath).canonicalFilePath() ==
+                                               QFileInfo(path).canonicalFilePath())) {
+        settings.scriptPath.clear();
+        settings.write();
+    }
     services().message(QString::fromLatin1(kUtf16NotOpened).arg(path), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
@@ -165,15 +176,30 @@ void FrmScriptEngine::displayText(const QString& fileText) {
 }
 
 bool FrmScriptEngine::save() {
-    if (session_.path().isEmpty()) return true;
+    if (session_.path().isEmpty()) {
+        // Nothing names a file to save to: the name is asked for as Save as asks it. Cancelled,
+        // the text stays in the editor unsaved, as the cancel says.
+        saveAs();
+        return false;
+    }
     const QString text = session_.editorText(*editor_->document());
     if (!encodingHolds(text)) return false;
-    QString error;
-    if (!session_.save(text, &error)) {
-        services().message(QStringLiteral("The script could not be saved to ") + session_.path() +
-                               QStringLiteral(":\n") + error,
-                           MsgButtons::Ok, MsgIcon::Critical);
-        return false;
+    for (;;) {
+        QString error;
+        bool changedOnDisk = false;
+        if (session_.save(text, &error, &changedOnDisk)) break;
+        if (!changedOnDisk) {
+            services().message(QStringLiteral("The script could not be saved to ") + session_.path() +
+                                   QStringLiteral(":\n") + error,
+                               MsgButtons::Ok, MsgIcon::Critical);
+            return false;
+        }
+        if (services().message(QString::fromLatin1(kChangedOnDisk).arg(session_.path()), MsgButtons::YesNo,
+                               MsgIcon::Exclamation) != MsgAnswer::Yes)
+            return false;
+        // The bytes the user was just told of are the ones replaced; changed once more
+        // meanwhile, the file is asked about again.
+        session_.acceptChangeOnDisk();
     }
     if (panels_[1]->text() == QLatin1String(kLineEndsConverted)) panels_[1]->clear();
     editor_->document()->setModified(false);

@@ -72,6 +72,13 @@ public:
         "neither a run nor the analysis could read it: Quillpad does not open it, and the file "
         "stays as it is.\n\n"
         "Save it as UTF-8 or Windows-1252 in another editor, then open it again.";
+    // Asked at a save (and at a run or an analysis, which save first) when another program
+    // changed the script file since it was opened or last saved here; %1 is its path.
+    static constexpr const char* kChangedOnDisk =
+        "The script %1 was changed by another program after Quillpad opened or last saved it.\n\n"
+        "Yes: the editor's text replaces it, and what the other program wrote is lost.\n"
+        "No: nothing is saved (a run or an analysis does not start); the file stays as the other "
+        "program left it.";
     static constexpr const char* kScriptLanguageHome = "https://sonavelle.example/quillscript/";
 
     // `commandLinePath` is the script path the program was started with (may be empty).
@@ -82,7 +89,9 @@ public:
     // --- commands ---
     void LOAD_SCRIPT();
     void DisplayTheFile();
-    // False (after saying why) when the script could not be written.
+    // False (after saying why) when the script could not be written, or was not: the user
+    // kept a change another program made to the file. With no file to save to, Save asks for a
+    // name as Save as does (the browser saves once a name is chosen) and returns false.
     bool save();
     void open();
     void saveAs();

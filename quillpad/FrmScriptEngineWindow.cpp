@@ -454,6 +454,8 @@ FrmBrowserEditor* FrmScriptEngine::browser() {
         });
         connect(browser_, &FrmBrowserEditor::saveChosen, this, [this](const QString& path) {
             session_.setPath(path);
+            // The browser asked before the name replaces a file: what is there now may go.
+            session_.acceptDiskVersion();
             text3_->setText(path);
             save();
             writeSettings();

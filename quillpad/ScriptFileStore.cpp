@@ -3,6 +3,7 @@
 #include "engine/ScriptText.h"
 #include "tags/TextCodec.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,7 +71,10 @@ std::optional<ScriptFileStore::Content> ScriptFileStore::load(const QString& pat
     if (path.isEmpty()) return std::nullopt;
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return fromBytes(f.readAll());
+    const QByteArray bytes = f.readAll();
+    Content c = fromBytes(bytes);
+    c.digest = digest(bytes);
+    return c;
 }
 
 QByteArray ScriptFileStore::toBytes(const QString& text, Encoding encoding, bool byteOrderMark) {
@@ -99,13 +103,52 @@ qsizetype ScriptFileStore::firstOutsideCp1252(const QString& text) {
 }
 
 bool ScriptFileStore::save(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeBeside(path, bytes, error, [] { return true; });
+}
+
+bool ScriptFileStore::saveOver(const QString& path, const QByteArray& bytes, const QByteArray& expected,
+                               QByteArray* found, QString* error) {
+    QByteArray other;
+    const bool written = writeBeside(path, bytes, error, [&] {
+        const QByteArray now = fileDigest(path);
+        // Already these bytes: nothing to replace. Removed since: nothing to lose.
+        if (now == digest(bytes)) return false;
+        if (!now.isEmpty() && now != expected) other = now;
+        return other.isEmpty();
+    });
+    if (found) *found = other;
+    return written && other.isEmpty();
+}
+
+bool ScriptFileStore::writeBeside(const QString& path, const QByteArray& bytes, QString* error,
+                                  const std::function<bool()>& replace) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         if (error) *error = f.errorString();
         f.cancelWriting();
         return false;
     }
+    if (!replace()) {
+        f.cancelWriting();
+        return true;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
     return true;
+}
+
+QByteArray ScriptFileStore::digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray ScriptFileStore::fileDigest(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return {};
+    return hash.result();
 }
 
 ScriptFileStore::Stamp ScriptFileStore::stamp(const QString& path) {

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace sv {
@@ -30,6 +31,7 @@ public:
         // The file begins with a UTF-16 byte-order mark: a run reads a script a byte a
         // character and cannot read it, so it is not decoded (text is empty).
         bool utf16 = false;
+        QByteArray digest;               // digest() of the bytes read
     };
 
     // What identifies one version of a file on disk: a different stamp means it changed.
@@ -54,12 +56,32 @@ public:
     // Writes through a temporary file in the same folder. False (with `error` set) when the
     // file could not be written; the old file is then untouched.
     static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same, but only over the version of the file whose bytes have the digest `expected`
+    // (empty: no file). When the file holds other bytes now (another program changed it; a
+    // file since removed holds nothing to lose), nothing is written and `found` is set to
+    // their digest (else it is emptied). The check is made with the new bytes written out
+    // beside the file, right before they replace it. A file that holds `bytes` already is left
+    // as it is.
+    static bool saveOver(const QString& path, const QByteArray& bytes, const QByteArray& expected,
+                         QByteArray* found, QString* error = nullptr);
+    // The checksum that tells versions of a file apart: equal bytes, equal digests. Unlike the
+    // stamp it sees a rewrite that keeps the size and the modification time.
+    static QByteArray digest(const QByteArray& bytes);
+    // The digest of the file's bytes now; empty when it cannot be read (or is not there).
+    static QByteArray fileDigest(const QString& path);
 
     static Stamp stamp(const QString& path);
 
     // Lines as the line-by-line read of a script file counts them: a last line without a
     // line end counts, an empty text holds none.
     static int countLines(const QString& text);
+
+private:
+    // Writes `bytes` into a temporary file beside `path`; `replace`, asked with them written
+    // out, says whether they go over the file (else the temporary file is dropped and the
+    // file stays as it is). False (with `error` set) only when writing failed.
+    static bool writeBeside(const QString& path, const QByteArray& bytes, QString* error,
+                            const std::function<bool()>& replace);
 };
 
 }  // namespace sv

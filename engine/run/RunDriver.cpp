@@ -4,9 +4,9 @@
 #include "engine/Interpreter.h"
 #include "engine/PageSplitter.h"
 #include "engine/ScriptText.h"
-#include "engine/net/QueryText.h"
 #include "engine/net/WebDownloader.h"
 #include "engine/run/CandidateLine.h"
+#include "engine/run/QueryAddress.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunSettings.h"
 
@@ -41,28 +41,6 @@ QString RunDriver::pageFile(const char* name) const { return ip_.pagePath(QStrin
 void RunDriver::pump() { host_.pumpEvents(); }
 
 bool RunDriver::EXECUTE_SECTION(const SectionMarkers& markers) { return ip_.executeSection(markers); }
-
-ScriptFile::QueryLine RunDriver::scanQuery() {
-    EngineState& s = ip_.state();
-    const QByteArray search =
-        QByteArray::fromStdString(QueryText::encodeSearchText(ScriptText::encode(settings_.searchText).toStdString()));
-    const int last = std::min<int>(s.scriptLen, int(s.scriptLines.size()) - 1);
-    for (int slot = 1; slot <= last; ++slot) {
-        const QByteArray& line = s.scriptLines[slot];
-        if (!ScriptText::contains(line, "#WEBQUERY#")) continue;
-        const qsizetype https = ScriptText::find(line, "https:");
-        const qsizetype http = ScriptText::find(line, "http:");
-        if (https == 0 || (http > 0 && http < https)) break;  // the plain scan handles it
-        // An https address: the same scan, cut at "https:" instead.
-        QByteArray text = ScriptText::midToEnd(line, https);
-        text = ScriptText::replaceAll(text, "#MOVIE#", search, ip_.maxText());
-        text = ScriptText::replaceAll(text, "#SERIE#", {}, ip_.maxText());
-        text = ScriptText::replaceAll(text, "#UPC#", {}, ip_.maxText());
-        s.scriptLines[slot] = text;
-        return {slot, true, text};
-    }
-    return ScriptFile::scanQuery(s.scriptLines, s.scriptLen, search);
-}
 
 bool RunDriver::downloadMainPage(const QByteArray& address) {
     web_.showDownloadMonitor = settings_.showDownloadMonitor;
@@ -115,20 +93,18 @@ void RunDriver::INIZIO_SCRIPT() {
     }
 
     s.blockStop = false;
-    const ScriptFile::QueryLine query = scanQuery();
+    const QueryAddress::Built query =
+        QueryAddress::build(s.scriptLines, s.scriptLen, settings_.searchText, settings_.scriptPathFull, ip_.maxText());
+    s.spaceReplacement = query.spaceReplacement;
     if (query.slot > 0) {
         s.queryUrl = query.url;
         if (!query.hasHttp) ip_.generalError(kInvalidArgument, kInvalidArgumentText);
+    } else {
+        s.queryUrl = ScriptFile::finishQueryUrl(s.queryUrl, s.spaceReplacement);
     }
     s.scriptPos = 0;
-    if (ip_.dialect().readsHeaderKeys) {
-        s.spaceReplacement = ScriptFile::readReplaceSpaces(settings_.scriptPathFull);
-        s.scriptGeneration = ScriptFile::readScriptGeneration(settings_.scriptPathFull).toInt();
-    } else {
-        s.spaceReplacement = "%20";
-        s.scriptGeneration = 2;
-    }
-    s.queryUrl = ScriptFile::finishQueryUrl(s.queryUrl, s.spaceReplacement);
+    s.scriptGeneration =
+        ip_.dialect().readsHeaderKeys ? ScriptFile::readScriptGeneration(settings_.scriptPathFull).toInt() : 2;
     const QString queryText = ScriptText::decode(s.queryUrl);
 
     if (settings_.checkOnlyMode) {

@@ -47,10 +47,6 @@ public:
     // False when the download failed.
     bool downloadMainPage(const QByteArray& address);
 
-    // The query line of the loaded script, cut at its first "http:" or "https:", with the
-    // search text percent-encoded in place of "#MOVIE#".
-    ScriptFile::QueryLine scanQuery();
-
     static constexpr const char* kDownloadWarning =
         "Error reading from Web.  Are you connected? Proxy problems? (configuration)";
     static constexpr const char* kPageFound = "Page Found...Gathering Information";

@@ -7,6 +7,7 @@
 #include "engine/net/WebDownloader.h"
 #include "engine/run/CandidateLine.h"
 #include "engine/run/FileInstructions.h"
+#include "engine/run/QueryAddress.h"
 #include "quillpad/run/QuillpadRunHost.h"
 
 #include <QDir>
@@ -187,24 +188,17 @@ void QuillpadRunDriver::makeInterpreter() {
 
 QByteArray QuillpadRunDriver::queryAddress() {
     EngineState& s = ip_->state();
-    for (int slot = 1; slot <= s.scriptLen && slot < int(s.scriptLines.size()); ++slot) {
-        const QByteArray& line = s.scriptLines[slot];
-        if (!ScriptText::contains(line, "#WEBQUERY#")) continue;
-        // From the first "http:" (or "https:") on; the title goes in as it was typed.
-        const qsizetype http = ScriptText::find(line, "http:");
-        const qsizetype https = ScriptText::find(line, "https:");
-        const qsizetype from = http == 0 ? https : https == 0 ? http : std::min(http, https);
-        if (from == 0) {
-            ip_->generalError(kInvalidArgument, QString::fromLatin1(kInvalidArgumentText));
-            return queryUrl_;
-        }
-        const QByteArray address =
-            ScriptText::replaceAll(ScriptText::midToEnd(line, from), "#MOVIE#",
-                                   ScriptText::encode(settings_.searchText), ip_->maxText());
-        s.scriptLines[slot] = address;
-        return address;
+    // Built as Sonavelle builds it, so that the page fetched is the one Sonavelle's import
+    // fetches for the same title.
+    const QueryAddress::Built query = QueryAddress::build(s.scriptLines, s.scriptLen, settings_.searchText,
+                                                          settings_.scriptPathFull, ip_->maxText());
+    if (query.slot == 0) return queryUrl_;
+    if (!query.hasHttp) {
+        ip_->generalError(kInvalidArgument, QString::fromLatin1(kInvalidArgumentText));
+        return queryUrl_;
     }
-    return queryUrl_;
+    s.spaceReplacement = query.spaceReplacement;
+    return query.url;
 }
 
 bool QuillpadRunDriver::INIZIO_SCRIPT(const QuillpadRunSettings& settings, bool stepMode) {

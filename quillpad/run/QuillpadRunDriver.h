@@ -1,6 +1,6 @@
 #pragma once
 // Runs a script in Quillpad: loads it, builds the query address from the title typed in the
-// editor, downloads the query page (or, off-line, reads the last one again), runs the
+// editor (as Sonavelle's import builds it: QueryAddress), downloads the query page (or, off-line, reads the last one again), runs the
 // right-page section and then gathers the movie's values through the 31 gathering sections,
 // or lists candidate pages for the user to choose from. Quillpad's dialect runs on the one
 // interpreter of the engine; every script is second generation and its variables start empty.

@@ -107,6 +107,10 @@ TEST(ScriptFileTest, QueryScan) {
         {"", "free", "#WEBQUERY#=http://x/#movie#", 2, true, "http://x/#movie#"},
         {"", "#WEBQUERY#=no address #MOVIE#", "", 1, false, "#WEBQUERY#=no address Song / Artist"},
         {"", "#WEBQUERY#=http://one", "#WEBQUERY#=http://two", 1, true, "http://one"},
+        // An https address is cut at "https:", whichever of the two comes first.
+        {"", "#WEBQUERY#=https://s/#MOVIE#", "", 1, true, "https://s/Song / Artist"},
+        {"", "#WEBQUERY#=x https://s/?a=http://t", "", 1, true, "https://s/?a=http://t"},
+        {"", "#WEBQUERY#=x http://s/?a=https://t", "", 1, true, "http://s/?a=https://t"},
     };
     for (const Case& c : cases) {
         std::vector<QByteArray> lines = ScriptFile::fromBytes({});

@@ -369,7 +369,35 @@ TEST(EditorSession, ReloadsOnlyAChangedFileWithoutUnsavedEdits) {
     writeAll(path, "one\r\ntwo changed elsewhere\r\n");
     EXPECT_TRUE(s.shouldReload(false));
     EXPECT_FALSE(s.shouldReload(true));  // the editor's edits win
-    ASSERT_TRUE(s.save(QStringLiteral("mine")));
+    // A save does not replace the other program's bytes until they are accepted.
+    bool changed = false;
+    EXPECT_FALSE(s.save(QStringLiteral("mine"), nullptr, &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readAll(path), QByteArray("one\r\ntwo changed elsewhere\r\n"));
+    s.acceptChangeOnDisk();
+    ASSERT_TRUE(s.save(QStringLiteral("mine"), nullptr, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(s.shouldReload(false));
+    // Rewritten with the same size and its modification time set back: the bytes tell.
+    const QDateTime stamp = QFileInfo(path).lastModified();
+    writeAll(path, "MINE");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(s.shouldReload(false));
+    EXPECT_FALSE(s.save(QStringLiteral("mine again"), nullptr, &changed));
+    EXPECT_TRUE(changed);
+    // What is accepted is the version the save found: changed once more, it is reported again.
+    writeAll(path, "MINE, once more");
+    s.acceptChangeOnDisk();
+    EXPECT_FALSE(s.save(QStringLiteral("mine again"), nullptr, &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readAll(path), QByteArray("MINE, once more"));
+    // Bytes the file holds already are no change to ask about.
+    ASSERT_TRUE(s.save(QStringLiteral("MINE, once more"), nullptr, &changed));
+    EXPECT_FALSE(changed);
     EXPECT_FALSE(s.shouldReload(false));
 
     EditorSession missing;

@@ -10,6 +10,7 @@
 #include "quillpad/FrmBrowserEditor.h"
 #include "quillpad/FrmImportEngine.h"
 #include "quillpad/FrmScriptEngine.h"
+#include "quillpad/NestingAnalysis.h"
 #include "quillpad/QuillpadSettings.h"
 #include "quillpad/ScriptColouring.h"
 #include "quillpad/ScriptHighlighter.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QPushButton>
@@ -129,6 +131,15 @@ protected:
     ServiceRecorder rec_;
     ScopedServices scoped_{rec_};
 };
+
+// A click on a toolbar button, as the user gives it (the window shown first).
+void clickToolbar(FrmScriptEngine& e, const char* key) {
+    if (!e.isVisible()) {
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    }
+    QTest::mouseClick(e.toolbar()->widgetForAction(e.toolbarAction(QString::fromLatin1(key))), Qt::LeftButton);
+}
 
 void caretTo(FrmScriptEngine& e, int line) {
     QTextCursor c(e.editor()->document()->findBlockByNumber(line - 1));
@@ -433,7 +444,10 @@ TEST_F(QuillpadWindows, EditsSurviveAnActivationAndAChangedFileIsShownAgain) {
     QApplication::setActiveWindow(e.get());
     EXPECT_TRUE(e->editor()->toPlainText().endsWith(QStringLiteral("typed")));
 
-    e->save();
+    // The file changed under the typed text: the save asks before it replaces it.
+    rec_.messageReplies = {MsgAnswer::Yes};
+    ASSERT_TRUE(e->save());
+    EXPECT_EQ(rec_.messages(), QStringList{QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path)});
     EXPECT_EQ(readAll(path), QByteArray("h\r\n#PUT#=a#01#\r\ntyped"));  // as it is: no line end added
     writeAll(path, "h\r\nchanged on disk, longer\r\n");
     QApplication::setActiveWindow(e->aboutWindow());
@@ -483,6 +497,107 @@ TEST_F(QuillpadWindows, SaveAsThroughTheBrowserAsksBeforeReplacing) {
     EXPECT_EQ(readAll(target), QByteArray("h\r\n#PUT#=a#01#\r\n"));
     EXPECT_EQ(e->scriptPath(), target);
     EXPECT_FALSE(b->isVisible());
+}
+
+// An editor started without a script has no file: Save asks for a name in the browser of
+// Save as; cancelled it writes nothing and says nothing more, given a name it writes the file
+// there, and from then on saves to it without asking.
+TEST_F(QuillpadWindows, SaveWithoutAFileAsksForAName) {
+    auto e = editor(QString());
+    ASSERT_TRUE(e->scriptPath().isEmpty());
+    e->editor()->insertPlainText(QStringLiteral("h\n#PUT#=a#01#"));
+    const QString target = app_ + QStringLiteral("/scripts/new one.txt");
+
+    clickToolbar(*e, "save");
+    FrmBrowserEditor* b = e->browser();
+    ASSERT_TRUE(b->isVisible());
+    EXPECT_EQ(b->mode(), BrowserModel::Mode::SaveAs);
+    b->close();
+    EXPECT_TRUE(rec_.calls.empty());
+    EXPECT_TRUE(QDir(app_ + QStringLiteral("/scripts")).isEmpty());
+    EXPECT_TRUE(e->editor()->document()->isModified());
+
+    e->menuAction(QStringLiteral("save"))->trigger();
+    ASSERT_TRUE(b->isVisible());
+    b->setFolder(app_ + QStringLiteral("/scripts"));
+    b->nameBox()->setText(QStringLiteral("new one.txt"));
+    b->save();
+    EXPECT_TRUE(rec_.calls.empty());
+    EXPECT_EQ(readAll(target), QByteArray("h\r\n#PUT#=a#01#"));
+    EXPECT_EQ(e->scriptPath(), target);
+    EXPECT_EQ(e->scriptPathBox()->text(), target);
+    EXPECT_EQ(QuillpadSettings::read().scriptPath, target);
+
+    e->editor()->moveCursor(QTextCursor::End);
+    e->editor()->insertPlainText(QStringLiteral("\nmore"));
+    clickToolbar(*e, "save");
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(rec_.calls.empty());
+    EXPECT_EQ(readAll(target), QByteArray("h\r\n#PUT#=a#01#\r\nmore"));
+}
+
+// Another program rewrites the script while it is open, keeping its size and setting its
+// modification time back, so that only its bytes tell. Save, and Run and Analyze, which save
+// first, ask before they replace it: No leaves the other program's bytes (and starts nothing),
+// Yes writes the editor's text. Saved so, the next save asks nothing.
+TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
+    struct Case { const char* what; std::function<void(FrmScriptEngine&)> command; QStringList after; };
+    const Case cases[] = {
+        {"Save", [](FrmScriptEngine& e) { clickToolbar(e, "save"); }, {}},
+        {"Run", [](FrmScriptEngine& e) { clickToolbar(e, "play"); }, {}},
+        {"Analyze", [](FrmScriptEngine& e) { clickToolbar(e, "analysis"); },
+         {QString::fromLatin1(NestingAnalysis::kCompleted)}},
+    };
+    // Each case in a function of its own, so that a case that stops leaves the others to run.
+    for (const Case& c : cases) [&] {
+        rec_.calls.clear();
+        const QString path = script(QStringLiteral("run.txt"), kRunScript);
+        auto e = editor(path);
+        e->editor()->moveCursor(QTextCursor::End);
+        e->editor()->insertPlainText(QStringLiteral("#PUT#=typed#09#"));
+        const QByteArray mine = kRunScript + "#PUT#=typed#09#";
+
+        QByteArray theirs = kRunScript;
+        theirs.replace("abc", "XYZ");
+        ASSERT_EQ(theirs.size(), kRunScript.size());
+        const QDateTime stamp = QFileInfo(path).lastModified();
+        // Another program: writes its bytes into the file, then sets its time back.
+        const QString bytesFile = dir_.path() + QStringLiteral("/theirs.bin");
+        writeAll(bytesFile, theirs);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("touch -r \"$1\" \"$1.stamp\" && cat \"$2\" > \"$1\" && "
+                                                    "touch -r \"$1.stamp\" \"$1\" && rm \"$1.stamp\""),
+                                     QStringLiteral("sh"), path, bytesFile}),
+                  0);
+        ASSERT_EQ(readAll(path), theirs);
+        ASSERT_EQ(QFileInfo(path).lastModified(), stamp);
+        ASSERT_EQ(QFileInfo(path).size(), kRunScript.size());
+
+        const QString question = QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path);
+        rec_.messageReplies = {MsgAnswer::No};
+        c.command(*e);
+        EXPECT_EQ(readAll(path), theirs) << c.what;
+        ASSERT_EQ(rec_.messages(), QStringList{question}) << c.what;
+        EXPECT_EQ(rec_.calls.front().buttons, MsgButtons::YesNo) << c.what;
+        EXPECT_EQ(readAll(path), theirs) << c.what;
+        EXPECT_TRUE(e->editor()->document()->isModified()) << c.what;
+        EXPECT_TRUE(e->runList()->isHidden()) << c.what;  // nothing started
+        EXPECT_FALSE(e->resultWindow()->isVisible()) << c.what;
+
+        rec_.calls.clear();
+        rec_.messageReplies = {MsgAnswer::Yes};
+        c.command(*e);
+        EXPECT_EQ(rec_.messages(), QStringList{question} + c.after) << c.what;
+        EXPECT_EQ(readAll(path), mine) << c.what;
+
+        rec_.calls.clear();
+        e->editor()->moveCursor(QTextCursor::End);
+        e->editor()->insertPlainText(QStringLiteral("\n"));
+        clickToolbar(*e, "save");
+        EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
+        EXPECT_EQ(readAll(path), mine + "\r\n") << c.what;
+    }();
 }
 
 TEST_F(QuillpadWindows, OpenThroughTheBrowserLoadsADoubleClickedFile) {
@@ -979,9 +1094,10 @@ private:
 }  // namespace
 
 // "Open an Explorer Window" ticked and Run clicked with the title the editor offers,
-// "2010 (1984)": the query page built from it (blanks and all) reaches the desktop's browser
-// as a well-formed address, and nobody is told that no program could open it.
-TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheQueryWithItsBlanksToTheBrowser) {
+// "2010 (1984)": the query page the run fetches, built as Sonavelle builds it (blanks and
+// brackets percent-encoded), reaches the desktop's browser as it is, and nobody is told that
+// no program could open it.
+TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheBrowserThePageTheRunFetches) {
     const QByteArray text =
         "first line\r\n"
         "#WEBQUERY#=http://127.0.0.1:9/find?q=#MOVIE#&kind=film\r\n"
@@ -1000,12 +1116,12 @@ TEST_F(QuillpadWindows, OpenAnExplorerWindowHandsTheQueryWithItsBlanksToTheBrows
     QTest::mouseClick(e->toolbar()->widgetForAction(e->toolbarAction(QStringLiteral("play"))), Qt::LeftButton);
 
     ASSERT_EQ(desktop.count(ServiceRecorder::Kind::OpenWith), 1u);
-    EXPECT_EQ(desktop.calls.front().text, QStringLiteral("http://127.0.0.1:9/find?q=2010 (1984)&kind=film"));
+    EXPECT_EQ(desktop.calls.front().text, QStringLiteral("http://127.0.0.1:9/find?q=2010%20%281984%29&kind=film"));
     // Nothing answers on that port: the run says so, and only that.
     ASSERT_EQ(desktop.messages(), QStringList{QStringLiteral("Error reading from web, are you connected?")});
     // The opener runs beside the program; a generous wait for it, which only a fault uses up.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(opener.handed); }, 60000));
-    EXPECT_EQ(readAll(opener.handed), QByteArray("http://127.0.0.1:9/find?q=2010%20(1984)&kind=film\n"));
+    EXPECT_EQ(readAll(opener.handed), QByteArray("http://127.0.0.1:9/find?q=2010%20%281984%29&kind=film\n"));
 }
 
 // A script path through a linked folder and "..": the editor opens, shows and saves the file
@@ -1060,7 +1176,9 @@ TEST_F(QuillpadWindows, APathThroughALinkAndDotDotOpensAndSavesTheFileTheSystemO
 
 // A script stored in UTF-16 (it begins with a byte-order mark) is not opened: a run and the
 // analysis read a script a byte a character and cannot read it. The user is told, the editor
-// stays empty, and neither Save nor a run nor the analysis writes the file.
+// stays empty, nothing names the file any more (the "Script File" box, the window's title, the
+// last script the settings remember), and nothing writes it: Save asks for a name as Save as
+// does, and writes where it is told; cancelled, it writes nothing and says nothing more.
 TEST_F(QuillpadWindows, AUtf16ScriptIsRefusedWithAMessageAndNeverWritten) {
     // "first line", "#PUT#=caf\u00e9#01#", each ended by CR LF, in UTF-16 after its byte-order mark.
     const auto utf16 = [](bool bigEndian) {
@@ -1072,6 +1190,9 @@ TEST_F(QuillpadWindows, AUtf16ScriptIsRefusedWithAMessageAndNeverWritten) {
         }
         return bytes;
     };
+    const QString caption = QString::fromLatin1(FrmScriptEngine::kCaption);
+    const QString notLoaded = QString::fromLatin1(FrmScriptEngine::kScriptNotLoaded);
+    const QString folder = dir_.path() + QStringLiteral("/my scripts");
     struct Case { const char* what; QByteArray bytes; };
     const Case cases[] = {{"UTF-16 LE", utf16(false)}, {"UTF-16 BE", utf16(true)}};
     for (const Case& c : cases) {
@@ -1086,29 +1207,83 @@ TEST_F(QuillpadWindows, AUtf16ScriptIsRefusedWithAMessageAndNeverWritten) {
             EXPECT_TRUE(!rec_.calls.empty() && rec_.calls.back().icon == MsgIcon::Exclamation) << c.what;
             EXPECT_TRUE(e->editor()->toPlainText().isEmpty()) << c.what;
             EXPECT_TRUE(e->scriptPath().isEmpty()) << c.what;
-            EXPECT_EQ(e->scriptPathBox()->text(), path) << c.what;
+            EXPECT_TRUE(e->scriptPathBox()->text().isEmpty()) << c.what;
+            EXPECT_EQ(e->windowTitle(), caption) << c.what;
             EXPECT_TRUE(e->statusPanel(1)->text().isEmpty()) << c.what;
+            EXPECT_NE(QuillpadSettings::read().scriptPath, path) << c.what;
             e->editor()->insertPlainText(QStringLiteral("typed"));
-            EXPECT_TRUE(e->save()) << c.what;
+            rec_.calls.clear();
             e->executeScript();
             e->checkScript();
+            EXPECT_EQ(rec_.messages(), (QStringList{notLoaded, notLoaded})) << c.what;
+
+            // Save asks for the name, in the browser of Save as, and writes nothing meanwhile.
+            rec_.calls.clear();
+            clickToolbar(*e, "save");
+            FrmBrowserEditor* b = e->browser();
+            EXPECT_TRUE(b->isVisible()) << c.what;
+            EXPECT_EQ(b->mode(), BrowserModel::Mode::SaveAs) << c.what;
+            EXPECT_TRUE(b->saveButton()->isEnabled()) << c.what;
             EXPECT_EQ(readAll(path), c.bytes) << c.what;
-            EXPECT_NE(QuillpadSettings::read().scriptPath, path) << c.what;
+            b->setFolder(folder);
+            b->nameBox()->setText(QStringLiteral("narrow.txt"));
+            b->save();
+            EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
+            EXPECT_EQ(readAll(folder + QStringLiteral("/narrow.txt")), QByteArray("typed")) << c.what;
+            EXPECT_EQ(e->scriptPath(), folder + QStringLiteral("/narrow.txt")) << c.what;
+            EXPECT_EQ(e->scriptPathBox()->text(), e->scriptPath()) << c.what;
+            EXPECT_FALSE(e->editor()->document()->isModified()) << c.what;
+            EXPECT_EQ(readAll(path), c.bytes) << c.what;
+            QFile::remove(folder + QStringLiteral("/narrow.txt"));
         }
 
-        // Through Open, with another script in the editor: that one is left, unchanged.
+        // Through Open, with another script in the editor: that one is left, unchanged, and stays
+        // the one a start opens.
         rec_.calls.clear();
         const QString other = script(QStringLiteral("other.txt"), "other\r\n");
-        auto e = editor(other);
-        e->open();
-        e->browser()->setFolder(dir_.path() + QStringLiteral("/my scripts"));
-        e->browser()->openFile(QStringLiteral("wide.txt"));
-        EXPECT_EQ(rec_.messages(), QStringList{refused}) << c.what;
-        EXPECT_TRUE(e->editor()->toPlainText().isEmpty()) << c.what;
-        EXPECT_TRUE(e->scriptPath().isEmpty()) << c.what;
-        e->editor()->insertPlainText(QStringLiteral("typed"));
-        EXPECT_TRUE(e->save()) << c.what;
+        {
+            auto e = editor(other);
+            e->open();
+            e->browser()->setFolder(folder);
+            e->browser()->openFile(QStringLiteral("wide.txt"));
+            EXPECT_EQ(rec_.messages(), QStringList{refused}) << c.what;
+            EXPECT_TRUE(e->editor()->toPlainText().isEmpty()) << c.what;
+            EXPECT_TRUE(e->scriptPath().isEmpty()) << c.what;
+            EXPECT_TRUE(e->scriptPathBox()->text().isEmpty()) << c.what;
+            EXPECT_EQ(e->windowTitle(), caption) << c.what;
+            EXPECT_EQ(QuillpadSettings::read().scriptPath, other) << c.what;
+            e->editor()->insertPlainText(QStringLiteral("typed"));
+            rec_.calls.clear();
+            EXPECT_FALSE(e->save()) << c.what;
+            ASSERT_TRUE(e->browser()->isVisible()) << c.what;
+            EXPECT_EQ(e->browser()->mode(), BrowserModel::Mode::SaveAs) << c.what;
+            // Cancelled: the text stays in the editor, unsaved, and nothing more is said.
+            QTest::mouseClick(e->browser()->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+            EXPECT_FALSE(e->browser()->isVisible()) << c.what;
+            EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
+            EXPECT_EQ(e->editor()->toPlainText(), QStringLiteral("typed")) << c.what;
+            EXPECT_TRUE(e->editor()->document()->isModified()) << c.what;
+            EXPECT_EQ(readAll(path), c.bytes) << c.what;
+            EXPECT_EQ(readAll(other), QByteArray("other\r\n")) << c.what;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"other.txt", "wide.txt"})) << c.what;
+        }
+
+        // Remembered while it was stored in UTF-8, then rewritten in UTF-16 by another program:
+        // a start without a script refuses it once, and the settings forget it.
+        writeAll(path, "first line\r\n");
+        editor(path);
+        ASSERT_EQ(QuillpadSettings::read().scriptPath, path) << c.what;
+        writeAll(path, c.bytes);
+        rec_.calls.clear();
+        {
+            auto e = editor(QString());
+            EXPECT_EQ(rec_.messages(), QStringList{refused}) << c.what;
+            EXPECT_TRUE(e->scriptPathBox()->text().isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(QuillpadSettings::read().scriptPath.isEmpty()) << c.what;
+        rec_.calls.clear();
+        EXPECT_TRUE(editor(QString())->editor()->toPlainText().isEmpty()) << c.what;
+        EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
         EXPECT_EQ(readAll(path), c.bytes) << c.what;
-        EXPECT_EQ(readAll(other), QByteArray("other\r\n")) << c.what;
     }
 }

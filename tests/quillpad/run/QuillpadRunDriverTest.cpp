@@ -346,15 +346,16 @@ TEST_F(QuillpadRunDriverTest, DownloadFailureWarnsAndEndsTheRun) {
 }
 
 TEST_F(QuillpadRunDriverTest, QueryAddressAndOffLineMode) {
-    // The title goes in as typed (blank included); a lower-case placeholder stays.
+    // The title goes in as Sonavelle's import puts it (percent-encoded, each blank as the
+    // script's blank replacement, "%20" here); a lower-case placeholder stays.
     useScript("first\r\nx #webquery# y " + siteUrl().toUtf8() + "/echo/#MOVIE#/#movie#\r\n"
               "#RIGHTPAGEFOUND#\r\n#READNEXTLINE#\r\n#ENDRIGHTPAGEFOUND#\r\n");
     settings.openQueryInBrowser = true;
     ASSERT_TRUE(run(QStringLiteral("Alien (1979)")));
     ASSERT_EQ(services.count(ServiceRecorder::Kind::OpenWith), 1u);
-    EXPECT_EQ(services.calls[0].text, siteUrl() + "/echo/Alien (1979)/#movie#");
+    EXPECT_EQ(services.calls[0].text, siteUrl() + "/echo/Alien%20%281979%29/#movie#");
     const QByteArray fetched = TestFolder::read(app.file("TempDir/html1.txt"));
-    EXPECT_EQ(fetched, "/echo/Alien%20(1979)/");  // the rest is the address's fragment
+    EXPECT_EQ(fetched, "/echo/Alien%20%281979%29/");  // the rest is the address's fragment
 
     // Off-line: nothing fetched, no browser; the last page is read again.
     settings.offLine = true;
