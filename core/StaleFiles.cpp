@@ -14,13 +14,18 @@
 namespace sv::stale {
 
 namespace {
-std::function<void()>& lockTakenHook() {
-    static std::function<void()> hook;
+std::function<void(const char*)>& stepHook() {
+    static std::function<void(const char*)> hook;
     return hook;
+}
+
+void hookAt(const char* step) {
+    if (stepHook())
+        stepHook()(step);
 }
 }  // namespace
 
-void setLockTakenHook(std::function<void()> hook) { lockTakenHook() = std::move(hook); }
+void setStepHook(std::function<void(const char*)> hook) { stepHook() = std::move(hook); }
 
 State hold(int dirFd, const std::string& name, int& fd) {
     fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -32,8 +37,7 @@ State hold(int dirFd, const std::string& name, int& fd) {
     // it meanwhile and a live one taken the name, and removing that one's name would make it
     // put someone else's half-written file in place when it renames the name.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        if (lockTakenHook())
-            lockTakenHook()();
+        hookAt("stale");
         if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             result = errno == ENOENT ? State::Gone : State::Live;
         else if (now.st_dev == st.st_dev && now.st_ino == st.st_ino)
@@ -169,6 +173,7 @@ void LockedFile::drop(std::initializer_list<const char*> companions) {
         ::unlink(path_.c_str());
     }
     release();
+    hookAt("dropped");
     errno = err;
 }
 

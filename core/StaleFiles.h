@@ -24,9 +24,10 @@ enum class State {
 // followed.
 State hold(int dirFd, const std::string& name, int& fd);
 
-// For tests: called in hold() once a stale file's lock is taken, before its name is looked at
-// again (an empty function for none).
-void setLockTakenHook(std::function<void()> hook);
+// For tests: called with "stale" in hold() once a stale file's lock is taken, before its name
+// is looked at again, and with "dropped" in LockedFile::drop() once the lock is let go (an
+// empty function for none).
+void setStepHook(std::function<void(const char* step)> hook);
 
 // Whether the name path leads to the open file fd (a link is not followed).
 bool sameFile(int fd, const std::string& path);

@@ -108,36 +108,51 @@ std::string textAfterDescription(std::uint8_t enc, const std::uint8_t* p, std::s
     return TextCodec::stripNulls(decodeOne(enc, p + used, n - used, bigEndian));
 }
 
-// The values of a comment's text: every terminated string, without NULs, the empty ones at
-// the end (a closing terminator, padding) dropped.
-std::vector<std::string> commentValues(std::uint8_t enc, const std::uint8_t* p, std::size_t n) {
+// The values of a comment's text: every string after the description, without NULs. A
+// terminator ends a value; one at the text's very end starts no empty value after it (many
+// taggers close every value). Version 2.4 lists values so, an empty one closed by its own
+// terminator included. Before it a text held one value, and readers take the zeros after a
+// value for padding, not for empty values: an empty value there is one only with bytes of its
+// own (a UTF-16 byte-order mark), which is how the tags written keep one (see commentBody).
+std::vector<std::string> commentValues(std::uint8_t enc, const std::uint8_t* p, std::size_t n, bool listed) {
     const std::size_t used = terminated(enc, p, n).second;
     p += used;
     n -= used;
+    std::size_t meaningful = n;  // up to the last byte that is no zero
+    if (!listed)
+        while (meaningful > 0 && p[meaningful - 1] == 0)
+            --meaningful;
     bool bigEndian = enc == 2;
     std::vector<std::string> values;
-    while (n > 0) {
+    while (n > 0 && meaningful > 0) {
         const auto [len, step] = terminated(enc, p, n);
         values.push_back(TextCodec::stripNulls(decodeOne(enc, p, len, bigEndian)));
         p += step;
         n -= step;
+        meaningful -= std::min(meaningful, step);
     }
-    while (!values.empty() && values.back().empty())
-        values.pop_back();
     return values;
 }
 
-std::vector<std::string> commentValues(const std::string& body) {
+// The values of a comment body; listed: as version 2.4 lists them (see above). A body kept for
+// the write is a version-2.3 one.
+std::vector<std::string> commentValues(const std::string& body, bool listed = false) {
     if (body.size() < 4)
         return {};
     return commentValues(static_cast<std::uint8_t>(body[0]), reinterpret_cast<const std::uint8_t*>(body.data()) + 4,
-                         body.size() - 4);
+                         body.size() - 4, listed);
+}
+
+// Whether a comment body's last value is empty, as a version 2.4 tag lists its values.
+bool endsWithEmptyValue(const std::string& body) {
+    const std::vector<std::string> values = commentValues(body, true);
+    return !values.empty() && values.back().empty();
 }
 
 }  // namespace
 
 // The value a frame body stands for in the store.
-std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n) {
+std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n, int version) {
     if (id.empty())
         return {};
     if (id == "COMM" || id == "USLT") {
@@ -148,7 +163,7 @@ std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t
             return textAfterDescription(p[0], p + 4, n - 4);
         // A comment holding several values (as version 2.4 lists them) shows each on a line.
         std::string joined;
-        const std::vector<std::string> values = commentValues(p[0], p + 4, n - 4);
+        const std::vector<std::string> values = commentValues(p[0], p + 4, n - 4, version >= 4);
         for (std::size_t i = 0; i < values.size(); ++i)
             joined += (i > 0 ? "\r\n" : "") + values[i];
         return joined;
@@ -257,15 +272,12 @@ std::string picToApic(const std::uint8_t* p, std::size_t n) {
     return out;
 }
 
-EncodedStrings encodeStrings(const std::vector<std::string_view>& texts) {
+EncodedStrings encodeStrings(const std::vector<std::string_view>& texts, bool wide) {
     EncodedStrings e;
-    bool latin = true;
-    for (std::string_view t : texts) {
+    bool latin = !wide;
+    for (std::size_t i = 0; latin && i < texts.size(); ++i) {
         std::string out;
-        if (!TextCodec::toLatin1(t, out)) {
-            latin = false;
-            break;
-        }
+        latin = TextCodec::toLatin1(texts[i], out);
         e.bytes.push_back(std::move(out));
     }
     if (latin) {
@@ -319,9 +331,13 @@ std::string commentLanguage(const std::string& body) {
 
 namespace {
 
-// A comment body of the description and the values, in the encoding they all need.
+// A comment body of the description and the values, in the encoding they all need. An empty
+// last value of several is written as version 2.4 and readers of version 2.3 both read it: in
+// UTF-16, so that its byte-order mark tells it from padding, and closed by its terminator, so
+// that the separator before it is not taken for the closing terminator of the value before.
 std::string commentBody(const std::string& language, const std::vector<std::string_view>& strings) {
-    const EncodedStrings e = encodeStrings(strings);
+    const bool emptyLast = strings.size() > 2 && strings.back().empty();
+    const EncodedStrings e = encodeStrings(strings, emptyLast);
     std::string out(1, static_cast<char>(e.encoding));
     out += language;
     for (std::size_t i = 0; i < e.bytes.size(); ++i) {
@@ -329,6 +345,8 @@ std::string commentBody(const std::string& language, const std::vector<std::stri
             out += e.terminator;
         out += e.bytes[i];
     }
+    if (emptyLast)
+        out += e.terminator;
     return out;
 }
 
@@ -411,13 +429,15 @@ Strings stringsOf(std::uint8_t enc, const std::uint8_t* p, std::size_t n, bool o
 }  // namespace
 
 // A version-2.4 body in an encoding version 2.3 lacks (UTF-8, or UTF-16 big-endian without
-// byte-order marks) rewritten in one it has, keeping its layout; any other body comes back
+// byte-order marks) rewritten in one it has, keeping its layout, and so is a comment whose
+// last value is empty (in UTF-16, as commentBody writes one); any other body comes back
 // unchanged.
 std::string withoutV24Encoding(const std::string& id, std::string body) {
-    if (body.empty() || (body[0] != 2 && body[0] != 3))
+    const Kind kind = kindOf(id);
+    const bool emptyLast = kind == Kind::Comment && endsWithEmptyValue(body);
+    if (body.empty() || (body[0] != 2 && body[0] != 3 && !emptyLast))
         return body;
     const auto enc = static_cast<std::uint8_t>(body[0]);
-    const Kind kind = kindOf(id);
     std::size_t prefix = 1;  // the encoding byte
     bool tailIsBinary = false;  // after the description: bytes that are no text
     if (kind == Kind::Comment) {
@@ -443,7 +463,7 @@ std::string withoutV24Encoding(const std::string& id, std::string body) {
     if (tailIsBinary && !s.closed)
         return body;  // a description without its terminator: no layout to keep
     std::vector<std::string_view> views(s.texts.begin(), s.texts.end());
-    const EncodedStrings e = encodeStrings(views);
+    const EncodedStrings e = encodeStrings(views, emptyLast);
     std::string out(1, static_cast<char>(e.encoding));
     out.append(body, 1, prefix - 1);
     for (std::size_t i = 0; i < e.bytes.size(); ++i) {

@@ -27,8 +27,8 @@ std::uint32_t bigEndian32(const std::uint8_t* p);
 void putBE32(std::string& out, std::uint32_t v);
 void putSyncsafe(std::uint8_t* p, std::uint32_t v);
 
-// The value a frame body stands for in the store.
-std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n);
+// The value a frame body of a tag of that version (2, 3 or 4) stands for in the store.
+std::string frameValue(const std::string& id, const std::uint8_t* p, std::size_t n, int version);
 
 enum class Kind { Text, UserText, Comment, UserUrl, Url, Counter, Binary };
 Kind kindOf(const std::string& id);
@@ -42,14 +42,14 @@ const char* v22ToV23(const std::uint8_t* id);
 // A version-2 picture body as a version-3 one.
 std::string picToApic(const std::uint8_t* p, std::size_t n);
 
-// Strings in one encoding for a version-2.3 body: ISO-8859-1 when every string fits it,
-// otherwise UTF-16 with a byte-order mark (version 2.3 knows no UTF-8).
+// Strings in one encoding for a version-2.3 body: ISO-8859-1 when every string fits it (and
+// wide is not set), otherwise UTF-16 with a byte-order mark (version 2.3 knows no UTF-8).
 struct EncodedStrings {
     std::uint8_t encoding = 0;
     std::vector<std::string> bytes;
     std::string terminator;
 };
-EncodedStrings encodeStrings(const std::vector<std::string_view>& texts);
+EncodedStrings encodeStrings(const std::vector<std::string_view>& texts, bool wide = false);
 
 // How the Comment property joins the texts of several comment frames: a text after a
 // non-empty join goes on a line of its own (after CR LF, or the line end given).

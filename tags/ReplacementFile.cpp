@@ -260,15 +260,11 @@ bool clearFirst(const std::string& base) {
 }  // namespace
 
 void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
-    // The moment a stale file's lock is taken, before its name is looked at again, is the step
-    // "stale".
+    // The steps of the temporary files themselves ("stale", "dropped") are steps of the write.
     if (hook)
-        stale::setLockTakenHook([] {
-            if (stepHook())
-                stepHook()("stale");
-        });
+        stale::setStepHook([](const char* step) { (void)hookAt(step); });
     else
-        stale::setLockTakenHook({});
+        stale::setStepHook({});
     stepHook() = std::move(hook);
 }
 

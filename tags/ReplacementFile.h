@@ -68,9 +68,10 @@ public:
     // name is checked and removed, with "list" once the folder's list is locked, before its
     // name is checked, with "create" before a listed name's file is made, with "xattr" before
     // an extended attribute is copied, with "drop" before a failed replacement's file is
-    // removed, and with "wait" when lockTarget finds the lock held, before it waits. A hook
-    // that returns an errno value makes the copy, create, xattr, fsync or rename step fail
-    // with it as the system call would; a hook may also throw.
+    // removed, with "dropped" once it is removed and its lock let go, and with "wait" when
+    // lockTarget finds the lock held, before it waits. A hook that returns an errno value
+    // makes the copy, create, xattr, fsync or rename step fail with it as the system call
+    // would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
     // The hook for a writer's own steps (see cMP3ID3v2::Update).
     static int hookStep(const char* name);

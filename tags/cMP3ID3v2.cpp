@@ -423,7 +423,7 @@ void cMP3ID3v2::ReadFrames(BinaryFile& file, const ReadOptions& options) {
         // A large binary frame read for itself is kept as it came, without a copy.
         const bool ownBytes = keepAll && kindOf(id) == Kind::Binary && v23BodyIsData && !big.empty() &&
                               data == reinterpret_cast<const std::uint8_t*>(big.data()) && dataSize == big.size();
-        v.value = ownBytes ? std::move(big) : frameValue(id, data, dataSize);
+        v.value = ownBytes ? std::move(big) : frameValue(id, data, dataSize, version_);
         big.clear();
         if (keepAll) {
             if (kindOf(id) == Kind::Binary && v23BodyIsData) {

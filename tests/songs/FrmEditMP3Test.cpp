@@ -145,6 +145,17 @@ protected:
 
     QVariant stored(int id, const char* field) { return svtest::storedField(folder.database(), id, field); }
     void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
+    // The comment of the song file's ID3v2 tag as the tag class reads it.
+    static QString commentOfTag(const QString& file) {
+        sv::cMP3ID3v2 read;
+        read.setMP3File(QFile::encodeName(file).toStdString());
+        return QString::fromStdString(read.Comment());
+    }
+    // The row of song 7 names file, with the comment its tag gives, as the folder import
+    // stores them.
+    void storeAsImported(const QString& file) {
+        exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + commentOfTag(file) + "' WHERE ID = 7");
+    }
     QStringList comboItems(FrmEditMP3* e, const char* name) {
         QWidget* combo = e->control(name);
         QStringList out;
@@ -567,9 +578,7 @@ TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastComment
     const QString file = folder.app() + "/music/ripped.mp3";
     ASSERT_TRUE(makeRipped(file, "English"));
     const QByteArray audio = svtest::audioAfterTag(file);
-    sv::cMP3ID3v2 read;
-    read.setMP3File(QFile::encodeName(file).toStdString());
-    exec("UPDATE MP3 SET File = '" + file + "', Comment = '" + QString::fromStdString(read.Comment()) + "' WHERE ID = 7");
+    storeAsImported(file);
 
     FrmEditMP3* edit = nullptr;
     QTextEdit* box = openForTagEdit(7, edit);
@@ -763,6 +772,162 @@ TEST_F(FrmEditMP3Test, ACommentOfSeveralValuesIsEditedLineByLine) {
     back.setMP3File(QFile::encodeName(file).toStdString());
     EXPECT_EQ(back.Comment(), "Live\r\nRemastered\r\nMono");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// A song whose version-2.4 tag mutagen writes: the title "Listed" and a comment frame of the
+// values given (a Python list) in that encoding, each value closed by its terminator.
+bool makeListed(const QString& file, int encoding, const char* values) {
+    const QByteArray script = QStringLiteral("import sys\n"
+                                             "from mutagen.id3 import ID3, TIT2, COMM\n"
+                                             "t = ID3()\n"
+                                             "t.add(TIT2(encoding=3, text='Listed'))\n"
+                                             "t.add(COMM(encoding=%1, lang='eng', desc='', text=%2))\n"
+                                             "t.save(sys.argv[1], v2_version=4)\n"
+                                             "print('ok')\n")
+                                  .arg(encoding)
+                                  .arg(QString::fromLatin1(values))
+                                  .toLatin1();
+    return makeWithPython(file, script.constData());
+}
+
+// The whole file's bytes.
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Comment frames of several values with empty ones among them, as mutagen writes a list into a
+// version-2.4 tag (every value closed by its terminator), and frames whose text ends with a
+// closing terminator alone: the box shows every value on a line of its own, an empty one as an
+// empty line (the last one too), and a closing terminator adds no line. An Apply of the title
+// alone leaves the values mutagen reads and the frame's bytes, but for what the version-2.3 tag
+// written needs: an encoding version 2.4 alone has, and an empty last value, which readers of
+// version 2.3 (mutagen) take for padding unless it is in UTF-16 (its byte-order mark). The same
+// Apply again changes no byte of the song.
+TEST_F(FrmEditMP3Test, EveryValueOfACommentFrameIsALineOfTheBoxAndAnApplyOfTheTitleKeepsThem) {
+    if (const QString why = missingCommentReaders(true); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QByteArray z(1, '\0'), zz(2, '\0');
+    // English comment bodies without a description, every string closed by its terminator.
+    const auto latin1 = [&](const QList<QByteArray>& values, char encoding = 0) {
+        QByteArray body = QByteArray(1, encoding) + "eng" + z;
+        for (const QByteArray& v : values) body += v + z;
+        return body;
+    };
+    const auto utf16 = [&](const QList<QByteArray>& values) {
+        QByteArray body = QByteArray(1, '\1') + "eng";
+        for (const QByteArray& v : QList<QByteArray>{""} + values) {
+            body += "\xFF\xFE";
+            for (const char c : v) body += QByteArray(1, c) + z;
+            body += zz;
+        }
+        return body;
+    };
+    const struct {
+        const char* what;
+        int encoding;
+        const char* values;  // the Python list mutagen writes; none for the body given
+        QByteArray body;     // the comment frame's body
+        QByteArray written;  // and after the Apply
+        QString box;         // the box as loaded
+        QString read;        // the values as mutagen reads them, joined with "+"
+    } cases[] = {
+        {"an empty last value", 0, "['a', '']", latin1({"a", ""}), utf16({"a", ""}), "a\n", "a+"},
+        {"an empty first value", 0, "['', 'a']", latin1({"", "a"}), latin1({"", "a"}), "\na", "+a"},
+        {"an empty value between two", 0, "['a', '', 'b']", latin1({"a", "", "b"}), latin1({"a", "", "b"}), "a\n\nb",
+         "a++b"},
+        {"two empty last values", 0, "['a', '', '']", latin1({"a", "", ""}), utf16({"a", "", ""}), "a\n\n", "a++"},
+        {"one value closed by its terminator", 0, "['a']", latin1({"a"}), latin1({"a"}), "a", "a"},
+        {"one empty value closed by its terminator", 0, nullptr, latin1({""}), utf16({""}), "", ""},
+        {"an empty last value in UTF-16", 1, "['a', '']", utf16({"a", ""}), utf16({"a", ""}), "a\n", "a+"},
+        {"an empty last value in UTF-8", 3, "['a', '']", latin1({"a", ""}, 3), utf16({"a", ""}), "a\n", "a+"},
+        {"a value in UTF-8", 3, "['a', 'b']", latin1({"a", "b"}, 3), latin1({"a", "b"}), "a\nb", "a+b"},
+    };
+    const QString file = folder.app() + "/music/listed.mp3";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.values) {
+            ASSERT_TRUE(makeListed(file, c.encoding, c.values));
+        } else {
+            // mutagen writes no frame of one empty value: the tag is put together byte by byte.
+            ASSERT_TRUE(makeWithPython(file, "import sys\n"
+                                             "def frame(id, body):\n"
+                                             "    size = bytes((len(body) >> s) & 0x7F for s in (21, 14, 7, 0))\n"
+                                             "    return id + size + bytes(2) + body\n"
+                                             "frames = frame(b'TIT2', b'\\0Listed') + frame(b'COMM', b'\\0eng\\0\\0')\n"
+                                             "size = bytes((len(frames) >> s) & 0x7F for s in (21, 14, 7, 0))\n"
+                                             "audio = open(sys.argv[1], 'rb').read()\n"
+                                             "open(sys.argv[1], 'wb').write(b'ID3\\4\\0\\0' + size + frames + audio)\n"
+                                             "print('ok')\n"));
+        }
+        const QList<QByteArray> original = svtest::rawFrames(file, "COMM");
+        ASSERT_EQ(original.size(), 1);
+        ASSERT_EQ(original[0].mid(10), c.body);
+        ASSERT_EQ(svtest::mutagenComments(file), QStringList{"eng||" + c.read});
+        const QString ffprobe = svtest::ffprobeComment(file);
+#ifdef SV_TEST_TAGLIB
+        const QString taglib = svtest::taglibComment(file);
+#endif
+        const QByteArray audio = svtest::audioAfterTag(file);
+        storeAsImported(file);
+
+        FrmEditMP3* edit = nullptr;
+        ASSERT_NE(openForTagEdit(7, edit), nullptr);
+        EXPECT_EQ(edit->fieldText("TxtComments"), c.box);
+        edit->setFieldText("TxtTitle", "Listed again");
+        click(edit, "CmdApply");
+        EXPECT_EQ(svtest::readV2(file).value("title"), "Listed again");
+        const QList<QByteArray> written = svtest::rawFrames(file, "COMM");
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(written[0].mid(10), c.written);
+        EXPECT_EQ(svtest::mutagenComments(file), QStringList{"eng||" + c.read});
+        EXPECT_EQ(svtest::ffprobeComment(file), ffprobe);
+#ifdef SV_TEST_TAGLIB
+        EXPECT_EQ(svtest::taglibComment(file), taglib);
+#endif
+        EXPECT_EQ(svtest::audioAfterTag(file), audio);
+
+        const QByteArray once = fileBytes(file);
+        click(edit, "CmdApply");
+        EXPECT_EQ(fileBytes(file), once) << "the same box saved again changed the song";
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+        delete edit;
+        settle();
+    }
+}
+
+// The empty last value of a comment frame edited as the box's empty last line: a text typed on
+// it becomes the value, and a Return at the end adds an empty value, which mutagen and the
+// tag's own reader read back, and the row keeps for the box of the next load.
+TEST_F(FrmEditMP3Test, TheEmptyLastLineOfTheCommentBoxIsAValueOfTheCommentFrame) {
+    if (const QString why = missingCommentReaders(false); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString file = folder.app() + "/music/listed.mp3";
+    ASSERT_TRUE(makeListed(file, 0, "['a', '']"));
+    storeAsImported(file);
+
+    FrmEditMP3* edit = nullptr;
+    QTextEdit* box = openForTagEdit(7, edit);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(edit->fieldText("TxtComments"), "a\n");
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, "b");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::mutagenComments(file), QStringList{"eng||a+b"});
+
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(edit->fieldText("TxtComments"), "a\nb\n");
+    click(edit, "CmdApply");
+    EXPECT_EQ(svtest::mutagenComments(file), QStringList{"eng||a+b+"});
+    const QByteArray once = fileBytes(file);
+    click(edit, "CmdApply");
+    EXPECT_EQ(fileBytes(file), once);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+    delete edit;
+    settle();
+
+    ASSERT_NE(openForTagEdit(7, edit), nullptr);
+    EXPECT_EQ(edit->fieldText("TxtComments"), "a\nb\n");
+    EXPECT_EQ(commentOfTag(file), "a\r\nb\r\n");
 }
 
 // Any tag field but the comment emptied in the window with "Update MP3 TAG" ticked: its frame

@@ -118,18 +118,21 @@ inline QString taglibComment(const QString& file) {
 #endif
 }
 
-// Every whole frame (header and body) of that ID in the version-3 tag at the file's start.
+// Every whole frame (header and body) of that ID in the version-3 or version-4 tag (without
+// an extended header) at the file's start.
 inline QList<QByteArray> rawFrames(const QString& file, const QByteArray& id) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray head = f.read(10);
-    if (head.size() < 10 || !head.startsWith("ID3") || head[3] != 3) return {};
+    if (head.size() < 10 || !head.startsWith("ID3") || (head[3] != 3 && head[3] != 4)) return {};
     const auto b = [](const QByteArray& a, int i) { return qint64(static_cast<unsigned char>(a[i])); };
     const qint64 size = (b(head, 6) << 21) | (b(head, 7) << 14) | (b(head, 8) << 7) | b(head, 9);
     const QByteArray tag = f.read(size);
+    const int shift = head[3] == 4 ? 7 : 8;  // version 4 gives frame sizes syncsafe
     QList<QByteArray> frames;
     for (qint64 at = 0; at + 10 <= tag.size() && tag[at] != 0;) {
-        const qint64 length = 10 + ((b(tag, at + 4) << 24) | (b(tag, at + 5) << 16) | (b(tag, at + 6) << 8) | b(tag, at + 7));
+        const qint64 length = 10 + ((b(tag, at + 4) << (3 * shift)) | (b(tag, at + 5) << (2 * shift)) |
+                                    (b(tag, at + 6) << shift) | b(tag, at + 7));
         if (tag.mid(at, 4) == id) frames << tag.mid(at, length);
         at += length;
     }

@@ -168,10 +168,12 @@ std::string titleOf(const std::string& path) {
 TEST(ID3v2ConcurrentWriteTest, AFailedWriteRemovesOnlyItsOwnTemporaryFileWhateverItsNeighboursDo) {
     // A rebuild fails at its rename. At each step of it a neighbour in the same folder starts
     // a rebuild and stops before its flush; once the failed write is over, a third starts and
-    // stops before its rename, and the two go on. A failed write that dropped its file by name
-    // once its lock was gone would remove the neighbour's file: the third would take the free
-    // name, and the neighbour would rename the third's song over its own.
-    for (const char* failingStep : {"copy", "fsync", "rename", "drop"}) {
+    // stops before its rename, and the two go on. A failed write that removed its file's name
+    // only once its lock was gone would remove the neighbour's file: a neighbour started in
+    // that moment ("dropped") takes the unlocked file for a killed write's, removes it and
+    // makes its own under the name, which the failed write then removes; the third takes the
+    // free name, and the neighbour renames the third's song over its own and reports success.
+    for (const char* failingStep : {"copy", "fsync", "rename", "drop", "dropped"}) {
         SCOPED_TRACE(failingStep);
         TempDir dir;
         const std::string songs[3] = {dir.file("failing.mp3"), dir.file("two.mp3"), dir.file("three.mp3")};

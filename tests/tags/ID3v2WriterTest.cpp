@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -446,6 +447,88 @@ TEST_F(ID3v2WriterTest, ACommentOfSeveralValuesIsReadAsLinesAndWrittenAsValues) 
     EXPECT_EQ(written[1].body, Bytes{0} + bytes("deu") + z + bytes("a") + z + bytes("b") + z);
     EXPECT_EQ(written[2].body, Bytes{0} + bytes("fra") + z + bytes("un\ndeux"));
     EXPECT_EQ(reread().Comment(), "Live\r\nRemastered\r\nMono\r\na\r\nb\r\nun\ndeux");
+}
+
+// Empty values of a comment frame, as each version lists them: version 2.4 ends every value
+// with its terminator (mutagen writes a list so), and one at the very end starts no further
+// value; before it a text held one value, and the zeros after it are padding, which readers
+// (mutagen) take for no value. An empty value there is one only in UTF-16, where its byte-order
+// mark gives it bytes. Every value is a line of the frame's text; an Update of the title alone
+// writes the values back in the version-2.3 tag so that it reads them again (an empty last one
+// in UTF-16), and the same Update again changes nothing.
+TEST_F(ID3v2WriterTest, EmptyCommentValuesAreReadAsTheTagsVersionListsThemAndKept) {
+    const Bytes z{0}, zz{0, 0}, bom{0xFF, 0xFE};
+    const auto latin1 = [&](const Bytes& text) { return Bytes{0} + bytes("eng") + z + text; };
+    // UTF-16 English bodies with every string (the description first) closed by its terminator.
+    const auto utf16 = [&](std::initializer_list<const char*> values, bool marks = true) {
+        Bytes body = Bytes{1} + bytes("eng") + bom + zz;
+        for (const char* v : values) {
+            if (marks || *v) body += bom;
+            for (const char* c = v; *c; ++c) body += Bytes{static_cast<std::uint8_t>(*c), 0};
+            body += zz;
+        }
+        return body;
+    };
+    const struct {
+        const char* what;
+        std::uint8_t version;
+        Bytes body;
+        std::string text;  // the frame's text
+        Bytes written;     // its body after the Update
+    } cases[] = {
+        {"2.4: an empty last value", 4, latin1(bytes("a") + z + z), "a\r\n", utf16({"a", ""})},
+        {"2.4: two empty last values", 4, latin1(bytes("a") + z + z + z), "a\r\n\r\n", utf16({"a", "", ""})},
+        {"2.4: one value and its closing terminator", 4, latin1(bytes("a") + z), "a", latin1(bytes("a") + z)},
+        {"2.4: one value without a terminator", 4, latin1(bytes("a")), "a", latin1(bytes("a"))},
+        {"2.4: an empty first value", 4, latin1(z + bytes("a") + z), "\r\na", latin1(z + bytes("a") + z)},
+        {"2.4: an empty value between two", 4, latin1(bytes("a") + z + z + bytes("b")), "a\r\n\r\nb",
+         latin1(bytes("a") + z + z + bytes("b"))},
+        {"2.4: one empty value", 4, latin1(z), "", utf16({""})},
+        {"2.4: no value", 4, latin1({}), "", latin1({})},
+        {"2.4: an empty last value in UTF-16 without its byte-order mark", 4, utf16({"a", ""}, false), "a\r\n",
+         utf16({"a", ""})},
+        {"2.4: an empty last value in UTF-16", 4, utf16({"a", ""}), "a\r\n", utf16({"a", ""})},
+        {"2.3: zeros after a value", 3, latin1(bytes("a") + z + z + z), "a", latin1(bytes("a") + z + z + z)},
+        {"2.3: zeros alone", 3, latin1(z + z), "", latin1(z + z)},
+        {"2.3: an empty first value", 3, latin1(z + bytes("a") + z), "\r\na", latin1(z + bytes("a") + z)},
+        {"2.3: an empty last value in UTF-16", 3, utf16({"a", ""}), "a\r\n", utf16({"a", ""})},
+        {"2.3: zeros after a value in UTF-16", 3, utf16({"a", ""}, false), "a", utf16({"a", ""}, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cMP3ID3v2 t = open(tag(c.version, frame("TIT2", latin1Text("Title"), c.version) +
+                                              frame("COMM", c.body, c.version)) + audio());
+        ASSERT_EQ(t.CommentFrames().size(), 1u);
+        EXPECT_EQ(t.CommentFrames()[0].text, c.text);
+        EXPECT_EQ(t.Comment(), c.text);
+        t.setTitle("New");
+        t.Update();
+        const auto written = framesOf(readFile(path));
+        const auto comment = std::find_if(written.begin(), written.end(), [](const auto& f) { return f.id == "COMM"; });
+        ASSERT_EQ(written.size(), 2u);
+        ASSERT_NE(comment, written.end());
+        EXPECT_EQ(comment->body, c.written);
+        EXPECT_EQ(reread().Comment(), c.text);
+        const Bytes once = readFile(path);
+        cMP3ID3v2 again = reread();
+        again.setTitle("New");
+        again.Update();
+        EXPECT_EQ(readFile(path), once);
+    }
+
+    // A text whose last line is empty, written into a frame of several values: in UTF-16, its
+    // empty last value closed by its terminator, and read back so.
+    using Write = cMP3ID3v2::CommentFrameWrite;
+    cMP3ID3v2 t = open(tag(4, frame("COMM", latin1(bytes("a") + z + bytes("b") + z), 4)) + audio());
+    t.SetCommentFrames({Write{1, "", "", "x\ny\n"}});
+    t.Update();
+    EXPECT_EQ(framesOf(readFile(path)).at(0).body, utf16({"x", "y", ""}));
+    EXPECT_EQ(reread().Comment(), "x\r\ny\r\n");
+    t = reread();
+    t.SetCommentFrames({Write{1, "", "", "x\ny"}});
+    t.Update();
+    EXPECT_EQ(framesOf(readFile(path)).at(0).body, latin1(bytes("x") + z + bytes("y")));
+    EXPECT_EQ(reread().Comment(), "x\r\ny");
 }
 
 TEST_F(ID3v2WriterTest, OnlyATagAtTheFirstByteIsReplaced) {
