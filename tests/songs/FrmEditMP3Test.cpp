@@ -46,6 +46,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using sv::FrmBuffer;
@@ -109,6 +111,7 @@ struct LockSteps {
         sv::ReplacementFile::setLockWait(waitMs);
         sv::ReplacementFile::setStepHook([this, lockError](const char* step) {
             if (std::strcmp(step, "wait") == 0) ++waits;
+            if (std::strcmp(step, "rename") == 0) ++rebuilds;
             return std::strcmp(step, "lock") == 0 ? lockError : 0;
         });
     }
@@ -117,7 +120,12 @@ struct LockSteps {
         sv::ReplacementFile::setLockWait(sv::ReplacementFile::kLockWaitMs);
     }
     int waits = 0;
+    int rebuilds = 0;  // tag writes that rebuilt the song
 };
+
+// A title and an album too long for the tag of a song made by id3v2: the tag grows, and the
+// song is rebuilt.
+const QString kGrowing(1000, QLatin1Char('G'));
 
 class FrmEditMP3Test : public ::testing::Test {
 protected:
@@ -938,10 +946,9 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         During during;
     } cases[] = {
         {"held to the end, OK clicked meanwhile", "Held", false, "CmdApply", During::OkAgain},
-        {"held to the end, a grown tag, the window closed meanwhile", QString(1000, 'G'), false, "CmdApply",
-         During::Close},
+        {"held to the end, a grown tag, the window closed meanwhile", kGrowing, false, "CmdApply", During::Close},
         {"let go during the wait, saved with OK", "Let go", true, "CmdOK", During::Nothing},
-        {"let go during the wait, a grown tag", QString(1000, 'L'), true, "CmdApply", During::Nothing},
+        {"let go during the wait, a grown tag", kGrowing, true, "CmdApply", During::Nothing},
     };
     const QString file = folder.app() + "/music/held.mp3";
     exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
@@ -953,6 +960,7 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         QPointer<FrmEditMP3> edit = openById(7);
         ASSERT_NE(edit, nullptr);
         edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
         if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
         SongHolder holder(file);
         ASSERT_TRUE(holder.held());
@@ -977,12 +985,15 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         const QStringList messages = recorder.messages().mid(shown);
         const std::pair<std::string, std::string> written{c.title.toStdString(), c.title.left(30).toStdString()};
         if (c.letGo) {
-            EXPECT_EQ(messages, QStringList());
+            EXPECT_EQ(messages.join("\n").toStdString(), "");
             EXPECT_EQ(tagTitles(file), written);
+            EXPECT_EQ(steps.rebuilds, c.title == kGrowing ? 1 : 0);
         } else {
-            EXPECT_EQ(messages, QStringList{"57Device I/O error: " + file +
-                                            ": another write of it holds it and has not let go of it in 300 ms (the MP3 "
-                                            "tag was not written; the song's row was saved)"});
+            EXPECT_EQ(messages.join("\n").toStdString(),
+                      ("57Device I/O error: " + file +
+                       ": another write of it holds it and has not let go of it in 300 ms (the MP3 tag was not "
+                       "written; the song's row was saved)")
+                          .toStdString());
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
         }
         if (c.during == During::OkAgain) {
@@ -993,7 +1004,7 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
             EXPECT_TRUE(edit->isEnabled());
             holder.letGo();
             click(edit, "CmdApply");
-            EXPECT_EQ(recorder.messages().mid(shown), messages);
+            EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), messages.join("\n").toStdString());
             EXPECT_EQ(tagTitles(file), written);
             EXPECT_EQ(steps.waits, 1);
         }
@@ -1024,7 +1035,7 @@ TEST_F(FrmEditMP3Test, WhereTheFileSystemKeepsNoLocksTheSaveWritesBothTagsAndOth
         QString told;
     } cases[] = {
         {"ENOLCK, in place", ENOLCK, "No locks", false, {}},
-        {"EOPNOTSUPP, a grown tag", EOPNOTSUPP, QString(1000, 'E'), false, {}},
+        {"EOPNOTSUPP, a grown tag", EOPNOTSUPP, kGrowing, false, {}},
         {"ENOSYS, in place", ENOSYS, "No flock", false, {}},
         {"ENOLCK, another song moved over it", ENOLCK, "Moved", true,
          "75Path/File access error: " + file + " changed after the song was loaded" + saved},
@@ -1044,16 +1055,17 @@ TEST_F(FrmEditMP3Test, WhereTheFileSystemKeepsNoLocksTheSaveWritesBothTagsAndOth
         }
         const QByteArray before = fileBytes(file);
         edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
         if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
         LockSteps steps(300, c.err);
         click(edit, "CmdApply");
         EXPECT_EQ(stored(7, "Title").toString(), c.title);
         EXPECT_EQ(steps.waits, 0);
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), c.told.toStdString());
         if (c.told.isEmpty()) {
-            EXPECT_EQ(recorder.messages().mid(shown), QStringList());
             EXPECT_EQ(tagTitles(file), std::make_pair(c.title.toStdString(), c.title.left(30).toStdString()));
+            EXPECT_EQ(steps.rebuilds, c.title == kGrowing ? 1 : 0);
         } else {
-            EXPECT_EQ(recorder.messages().mid(shown), QStringList{c.told});
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
         }
         delete edit;
@@ -1095,9 +1107,10 @@ TEST_F(FrmEditMP3Test, ATagChangedInPlaceWithinOneStepOfTheFileSystemsClockIsNot
     edit->setFieldText("TxtYear", "1977");
     click(edit, "ChkSaveTAG");
     click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages(), QStringList{"75Path/File access error: " + file +
-                                               " changed after the song was loaded (the MP3 tag was not written; the "
-                                               "song's row was saved)"});
+    EXPECT_EQ(recorder.messages().join("\n").toStdString(),
+              ("75Path/File access error: " + file +
+               " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
+                  .toStdString());
     EXPECT_TRUE(fileBytes(file) == there) << "the other program's change was written over";
     EXPECT_EQ(stored(7, "Year").toString(), "1977");
 
@@ -1113,8 +1126,84 @@ TEST_F(FrmEditMP3Test, ATagChangedInPlaceWithinOneStepOfTheFileSystemsClockIsNot
     EXPECT_EQ(tagTitles(file), std::make_pair(std::string("Own write"), std::string("Own write")));
     const QByteArray written = fileBytes(file);
     click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages().mid(shown), QStringList());
+    EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
     EXPECT_TRUE(fileBytes(file) == written);
+}
+
+// A tag write that fails for another reason: the one message says what the save wrote. The
+// ID3v2 tag failing (its rebuild cannot be flushed to disk) leaves the ID3v1 record as it was
+// too; the ID3v1 record failing after the ID3v2 tag was written (the song may grow no more) is
+// told as that.
+TEST_F(FrmEditMP3Test, ATagWriteThatFailsIsToldWithWhatTheSaveWrote) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString file = folder.app() + "/music/failing.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    // The song may grow no more from the moment its tags are written (the row is saved by then).
+    struct NoGrowth {
+        explicit NoGrowth(const QString& song) : size(QFileInfo(song).size()) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &before);
+        }
+        ~NoGrowth() { ::setrlimit(RLIMIT_FSIZE, &before); }
+        void now() {
+            const rlimit limit{rlim_t(size), before.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        qint64 size;
+        rlimit before{};
+    };
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        QString title;
+        const char* failingStep;  // the step that fails; "lock" (which goes on) for the song's growth
+        std::pair<const char*, const char*> told;  // the message's start (after the path) and end
+        std::pair<bool, bool> written;  // the ID3v2 tag, the ID3v1 record
+    } cases[] = {
+        {"the ID3v2 rebuild is not flushed", SongFiles::Kind::Both, kGrowing, "fsync",
+         {"57Device I/O error: ", ": cannot flush the new file "},
+         {false, false}},
+        {"the ID3v1 record cannot be added", SongFiles::Kind::V23, "Grows", "lock",
+         {"57Device I/O error (File too large): ", ""},
+         {true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        const QByteArray before = fileBytes(file);
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
+        click(edit, "ChkSaveTAG");
+        {
+            NoGrowth growth(file);
+            sv::ReplacementFile::setStepHook([&](const char* step) {
+                if (std::strcmp(step, c.failingStep) != 0) return 0;
+                if (std::strcmp(step, "lock") != 0) return EIO;
+                growth.now();
+                return 0;
+            });
+            click(edit, "CmdApply");
+            sv::ReplacementFile::setStepHook({});
+        }
+        EXPECT_EQ(stored(7, "Title").toString(), c.title);
+        const QStringList messages = recorder.messages().mid(shown);
+        ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        const QString end = c.written.first ? " (its ID3v2 tag was written, its ID3v1 tag was not; the song's row was saved)"
+                                            : " (the MP3 tag was not written; the song's row was saved)";
+        EXPECT_TRUE(messages[0].startsWith(c.told.first + file + c.told.second)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(end)) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("nothing was written")) << messages[0].toStdString();
+        const auto [v2, v1] = tagTitles(file);
+        EXPECT_EQ(v2 == c.title.toStdString(), c.written.first) << v2;
+        EXPECT_EQ(v1 == c.title.left(30).toStdString(), c.written.second) << v1;
+        if (!c.written.first) EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        delete edit;
+        settle();
+    }
 }
 
 TEST_F(FrmEditMP3Test, CombosHoldTheGenresAndTheLookupListsAndKeepTheirText) {
