@@ -27,6 +27,10 @@ State hold(int dirFd, const std::string& name, int& fd);
 // For tests: called in hold() once a stale file's lock is taken, before its name is looked at
 // again (an empty function for none).
 void setLockTakenHook(std::function<void()> hook);
+// For tests: asked before a new temporary file's lock is taken; an errno value it returns makes
+// the lock fail with it as flock would (an empty function for none). Where the file system
+// keeps no locks (ENOLCK, EOPNOTSUPP, ENOSYS) a new file is made unlocked.
+void setNewFileLockHook(std::function<int()> hook);
 
 // Whether the name path leads to the open file fd (a link is not followed).
 bool sameFile(int fd, const std::string& path);

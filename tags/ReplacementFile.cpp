@@ -271,6 +271,11 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
         });
     else
         stale::setLockTakenHook({});
+    // The lock of a new temporary file is a "lock" step as the song's is.
+    if (hook)
+        stale::setNewFileLockHook([] { return hookAt("lock"); });
+    else
+        stale::setNewFileLockHook({});
     stepHook() = std::move(hook);
 }
 

@@ -75,7 +75,8 @@ public:
     // name is checked and removed, with "list" once the folder's list is locked, before its
     // name is checked, with "create" before a listed name's file is made, with "xattr" before
     // an extended attribute is copied, with "drop" before a failed replacement's file is
-    // removed, with "lock" before a song's lock is first tried, and with "wait" when
+    // removed, with "lock" before a song's lock or a new temporary file's is first tried (a
+    // file system without locks makes the temporary file unlocked), and with "wait" when
     // lockTarget finds the lock held, before it waits. A hook that returns an errno value
     // makes the copy, create, xattr, fsync, rename or lock step fail with it as the system
     // call would; a hook may also throw.
