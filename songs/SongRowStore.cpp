@@ -261,10 +261,10 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
                                    path, out);
         return;
     }
+    // The ID3v2 tag first, and the ID3v1 record only once it is written: a failed write leaves
+    // both tags as they were, never one of them new.
+    if (!writeV2Tag(path, v, out)) return;
     try {
-        // The ID3v2 tag first, and the ID3v1 record only once it is written: a failed write
-        // leaves both tags as they were, never one of them new.
-        writeV2Tag(path, v, out);
         cMP3ID3v1 tag;
         tag.setMP3File(path);  // reads the record, so the track number survives
         tag.expectFile(out.fileAfter);
@@ -304,50 +304,56 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     }
 }
 
-void SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Saved& out) {
-    cMP3ID3v2 tag;
-    tag.setMP3File(path);
-    tag.expectFile(out.fileAfter);
-    if (out.tagAfter) tag.expectTag(*out.tagAfter);
-    if (!tag.HasID3v2Tag()) return;  // a song without one gets the ID3v1 record only
-    // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
-    // comment stands for all the song's comment frames: a comment the frames already stand
-    // for leaves them all as they are (the join is no exact picture of them, so it is never
-    // mapped onto them again unasked), another one writes only the frames whose lines it
-    // changed.
-    for (const TagField& f : kTagFields) {
-        const QString field = QString::fromLatin1(f.field);
-        const std::string value = utf8(v.value(field));
-        if (f.set == &cMP3ID3v2::setComment) {
-            if (!v.commentFramesKept) writeCommentBack(tag, value);
-            continue;
+bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Saved& out) {
+    try {
+        cMP3ID3v2 tag;
+        tag.setMP3File(path);
+        tag.expectFile(out.fileAfter);
+        if (out.tagAfter) tag.expectTag(*out.tagAfter);
+        if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
+        // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
+        // comment stands for all the song's comment frames: a comment the frames already stand
+        // for leaves them all as they are (the join is no exact picture of them, so it is never
+        // mapped onto them again unasked), another one writes only the frames whose lines it
+        // changed.
+        for (const TagField& f : kTagFields) {
+            const QString field = QString::fromLatin1(f.field);
+            const std::string value = utf8(v.value(field));
+            if (f.set == &cMP3ID3v2::setComment) {
+                if (!v.commentFramesKept) writeCommentBack(tag, value);
+                continue;
+            }
+            if (value == (tag.*f.get)()) continue;
+            // An emptied field takes its frame out, and with it what the property stands on
+            // besides (a version-2.4 date under the year).
+            (tag.*f.set)(value);
+            if (value.empty()) tag.RemoveFrame(f.frame);
         }
-        if (value == (tag.*f.get)()) continue;
-        // An emptied field takes its frame out, and with it what the property stands on
-        // besides (a version-2.4 date under the year).
-        (tag.*f.set)(value);
-        if (value.empty()) tag.RemoveFrame(f.frame);
-    }
-    // The genre: an ID3v1 genre by its number, any other name whole.
-    const QString genre = v.value(QStringLiteral("Genre")).trimmed();
-    const bool sameGenre = tag.TagsInFrame("TCON") > 0
-                               ? QString::fromStdString(tag.OtherGenreName()).compare(genre, Qt::CaseInsensitive) == 0
-                               : genre.isEmpty();
-    if (!sameGenre) {
-        if (genre.isEmpty()) {
-            tag.RemoveFrame("TCON");
-        } else if (out.tagGenre != kNoGenre) {
-            tag.setOtherGenreName(std::string());
-            tag.setGenre(out.tagGenre);
-        } else {
-            tag.setGenre(kNoGenre);
-            tag.setOtherGenreName(utf8(genre));
+        // The genre: an ID3v1 genre by its number, any other name whole.
+        const QString genre = v.value(QStringLiteral("Genre")).trimmed();
+        const bool sameGenre = tag.TagsInFrame("TCON") > 0
+                                   ? QString::fromStdString(tag.OtherGenreName()).compare(genre, Qt::CaseInsensitive) == 0
+                                   : genre.isEmpty();
+        if (!sameGenre) {
+            if (genre.isEmpty()) {
+                tag.RemoveFrame("TCON");
+            } else if (out.tagGenre != kNoGenre) {
+                tag.setOtherGenreName(std::string());
+                tag.setGenre(out.tagGenre);
+            } else {
+                tag.setGenre(kNoGenre);
+                tag.setOtherGenreName(utf8(genre));
+            }
         }
+        tag.Update();
+        out.tagV2Written = true;
+        out.fileAfter = tag.fileIdentity();
+        out.tagAfter = tag.tagSum();
+    } catch (const Error& e) {
+        out.problems << tagProblem(e, path, out);
+        return false;
     }
-    tag.Update();
-    out.tagV2Written = true;
-    out.fileAfter = tag.fileIdentity();
-    out.tagAfter = tag.tagSum();
+    return true;
 }
 
 std::uint8_t SongRowStore::genreNumber(const QString& name, bool* known) {

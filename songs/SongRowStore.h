@@ -110,8 +110,8 @@ private:
     bool openRow(std::int32_t id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
     // Writes only into the file out.fileAfter (and out.tagAfter) describes, and leaves them
-    // describing the file after the write; a failure raises.
-    static void writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
+    // describing the file after the write; false, with the failure reported, when it failed.
+    static bool writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
 
     std::shared_ptr<db::Recordset> songs_;
     std::function<void()> whileWaiting_;
