@@ -162,12 +162,16 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
             } else if (field == QLatin1String("File")) {
                 out.values.file = db::Recordset::valueText(v);
                 const std::string path = QFile::encodeName(out.values.file).toStdString();
-                try {
-                    BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
-                    out.values.fileAtLoad = song.identity();
-                    out.values.tagAtLoad = cMP3ID3v2::tagSumOf(song);
-                } catch (const Error&) {
-                    out.values.fileAtLoad = FileIdentity::atPath(path);  // a write finds what is wrong
+                out.values.fileAtLoad = FileIdentity::atPath(path);
+                // Only a song file is opened (a pipe under the name would hold the load up); one
+                // that cannot be read is left to the write, which says why.
+                if (QFileInfo(out.values.file).isFile()) {
+                    try {
+                        BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
+                        out.values.fileAtLoad = song.identity();
+                        out.values.tagAtLoad = cMP3ID3v2::tagSumOf(song);
+                    } catch (const Error&) {
+                    }
                 }
             } else {
                 out.values.text.insert(field, db::Recordset::valueText(v));

@@ -24,7 +24,7 @@ std::vector<SongLock*>& heldHere() {
 SongLock::SongLock(const std::string& path, const std::function<void()>& whileWaiting) {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a pipe never holds it up
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error_ = errno;
