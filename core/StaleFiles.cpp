@@ -23,9 +23,15 @@ void hookAt(const char* step) {
     if (stepHook())
         stepHook()(step);
 }
+
+std::function<int()>& newLockHook() {
+    static std::function<int()> hook;
+    return hook;
+}
 }  // namespace
 
 void setStepHook(std::function<void(const char*)> hook) { stepHook() = std::move(hook); }
+void setNewFileLockHook(std::function<int()> hook) { newLockHook() = std::move(hook); }
 
 State hold(int dirFd, const std::string& name, int& fd) {
     fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -113,7 +119,13 @@ LockedFile LockedFile::create(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+    int err = newLockHook() ? newLockHook()() : 0;
+    if (err == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno;
+    // A file system that keeps no locks: the file is the writer's all the same, unlocked (a
+    // sweep there cannot tell it from a killed writer's and leaves it).
+    const bool noLocks = err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS;
+    if ((err == 0 || noLocks) && sameFile(fd, path))
         return LockedFile(fd, path);
     ::close(fd);
     errno = EEXIST;

@@ -28,6 +28,10 @@ State hold(int dirFd, const std::string& name, int& fd);
 // is looked at again, and with "dropped" in LockedFile::drop() once the lock is let go (an
 // empty function for none).
 void setStepHook(std::function<void(const char* step)> hook);
+// For tests: asked before a new temporary file's lock is taken; an errno value it returns makes
+// the lock fail with it as flock would (an empty function for none). Where the file system
+// keeps no locks (ENOLCK, EOPNOTSUPP, ENOSYS) a new file is made unlocked.
+void setNewFileLockHook(std::function<int()> hook);
 
 // Whether the name path leads to the open file fd (a link is not followed).
 bool sameFile(int fd, const std::string& path);

@@ -19,6 +19,7 @@
 #include "tags/cMP3ID3v1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,6 +369,8 @@ void FrmEditMP3::editSong(std::int32_t id) {
         services().message(errorText(e));
         return;
     }
+    // A save that waits for its song keeps the window's song until it has ended.
+    if (w->saving_) return;
     try {
         w->CLEAR_FIELDS();
     } catch (const Error& e) {
@@ -438,6 +441,7 @@ void FrmEditMP3::remember(const QString& field, const QString& control, const QS
 }
 
 void FrmEditMP3::loadSong(std::int32_t id) {
+    if (saving_) return;
     loadedId_ = 0;
     filled_.clear();
     SongRowStore store(libraryDatabase().rsSongs);
@@ -449,6 +453,7 @@ void FrmEditMP3::loadSong(std::int32_t id) {
     }
     loadedId_ = id;
     loadedFile_ = loaded.values.fileAtLoad;
+    loadedTag_ = loaded.values.tagAtLoad;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -473,6 +478,7 @@ SongValues FrmEditMP3::collect() const {
     SongValues v;
     v.file = fieldText(QStringLiteral("txtMp3File"));
     v.fileAtLoad = loadedFile_;
+    v.tagAtLoad = loadedTag_;
     v.commentFramesKept = fieldText(QString::fromLatin1(kCommentBox)) == tagComment_;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
@@ -534,12 +540,32 @@ void FrmEditMP3::CARICA_COMBOBOX() {
 }
 
 bool FrmEditMP3::SAVE_MP3_EDIT() {
+    if (saving_) return false;
     SongRowStore store(libraryDatabase().rsSongs);
     const SongValues values = collect();
     const QString comment = fieldText(QString::fromLatin1(kCommentBox));
+    // While the save waits for another write of the song (a few seconds at most), the window
+    // keeps painting and shows that it is busy; its controls take no click meanwhile.
+    QPointer<FrmEditMP3> self(this);
+    bool busy = false;
+    store.setWhileWaiting([this, self, &busy] {
+        if (!busy && self) {
+            busy = true;
+            setEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    });
+    saving_ = true;
+    closeAsked_ = false;
     const SongRowStore::Saved saved = store.save(loadedId_, values, checkValue(QStringLiteral("ChkSaveTAG")) == 1);
+    if (busy) QApplication::restoreOverrideCursor();
+    if (!self) return false;  // deleted meanwhile: the save is over, nothing of the window is left to show it
+    saving_ = false;
+    if (busy) setEnabled(true);
     // The window's own tag writes change the file: the next Apply writes into the file they left.
     loadedFile_ = saved.fileAfter;
+    loadedTag_ = saved.tagAfter;
     if (saved.tagV2Written) tagComment_ = comment;
     // What the boxes show is now what the row holds: a later Apply leaves it alone until the
     // user changes it again, back to the first text included.
@@ -552,7 +578,20 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     }
     for (const QString& p : saved.problems) services().message(p);
     for (const QString& n : saved.notes) services().message(n, MsgButtons::Ok, MsgIcon::Information);
+    if (self && closeAsked_) {
+        close();
+        return false;
+    }
     return saved.rowSaved;
+}
+
+void FrmEditMP3::closeEvent(QCloseEvent* event) {
+    if (saving_) {
+        closeAsked_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void FrmEditMP3::refreshLibrary() {
@@ -569,6 +608,7 @@ void FrmEditMP3::refreshLibrary() {
 }
 
 void FrmEditMP3::OKClick() {
+    if (saving_) return;
     QPointer<FrmEditMP3> self(this);
     const bool saved = SAVE_MP3_EDIT();
     if (!self) return;
@@ -578,6 +618,7 @@ void FrmEditMP3::OKClick() {
 }
 
 void FrmEditMP3::ApplyClick() {
+    if (saving_) return;
     QPointer<FrmEditMP3> self(this);
     if (SAVE_MP3_EDIT() && self) refreshLibrary();
 }

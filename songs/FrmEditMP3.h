@@ -9,6 +9,7 @@
 // since (the same error 75 as the tag classes give).
 
 #include "tags/BinaryFile.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <QHash>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -86,8 +88,15 @@ public:
     void LyricsClick();
     void lookupClick(const QString& button);
 
+protected:
+    // A close asked while a save waits for the song (a library switch, the window's close
+    // button) is put off until the save has ended.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
+    // The save; a save that waited for the song and was asked meanwhile to close the window
+    // closes it at its end and gives false (the library is refreshed no more).
     bool SAVE_MP3_EDIT();
     SongValues collect() const;
     void fillCombo(const QString& name, const QStringList& items, const std::vector<int>& data);
@@ -111,6 +120,12 @@ private:
     QTabWidget* SSTab1 = nullptr;
     std::int32_t loadedId_ = 0;
     FileIdentity loadedFile_;  // the song file as loaded (or as the window's last write left it)
+    std::optional<cMP3ID3v2::TagSum> loadedTag_;  // its ID3v2 tag region, the same way
+    // A save is under way: while it waits for another write of the song to let go of it, the
+    // window lets events through with its controls disabled; a second save, a song loaded into
+    // the window and its close wait until it has ended.
+    bool saving_ = false;
+    bool closeAsked_ = false;
     // The comment box's text that the song's comment frames stand for: the text loaded, then
     // the text of each save that wrote the ID3v2 tag. A save without the tag, or whose tag write
     // failed, leaves it, so a later save with the tag still writes the comment the user typed.

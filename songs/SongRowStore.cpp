@@ -4,6 +4,8 @@
 #include "core/database/DbError.h"
 #include "songs/CommentWriteBack.h"
 #include "songs/SongFileReader.h"
+#include "tags/ReplacementFile.h"
+#include "tags/SongLock.h"
 #include "tags/TextCodec.h"
 #include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
@@ -61,14 +63,22 @@ QString whatWasSaved(const SongRowStore::Saved& out) {
     return QStringLiteral("(%1; %2)").arg(tag, row);
 }
 
-// A tag write that failed with error 75 because the song file is no longer the one the song
-// was loaded with: the tag class says that nothing went into the file, which is not all the
-// save did.
+// A tag write that failed, as the report says it: what the save wrote besides in brackets.
+// Error 75 says that the song file is no longer the one the song was loaded with; what a tag
+// class says it left alone is not all the save did, so the brackets say it instead.
 QString tagProblem(const Error& e, const std::string& path, const SongRowStore::Saved& out) {
     static_assert(cMP3ID3v1::kFileChanged == cMP3ID3v2::kFileChanged);
-    if (e.number() != cMP3ID3v1::kFileChanged || FileIdentity::atPath(path) == out.fileAfter) return problem(e);
-    return QStringLiteral("%1Path/File access error: %2 changed after the song was loaded %3")
-        .arg(QString::number(e.number()), QFile::decodeName(path.c_str()), whatWasSaved(out));
+    if (e.number() == cMP3ID3v1::kFileChanged)
+        return QStringLiteral("%1Path/File access error: %2 changed after the song was loaded %3")
+            .arg(QString::number(e.number()), QFile::decodeName(path.c_str()), whatWasSaved(out));
+    std::string text = e.description();
+    for (const std::string alone : {"; nothing was written.", "; nothing was written"}) {
+        if (text.size() >= alone.size() && text.compare(text.size() - alone.size(), alone.size(), alone) == 0) {
+            text.erase(text.size() - alone.size());
+            break;
+        }
+    }
+    return QString::number(e.number()) + QString::fromStdString(text) + QLatin1Char(' ') + whatWasSaved(out);
 }
 
 QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
@@ -151,7 +161,18 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
                 // A Null shows as an empty control.
             } else if (field == QLatin1String("File")) {
                 out.values.file = db::Recordset::valueText(v);
-                out.values.fileAtLoad = FileIdentity::atPath(QFile::encodeName(out.values.file).toStdString());
+                const std::string path = QFile::encodeName(out.values.file).toStdString();
+                out.values.fileAtLoad = FileIdentity::atPath(path);
+                // Only a song file is opened (a pipe under the name would hold the load up); one
+                // that cannot be read is left to the write, which says why.
+                if (QFileInfo(out.values.file).isFile()) {
+                    try {
+                        BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
+                        out.values.fileAtLoad = song.identity();
+                        out.values.tagAtLoad = cMP3ID3v2::tagSumOf(song);
+                    } catch (const Error&) {
+                    }
+                }
             } else {
                 out.values.text.insert(field, db::Recordset::valueText(v));
             }
@@ -166,6 +187,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
 SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, bool writeTag) {
     Saved out;
     out.fileAfter = v.fileAtLoad;
+    out.tagAfter = v.tagAtLoad;
     if (!openRow(id, out.problems)) {
         // A song that is gone (or was never loaded) is declined once, not field by field.
         if (out.problems.isEmpty()) out.problems << QString::fromLatin1(kMissing);
@@ -234,6 +256,17 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     const QString genreText = v.value(QStringLiteral("Genre"));
     out.tagGenre = genreNumber(genreText, &known);
     const std::string path = QFile::encodeName(file).toStdString();
+    // Both tags under one lock of the song, taken before either is looked at: one wait at
+    // most, and no other write of the song between the two tags or between a check and a write.
+    const SongLock lock(path, whileWaiting_);
+    if (const int err = lock.error()) {
+        out.problems << tagProblem(BinaryFile::failure(err, path, errorSource("FrmEditMP3"),
+                                                       ReplacementFile::lockFailure(err)),
+                                   path, out);
+        return;
+    }
+    // The ID3v2 tag first, and the ID3v1 record only once it is written: a failed write leaves
+    // both tags as they were, never one of them new.
     if (!writeV2Tag(path, v, out)) return;
     try {
         cMP3ID3v1 tag;
@@ -280,6 +313,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         cMP3ID3v2 tag;
         tag.setMP3File(path);
         tag.expectFile(out.fileAfter);
+        if (out.tagAfter) tag.expectTag(*out.tagAfter);
         if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
         // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
         // comment stands for all the song's comment frames: a comment the frames already stand
@@ -318,9 +352,10 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         tag.Update();
         out.tagV2Written = true;
         out.fileAfter = tag.fileIdentity();
+        out.tagAfter = tag.tagSum();
     } catch (const Error& e) {
         out.problems << tagProblem(e, path, out);
-        return e.number() != cMP3ID3v2::kFileChanged;
+        return false;
     }
     return true;
 }

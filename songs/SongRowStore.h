@@ -11,6 +11,7 @@
 
 #include "core/database/Recordset.h"
 #include "tags/BinaryFile.h"
+#include "tags/cMP3ID3v2.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,7 +19,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sv {
@@ -39,6 +42,10 @@ struct SongValues {
     // The song file as it was when the row was loaded (none when it was not there): the tags
     // are written only into that file, never into one replaced or changed since.
     FileIdentity fileAtLoad;
+    // The checksum of the song's ID3v2 tag region then, as the tag writer takes it: a tag
+    // changed in place since, even where the file's identity stayed (a clock that moves in
+    // steps), is not written over. None: the writer's own read decides.
+    std::optional<cMP3ID3v2::TagSum> tagAtLoad;
 
     QString value(const QString& field) const { return text.value(field); }
 };
@@ -76,11 +83,22 @@ public:
         QStringList problems;     // failures, one line each
         QStringList notes;        // things the user should know that are no failure
         FileIdentity fileAfter;   // the song file after the tags written (as loaded when none)
+        std::optional<cMP3ID3v2::TagSum> tagAfter;  // its ID3v2 tag region, the same way
     };
     // Writes v into the row of id; with writeTag also the tags of the row's stored file: the
     // ID3v1 record, and the ID3v2 tag when the file has one (its other frames kept). Single-line
     // fields are cut to the folder import's cap; lyrics and comments are stored whole.
+    //
+    // The tags are written under the song's write lock (SongLock), taken once before either tag
+    // is looked at: another write of the song is waited for once, at most the lock wait, and
+    // while the song stays held neither tag is written. Every failure of the tags comes back
+    // as one report line that says what the save wrote (the row, the ID3v2 tag, the ID3v1
+    // record): a failed ID3v2 write leaves the ID3v1 record alone too, so the two never
+    // disagree.
     Saved save(std::int32_t id, const SongValues& v, bool writeTag);
+    // What runs while a save waits for another write of the song to let go of it, every few
+    // hundredths of a second (a window lets its events through).
+    void setWhileWaiting(std::function<void()> f) { whileWaiting_ = std::move(f); }
 
     // The ID3v1 genre number of a genre name, compared without regard to case; kNoGenre for an
     // empty name or a name that is no ID3v1 genre.
@@ -91,11 +109,12 @@ private:
     // no such row.
     bool openRow(std::int32_t id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
-    // Each writes only into the file out.fileAfter describes, and leaves it describing the
-    // file after the write; false when the file was another one or changed.
+    // Writes only into the file out.fileAfter (and out.tagAfter) describes, and leaves them
+    // describing the file after the write; false, with the failure reported, when it failed.
     static bool writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
 
     std::shared_ptr<db::Recordset> songs_;
+    std::function<void()> whileWaiting_;
 };
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -71,6 +72,24 @@ void BinaryFile::takeStatus() {
     identity_ = FileIdentity::of(st);
 }
 
+namespace {
+std::atomic<std::int64_t> clockStep{0};
+
+// A time stamp as a clock moving in the set steps gives it.
+void toStep(std::int64_t& sec, std::int64_t& nsec) {
+    constexpr std::int64_t kBillion = 1'000'000'000;
+    const std::int64_t step = clockStep.load();
+    if (step <= 0)
+        return;
+    const __int128 t = static_cast<__int128>(sec) * kBillion + nsec;
+    const __int128 stepped = t - t % step;
+    sec = static_cast<std::int64_t>(stepped / kBillion);
+    nsec = static_cast<std::int64_t>(stepped % kBillion);
+}
+}  // namespace
+
+void FileIdentity::setClockStep(std::int64_t nanoseconds) { clockStep = nanoseconds; }
+
 FileIdentity FileIdentity::of(const struct ::stat& st) {
     FileIdentity id;
     id.device = static_cast<std::uint64_t>(st.st_dev);
@@ -80,6 +99,8 @@ FileIdentity FileIdentity::of(const struct ::stat& st) {
     id.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     id.ctimeSec = static_cast<std::int64_t>(st.st_ctim.tv_sec);
     id.ctimeNsec = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+    toStep(id.mtimeSec, id.mtimeNsec);
+    toStep(id.ctimeSec, id.ctimeNsec);
     return id;
 }
 

@@ -27,6 +27,10 @@ struct FileIdentity {
     // The file at path now (links followed); the default identity, of no file, when there is
     // none there.
     static FileIdentity atPath(const std::string& path);
+    // For tests: identities as a file system whose clock moves in steps of this many
+    // nanoseconds gives them (times rounded down to the step; 0, the default: as the system
+    // gives them). A change within one step leaves a file's identity as it was.
+    static void setClockStep(std::int64_t nanoseconds);
     bool operator==(const FileIdentity&) const = default;
 };
 

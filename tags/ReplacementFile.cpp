@@ -2,9 +2,11 @@
 
 #include "core/Error.h"
 #include "core/StaleFiles.h"
+#include "tags/SongLock.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -260,11 +262,15 @@ bool clearFirst(const std::string& base) {
 }  // namespace
 
 void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
-    // The steps of the temporary files themselves ("stale", "dropped") are steps of the write.
-    if (hook)
+    // The steps of the temporary files themselves ("stale", "dropped") are steps of the write,
+    // and the lock of a new temporary file is a "lock" step as the song's is.
+    if (hook) {
         stale::setStepHook([](const char* step) { (void)hookAt(step); });
-    else
+        stale::setNewFileLockHook([] { return hookAt("lock"); });
+    } else {
         stale::setStepHook({});
+        stale::setNewFileLockHook({});
+    }
     stepHook() = std::move(hook);
 }
 
@@ -421,24 +427,46 @@ void ReplacementFile::raise(int err, const std::string& reason) {
 int ReplacementFile::hookStep(const char* name) { return hookAt(name); }
 
 namespace {
-std::atomic<int> lockWaitMs{30000};
+std::atomic<int> lockWaitMs{ReplacementFile::kLockWaitMs};
+
+// Where flock says that the file system keeps no locks (a network or user-space file system
+// without a lock service): the write goes on as writes did before there were locks, still
+// refused by its checks when the song has changed since it was read.
+bool noLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS; }
+
+// One try at the lock: 0, or flock's errno (a "lock" hook's instead, for tests).
+int tryLock(int fd) {
+    if (const int err = hookAt("lock"))
+        return err;
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
 }  // namespace
 
-int ReplacementFile::lockTarget(int fd) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaiting) {
+    // A save that holds the song's lock for all its tag writes (SongLock) has taken it: its
+    // writers neither wait nor lock again. Another file than the one it holds is tried once.
+    if (SongLock::holds(fd))
         return 0;
-    if (errno != EWOULDBLOCK)
-        return errno;
+    const bool mayWait = !SongLock::anyHeld();
+    int err = tryLock(fd);
+    if (err == 0 || noLocksHere(err))
+        return 0;
+    if (err != EWOULDBLOCK || !mayWait)
+        return err;
     (void)hookAt("wait");
-    // Polled rather than blocked on: a write of the song by another process that never ends
-    // must end this one with a message, not hang it.
+    // Polled rather than blocked on, against a clock that only moves forward: a write of the
+    // song by another process that never ends must end this one with a message, not hang it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(lockWaitMs.load());
     constexpr int kStepMs = 10;
-    for (int waited = 0; waited < lockWaitMs; waited += kStepMs) {
+    while (Clock::now() < end) {
+        if (whileWaiting)
+            whileWaiting();
         ::usleep(kStepMs * 1000);
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return errno;
+            return noLocksHere(errno) ? 0 : errno;
     }
     return EWOULDBLOCK;
 }
@@ -451,7 +479,7 @@ std::string ReplacementFile::lockFailure(int err) {
         const std::string wait = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
         return "another write of it holds it and has not let go of it in " + wait + "; nothing was written";
     }
-    return "cannot lock it against another write";
+    return std::string("cannot lock it against another write (") + std::strerror(err) + "); nothing was written";
 }
 
 void ReplacementFile::write(const void* data, std::size_t n) {
@@ -513,6 +541,9 @@ void ReplacementFile::commit() {
     if (::fstat(temp_.fd(), &st) != 0)
         raise(errno);
     committedIdentity_ = FileIdentity::of(st);
+    // The file replaced, whose lock a save that writes more than this tag may hold.
+    struct stat old {};
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
     err = hookAt("rename");
     if (err != 0 || ::rename(temp_.path().c_str(), target_.c_str()) != 0) {
         err = err ? err : errno;
@@ -524,6 +555,8 @@ void ReplacementFile::commit() {
     // The rename changed the file's status time: the identity is the file's after it.
     if (::fstat(temp_.fd(), &st) == 0)
         committedIdentity_ = FileIdentity::of(st);
+    if (replacing)
+        SongLock::replaced(old, temp_.fd());
     // Closed only now, so that its lock marks it live until it has its name, and keeps a
     // write of the same song that waits for the song's lock waiting until then. The data is
     // on the disk already: a failing close loses nothing.

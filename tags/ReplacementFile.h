@@ -53,11 +53,18 @@ public:
     // Takes the write lock of the open file fd that every write of a file takes before it
     // looks at what it will change, and holds until its change is in place (its descriptor
     // closed); a write of the same file waits meanwhile. The lock of a file put in place by a
-    // replacement is held by the replacement until commit() has ended. 0, or an errno value:
-    // EWOULDBLOCK when another write still holds the lock after the lock wait (30 seconds; a
-    // writer stopped halfway keeps it), so that a write never freezes the window that asked
-    // for it.
-    static int lockTarget(int fd);
+    // replacement is held by the replacement until commit() has ended (and then by a SongLock
+    // that held the file replaced). 0, or an errno value: EWOULDBLOCK when another write still
+    // holds the lock after the lock wait (a writer stopped halfway keeps it), so that a write
+    // never freezes the window that asked for it; whileWaiting is called every hundredth of a
+    // second or so while it waits. A file system that keeps no locks gives 0: the write goes
+    // on unlocked, its checks of the song still made. A file that a SongLock of this thread
+    // holds gives 0 at once; beside a SongLock, another file is tried once, without a wait.
+    static int lockTarget(int fd, const std::function<void()>& whileWaiting = {});
+    // How long a write waits for another write of the song to let go of it: long enough for
+    // another write's rebuild of a large song to end, short enough that the window that asked
+    // for the write says why it could not within a few seconds.
+    static constexpr int kLockWaitMs = 5000;
     // For tests: the lock wait in milliseconds.
     static void setLockWait(int milliseconds);
     // The reason a write gives when lockTarget failed with err.
@@ -68,10 +75,11 @@ public:
     // name is checked and removed, with "list" once the folder's list is locked, before its
     // name is checked, with "create" before a listed name's file is made, with "xattr" before
     // an extended attribute is copied, with "drop" before a failed replacement's file is
-    // removed, with "dropped" once it is removed and its lock let go, and with "wait" when
-    // lockTarget finds the lock held, before it waits. A hook that returns an errno value
-    // makes the copy, create, xattr, fsync or rename step fail with it as the system call
-    // would; a hook may also throw.
+    // removed, with "dropped" once it is removed and its lock let go, with "lock" before a
+    // song's lock or a new temporary file's is first tried (a file system without locks makes
+    // the temporary file unlocked), and with "wait" when lockTarget finds the lock held, before
+    // it waits. A hook that returns an errno value makes the copy, create, xattr, fsync, rename
+    // or lock step fail with it as the system call would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
     // The hook for a writer's own steps (see cMP3ID3v2::Update).
     static int hookStep(const char* name);

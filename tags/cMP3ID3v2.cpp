@@ -173,8 +173,9 @@ void cMP3ID3v2::ReadV2Tag(BinaryFile& file, const ReadOptions& options) {
     // Only a store with every frame can be written: its tag's bytes are kept as a checksum, so
     // that a write finds a change made meanwhile by another write.
     if (options.keepAllBodies) {
-        readRegion_ = tagRegion(file);
-        readSum_ = file.sumOf(readRegion_);
+        const TagSum read = tagSumOf(file);
+        readRegion_ = read.region;
+        readSum_ = read.sum;
     }
     const std::int64_t position = FindTagHeader(file);
     if (position > 0) {

@@ -55,6 +55,24 @@ public:
     // file is another one by now or was changed since, even where this read saw the change.
     void expectFile(const FileIdentity& file) { readIdentity_ = file; }
     const std::string& MP3File() const { return mp3File_; }
+    // The checksum of a song's tag region (the tag at its start, with padding and footer) as a
+    // read takes it. With the file's identity it tells whether the tag seen then is still the
+    // one in the file, also after a change that left the identity as it was (a file system
+    // whose clock moves in steps: two seconds on FAT).
+    struct TagSum {
+        std::int64_t region = 0;
+        std::uint64_t sum = 0;
+        bool operator==(const TagSum&) const = default;
+    };
+    static TagSum tagSumOf(BinaryFile& file);
+    // The tag as read, or as Update last wrote it.
+    TagSum tagSum() const { return {readRegion_, readSum_}; }
+    // For a caller that read the tag before this read: Update writes only while the file's tag
+    // is still the one it saw, and raises kFileChanged otherwise.
+    void expectTag(const TagSum& tag) {
+        readRegion_ = tag.region;
+        readSum_ = tag.sum;
+    }
 
     // The same read on a file the caller has open already.
     void readFrom(BinaryFile& file, const std::string& path, const ReadOptions& options = {});

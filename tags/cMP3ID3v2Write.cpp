@@ -264,6 +264,11 @@ std::int64_t cMP3ID3v2::tagRegion(BinaryFile& file) {
     return std::min(region, file.length());
 }
 
+cMP3ID3v2::TagSum cMP3ID3v2::tagSumOf(BinaryFile& file) {
+    const std::int64_t region = tagRegion(file);
+    return {region, file.sumOf(region)};
+}
+
 void cMP3ID3v2::requireUnchanged(BinaryFile& file) const {
     // The song as it is now, under the lock: the same file under its name, with the identity
     // and the tag bytes it had when it was read.

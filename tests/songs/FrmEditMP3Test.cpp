@@ -7,6 +7,7 @@
 #include "../library/LibraryWindowFixture.h"
 #include "LibrarySql.h"
 #include "SongFiles.h"
+#include "SongHolder.h"
 #include "TagReadBack.h"
 #include "controls/host/ControlRegistry.h"
 #include "controls/host/LateBound.h"
@@ -20,9 +21,12 @@
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
 #include "songs/SongRowStore.h"
+#include "tags/ReplacementFile.h"
+#include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +41,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using sv::FrmBuffer;
@@ -47,6 +55,7 @@ using sv::FrmEditMP3;
 using sv::FrmGriglia;
 using sv::LateBound;
 using sv::test::SongFiles;
+using sv::test::SongHolder;
 
 namespace {
 
@@ -79,6 +88,44 @@ bool makeWithPython(const QString& file, const char* script) {
     return SongFiles::make(file, SongFiles::Kind::Untagged) &&
            svtest::runMutagen(QString::fromLatin1(script), {file}).trimmed() == "ok";
 }
+
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The titles of a song's two tags, as this program's readers read them.
+std::pair<std::string, std::string> tagTitles(const QString& file) {
+    sv::cMP3ID3v2 v2;
+    v2.setMP3File(QFile::encodeName(file).toStdString());
+    sv::cMP3ID3v1 v1;
+    v1.setMP3File(QFile::encodeName(file).toStdString());
+    return {v2.Title(), v1.Title()};
+}
+
+// The lock wait of the tag writes, short or long, the writes that found the song's lock held
+// and waited counted ("wait"), and the first try of a lock failing with lockError where given,
+// as flock would.
+struct LockSteps {
+    explicit LockSteps(int waitMs, int lockError = 0) {
+        sv::ReplacementFile::setLockWait(waitMs);
+        sv::ReplacementFile::setStepHook([this, lockError](const char* step) {
+            if (std::strcmp(step, "wait") == 0) ++waits;
+            if (std::strcmp(step, "rename") == 0) ++rebuilds;
+            return std::strcmp(step, "lock") == 0 ? lockError : 0;
+        });
+    }
+    ~LockSteps() {
+        sv::ReplacementFile::setStepHook({});
+        sv::ReplacementFile::setLockWait(sv::ReplacementFile::kLockWaitMs);
+    }
+    int waits = 0;
+    int rebuilds = 0;  // tag writes that rebuilt the song
+};
+
+// A title and an album too long for the tag of a song made by id3v2: the tag grows, and the
+// song is rebuilt.
+const QString kGrowing(1000, QLatin1Char('G'));
 
 class FrmEditMP3Test : public ::testing::Test {
 protected:
@@ -1041,6 +1088,284 @@ TEST_F(FrmEditMP3Test, TheTagIsNotWrittenIntoAFileReplacedOrChangedSinceTheWindo
         EXPECT_TRUE(f.readAll() == there) << "the file was written";
         f.close();
         EXPECT_EQ(stored(7, "Year").toString(), "1977");  // the row is saved all the same
+        delete edit;
+        settle();
+    }
+}
+
+// Another process holds the song's lock (another write of the song) when the window saves with
+// "Update MP3 TAG": the save waits for it once, and meanwhile the window takes events, disabled
+// and with the busy pointer; a second OK and a close asked meanwhile wait for the save's end.
+// Held to the end, the song file stays as it was and one message says that the row was saved
+// and the tag not; let go during the wait, both tags are written. A title that fits the tag
+// (written in place) and one that grows it (the file rebuilt, then the ID3v1 record written).
+TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTagsOrNeither) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    enum class During { Nothing, OkAgain, Close };
+    const struct {
+        const char* name;
+        QString title;
+        bool letGo;  // the other process ends during the wait
+        const char* button;
+        During during;
+    } cases[] = {
+        {"held to the end, OK clicked meanwhile", "Held", false, "CmdApply", During::OkAgain},
+        {"held to the end, a grown tag, the window closed meanwhile", kGrowing, false, "CmdApply", During::Close},
+        {"let go during the wait, saved with OK", "Let go", true, "CmdOK", During::Nothing},
+        {"let go during the wait, a grown tag", kGrowing, true, "CmdApply", During::Nothing},
+    };
+    const QString file = folder.app() + "/music/held.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
+        const QByteArray before = fileBytes(file);
+        const int shown = recorder.messages().size();
+        QPointer<FrmEditMP3> edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
+        if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
+        SongHolder holder(file);
+        ASSERT_TRUE(holder.held());
+        // Held to the end: a short wait. Let go: a wait that only the other process's end ends.
+        LockSteps steps(c.letGo ? 60000 : 300);
+        bool pumped = false, disabled = false, busyPointer = false;
+        QTimer::singleShot(50, edit, [&] {
+            pumped = true;
+            disabled = !edit->isEnabled();
+            busyPointer = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            if (c.during == During::OkAgain) edit->OKClick();
+            if (c.during == During::Close) edit->close();
+            if (c.letGo) holder.letGo();
+        });
+        click(edit, c.button);
+        EXPECT_TRUE(pumped) << "the window took no events while the save waited";
+        EXPECT_TRUE(disabled);
+        EXPECT_TRUE(busyPointer);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(steps.waits, 1);
+        EXPECT_EQ(stored(7, "Title").toString(), c.title);
+        const QStringList messages = recorder.messages().mid(shown);
+        const std::pair<std::string, std::string> written{c.title.toStdString(), c.title.left(30).toStdString()};
+        if (c.letGo) {
+            EXPECT_EQ(messages.join("\n").toStdString(), "");
+            EXPECT_EQ(tagTitles(file), written);
+            EXPECT_EQ(steps.rebuilds, c.title == kGrowing ? 1 : 0);
+        } else {
+            EXPECT_EQ(messages.join("\n").toStdString(),
+                      ("57Device I/O error: " + file +
+                       ": another write of it holds it and has not let go of it in 300 ms (the MP3 tag was not "
+                       "written; the song's row was saved)")
+                          .toStdString());
+            EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        }
+        if (c.during == During::OkAgain) {
+            // The window is as it was before the wait; once the other write has ended, its next
+            // Apply writes both tags, without a wait.
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->isVisible());
+            EXPECT_TRUE(edit->isEnabled());
+            holder.letGo();
+            click(edit, "CmdApply");
+            EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), messages.join("\n").toStdString());
+            EXPECT_EQ(tagTitles(file), written);
+            EXPECT_EQ(steps.waits, 1);
+        }
+        settle();
+        // OK and a close asked during the wait close the window; Apply keeps it.
+        const bool closes = std::strcmp(c.button, "CmdOK") == 0 || c.during == During::Close;
+        EXPECT_EQ(FrmEditMP3::existing() == nullptr, closes);
+        delete FrmEditMP3::existing();
+        settle();
+    }
+}
+
+// A file system that keeps no locks (flock fails with ENOLCK, EOPNOTSUPP or ENOSYS): the save
+// writes both tags as it did before there were locks, in place and grown, and still refuses a
+// song changed since its load. Any other failure of the lock is told with the system's reason,
+// and nothing of the file is written.
+TEST_F(FrmEditMP3Test, WhereTheFileSystemKeepsNoLocksTheSaveWritesBothTagsAndOtherLockFailuresSayWhy) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString file = folder.app() + "/music/unlocked.mp3";
+    const QString other = folder.app() + "/music/other.mp3";
+    const QString saved = " (the MP3 tag was not written; the song's row was saved)";
+    const struct {
+        const char* name;
+        int err;
+        QString title;
+        bool moved;  // another song moved over it after the load
+        QString told;
+    } cases[] = {
+        {"ENOLCK, in place", ENOLCK, "No locks", false, {}},
+        {"EOPNOTSUPP, a grown tag", EOPNOTSUPP, kGrowing, false, {}},
+        {"ENOSYS, in place", ENOSYS, "No flock", false, {}},
+        {"ENOLCK, another song moved over it", ENOLCK, "Moved", true,
+         "75Path/File access error: " + file + " changed after the song was loaded" + saved},
+        {"EIO", EIO, "Not locked", false,
+         "57Device I/O error: " + file + ": cannot lock it against another write (" + std::strerror(EIO) + ")" + saved},
+    };
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        if (c.moved) {
+            ASSERT_TRUE(SongFiles::make(other, SongFiles::Kind::Both));
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        }
+        const QByteArray before = fileBytes(file);
+        edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
+        if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
+        LockSteps steps(300, c.err);
+        click(edit, "CmdApply");
+        EXPECT_EQ(stored(7, "Title").toString(), c.title);
+        EXPECT_EQ(steps.waits, 0);
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), c.told.toStdString());
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(tagTitles(file), std::make_pair(c.title.toStdString(), c.title.left(30).toStdString()));
+            EXPECT_EQ(steps.rebuilds, c.title == kGrowing ? 1 : 0);
+        } else {
+            EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        }
+        delete edit;
+        settle();
+    }
+}
+
+// Another program changes the song's tag in place, to the same size, within one step of the
+// file system's clock (two seconds on FAT), so that the file's identity is the one the window
+// loaded: the tag's checksum from the load tells the change, and the Apply is refused with 75
+// as other changes are, the row saved. After the window's own write it remembers the file as
+// that write left it: a second Apply goes through and changes no byte.
+TEST_F(FrmEditMP3Test, ATagChangedInPlaceWithinOneStepOfTheFileSystemsClockIsNotWrittenOver) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    // A clock whose step is longer than any time here: no change moves the file's times.
+    struct CoarseClock {
+        CoarseClock() { sv::FileIdentity::setClockStep(std::int64_t(4) * 1000 * 1000 * 1000 * 1000 * 1000 * 1000); }
+        ~CoarseClock() { sv::FileIdentity::setClockStep(0); }
+    } coarse;
+    const QString file = folder.app() + "/music/kettle.mp3";
+    const std::string path = QFile::encodeName(file).toStdString();
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
+    FrmEditMP3* edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    const sv::FileIdentity loaded = sv::FileIdentity::atPath(path);
+    QByteArray there = fileBytes(file);
+    const qsizetype at = there.indexOf("Tit B");
+    ASSERT_GE(at, 0);
+    there.replace(at, 5, "Out B");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write("Out B"), 5);
+    }
+    ASSERT_EQ(sv::FileIdentity::atPath(path), loaded);
+    edit->setFieldText("TxtYear", "1977");
+    click(edit, "ChkSaveTAG");
+    click(edit, "CmdApply");
+    EXPECT_EQ(recorder.messages().join("\n").toStdString(),
+              ("75Path/File access error: " + file +
+               " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
+                  .toStdString());
+    EXPECT_TRUE(fileBytes(file) == there) << "the other program's change was written over";
+    EXPECT_EQ(stored(7, "Year").toString(), "1977");
+
+    // Loaded again, the window writes the tag; a second Apply finds the file as that left it.
+    delete edit;
+    settle();
+    const int shown = recorder.messages().size();
+    edit = openById(7);
+    ASSERT_NE(edit, nullptr);
+    edit->setFieldText("TxtTitle", "Own write");
+    click(edit, "ChkSaveTAG");
+    click(edit, "CmdApply");
+    EXPECT_EQ(tagTitles(file), std::make_pair(std::string("Own write"), std::string("Own write")));
+    const QByteArray written = fileBytes(file);
+    click(edit, "CmdApply");
+    EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
+    EXPECT_TRUE(fileBytes(file) == written);
+}
+
+// A tag write that fails for another reason: the one message says what the save wrote. The
+// ID3v2 tag failing (its rebuild cannot be flushed to disk) leaves the ID3v1 record as it was
+// too; the ID3v1 record failing after the ID3v2 tag was written (the song may grow no more) is
+// told as that.
+TEST_F(FrmEditMP3Test, ATagWriteThatFailsIsToldWithWhatTheSaveWrote) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString file = folder.app() + "/music/failing.mp3";
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    // The song may grow no more from the moment its tags are written (the row is saved by then).
+    struct NoGrowth {
+        explicit NoGrowth(const QString& song) : size(QFileInfo(song).size()) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &before);
+        }
+        ~NoGrowth() { ::setrlimit(RLIMIT_FSIZE, &before); }
+        void now() {
+            const rlimit limit{rlim_t(size), before.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        qint64 size;
+        rlimit before{};
+    };
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        QString title;
+        const char* failingStep;  // the step that fails; "lock" (which goes on) for the song's growth
+        std::pair<const char*, const char*> told;  // the message's start (after the path) and end
+        std::pair<bool, bool> written;  // the ID3v2 tag, the ID3v1 record
+    } cases[] = {
+        {"the ID3v2 rebuild is not flushed", SongFiles::Kind::Both, kGrowing, "fsync",
+         {"57Device I/O error: ", ": cannot flush the new file "},
+         {false, false}},
+        {"the ID3v1 record cannot be added", SongFiles::Kind::V23, "Grows", "lock",
+         {"57Device I/O error (File too large): ", ""},
+         {true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        const QByteArray before = fileBytes(file);
+        const int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        edit->setFieldText("TxtTitle", c.title);
+        if (c.title == kGrowing) edit->setFieldText("TxtAlbum", c.title);
+        click(edit, "ChkSaveTAG");
+        {
+            NoGrowth growth(file);
+            sv::ReplacementFile::setStepHook([&](const char* step) {
+                if (std::strcmp(step, c.failingStep) != 0) return 0;
+                if (std::strcmp(step, "lock") != 0) return EIO;
+                growth.now();
+                return 0;
+            });
+            click(edit, "CmdApply");
+            sv::ReplacementFile::setStepHook({});
+        }
+        EXPECT_EQ(stored(7, "Title").toString(), c.title);
+        const QStringList messages = recorder.messages().mid(shown);
+        ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        const QString end = c.written.first ? " (its ID3v2 tag was written, its ID3v1 tag was not; the song's row was saved)"
+                                            : " (the MP3 tag was not written; the song's row was saved)";
+        EXPECT_TRUE(messages[0].startsWith(c.told.first + file + c.told.second)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(end)) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("nothing was written")) << messages[0].toStdString();
+        const auto [v2, v1] = tagTitles(file);
+        EXPECT_EQ(v2 == c.title.toStdString(), c.written.first) << v2;
+        EXPECT_EQ(v1 == c.title.left(30).toStdString(), c.written.second) << v1;
+        if (!c.written.first) EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
         delete edit;
         settle();
     }

@@ -4,6 +4,7 @@
 // song.
 #include "tags/BinaryFile.h"
 #include "tags/ReplacementFile.h"
+#include "tags/SongLock.h"
 #include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -350,7 +352,7 @@ TEST(ID3v2ConcurrentWriteTest, AWriteOfASongAnotherWriteNeverLetsGoOfEndsWithAMe
     // through. Each kind of write of the song: ID3v2 in place or rebuilt, and the ID3v1 record.
     struct ShortWait {
         ShortWait() { ReplacementFile::setLockWait(200); }
-        ~ShortWait() { ReplacementFile::setLockWait(30000); }
+        ~ShortWait() { ReplacementFile::setLockWait(ReplacementFile::kLockWaitMs); }
     } shortWait;
     struct Case {
         const char* name;
@@ -398,6 +400,129 @@ TEST(ID3v2ConcurrentWriteTest, AWriteOfASongAnotherWriteNeverLetsGoOfEndsWithAMe
         ::close(holder);
         EXPECT_NO_THROW(c.write(path));
         EXPECT_FALSE(readFile(path) == before);
+        expectNoTemporaryFiles(dir.path());
+    }
+}
+
+void writeV2(const std::string& path, const std::string& title) {
+    cMP3ID3v2 t;
+    t.setMP3File(path);
+    t.setTitle(title);
+    t.Update();
+}
+void writeV1(const std::string& path) {
+    cMP3ID3v1 t;
+    t.setMP3File(path);
+    t.setTitle("New");
+    t.Update();
+}
+// The three writes of a song: an ID3v2 tag in place or rebuilt, and the ID3v1 record.
+const std::pair<const char*, std::function<void(const std::string&)>> kSongWrites[] = {
+    {"ID3v2 in place", [](const std::string& path) { writeV2(path, kInPlace.title); }},
+    {"ID3v2 rebuilt", [](const std::string& path) { writeV2(path, kGrown.title); }},
+    {"ID3v1", writeV1},
+};
+
+// Counts the writes that found the song's lock held and waited ("wait"), and makes the first
+// try of the lock fail with lockError, as flock would.
+struct LockSteps {
+    explicit LockSteps(int lockError = 0) {
+        ReplacementFile::setStepHook([this, lockError](const char* step) {
+            if (std::strcmp(step, "wait") == 0)
+                ++waits;
+            return std::strcmp(step, "lock") == 0 ? lockError : 0;
+        });
+    }
+    ~LockSteps() { ReplacementFile::setStepHook({}); }
+    int waits = 0;
+};
+
+TEST(ID3v2ConcurrentWriteTest, WhereTheFileSystemKeepsNoLocksEachWriteGoesOnAndAnyOtherLockFailureSaysWhy) {
+    // flock fails with ENOLCK, EOPNOTSUPP or ENOSYS where the file system keeps no locks: each
+    // write goes on as writes did before there were locks, and still refuses a song changed
+    // since its read. Any other failure of the lock ends the write with the system's reason.
+    const Bytes before = tag(3, frame("TIT2", latin1Text("Old title")), 200) + audio() +
+                         id3v1Record("Old", "", "", "", "", 1, 0);
+    for (const auto& [name, write] : kSongWrites)
+        for (const int err : {ENOLCK, EOPNOTSUPP, ENOSYS, EIO}) {
+            SCOPED_TRACE(std::string(name) + ", " + std::strerror(err));
+            TempDir dir;
+            const std::string path = dir.file("song.mp3");
+            writeFile(path, before);
+            LockSteps steps(err);
+            if (err == EIO) {
+                try {
+                    write(path);
+                    ADD_FAILURE() << "written without its lock";
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.number(), 57);
+                    EXPECT_NE(e.description().find(path + ": cannot lock it against another write (" +
+                                                   std::strerror(EIO) + ")"),
+                              std::string::npos)
+                        << e.description();
+                }
+                EXPECT_TRUE(readFile(path) == before);
+            } else {
+                EXPECT_NO_THROW(write(path));
+                EXPECT_FALSE(readFile(path) == before);
+            }
+            expectNoTemporaryFiles(dir.path());
+        }
+
+    // Without locks, a song changed between the read and the write is still refused.
+    TempDir dir;
+    const std::string path = dir.file("song.mp3");
+    LockSteps steps(ENOLCK);
+    for (const bool grown : {false, true}) {
+        writeFile(path, before);
+        cMP3ID3v2 v2;
+        v2.setMP3File(path);
+        v2.setTitle(grown ? kGrown.title : kInPlace.title);
+        cMP3ID3v1 v1;
+        v1.setMP3File(path);
+        v1.setTitle("New");
+        const Bytes changed = tag(3, frame("TIT2", latin1Text("Other one")), 200) + audio() +
+                              id3v1Record("Other", "", "", "", "", 1, 0);
+        writeFile(path, changed);
+        expectError(cMP3ID3v2::kFileChanged, path, [&] { v2.Update(); });
+        expectError(cMP3ID3v1::kFileChanged, path, [&] { v1.Update(); });
+        EXPECT_TRUE(readFile(path) == changed);
+    }
+}
+
+TEST(ID3v2ConcurrentWriteTest, ASongLockKeepsTheSongHeldThroughBothTagWritesAndARebuild) {
+    // A save holds the song from before its first tag write to after its last: its writers
+    // neither wait nor let another write in, also once a rebuild has put a new file in place
+    // (the lock of the new file is handed on). Another write, here the same file opened anew,
+    // cannot take the lock meanwhile; once the save lets go, it can.
+    for (const WriteKind& kind : {kInPlace, kGrown}) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        const std::string path = dir.file("song.mp3");
+        writeFile(path, tag(3, frame("TIT2", latin1Text("Old title")), 200) + audio() +
+                            id3v1Record("Old", "", "", "", "", 1, 0));
+        const auto othersLock = [&] {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const int taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+            ::close(fd);
+            return taken;
+        };
+        LockSteps steps;
+        {
+            SongLock lock(path);
+            ASSERT_EQ(lock.error(), 0);
+            EXPECT_EQ(othersLock(), EWOULDBLOCK);
+            EXPECT_NO_THROW(writeV2(path, kind.title));
+            EXPECT_EQ(othersLock(), EWOULDBLOCK) << "let go of at the rebuild";
+            EXPECT_NO_THROW(writeV1(path));
+            EXPECT_EQ(othersLock(), EWOULDBLOCK);
+            EXPECT_EQ(steps.waits, 0);
+        }
+        EXPECT_EQ(othersLock(), 0);
+        EXPECT_EQ(titleOf(path), kind.title);
+        cMP3ID3v1 v1;
+        v1.setMP3File(path);
+        EXPECT_EQ(v1.Title(), "New");
         expectNoTemporaryFiles(dir.path());
     }
 }
