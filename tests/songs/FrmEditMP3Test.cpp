@@ -837,12 +837,6 @@ bool makeListed(const QString& file, int encoding, const char* values) {
     return makeWithPython(file, script.constData());
 }
 
-// The whole file's bytes.
-QByteArray fileBytes(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Comment frames of several values with empty ones among them, as mutagen writes a list into a
 // version-2.4 tag (every value closed by its terminator), and frames whose text ends with a
 // closing terminator alone: the box shows every value on a line of its own, an empty one as an
