@@ -453,7 +453,7 @@ void FrmEditMP3::loadSong(std::int32_t id) {
     }
     loadedId_ = id;
     loadedFile_ = loaded.values.fileAtLoad;
-    loadedTag_ = loaded.values.tagAtLoad;
+    loadedTags_ = loaded.values.tagsAtLoad;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -478,7 +478,7 @@ SongValues FrmEditMP3::collect() const {
     SongValues v;
     v.file = fieldText(QStringLiteral("txtMp3File"));
     v.fileAtLoad = loadedFile_;
-    v.tagAtLoad = loadedTag_;
+    v.tagsAtLoad = loadedTags_;
     v.commentFramesKept = fieldText(QString::fromLatin1(kCommentBox)) == tagComment_;
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
@@ -565,7 +565,7 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     if (busy) setEnabled(true);
     // The window's own tag writes change the file: the next Apply writes into the file they left.
     loadedFile_ = saved.fileAfter;
-    loadedTag_ = saved.tagAfter;
+    loadedTags_ = saved.tagsAfter;
     if (saved.tagV2Written) tagComment_ = comment;
     // What the boxes show is now what the row holds: a later Apply leaves it alone until the
     // user changes it again, back to the first text included.

@@ -9,7 +9,7 @@
 // since (the same error 75 as the tag classes give).
 
 #include "tags/BinaryFile.h"
-#include "tags/cMP3ID3v2.h"
+#include "songs/SongRowStore.h"
 
 #include <QHash>
 #include <QPointer>
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -29,7 +28,6 @@ namespace sv {
 
 class ControlRegistry;
 class FormHost;
-struct SongValues;
 
 class FrmEditMP3 : public QWidget {
     Q_OBJECT
@@ -120,7 +118,7 @@ private:
     QTabWidget* SSTab1 = nullptr;
     std::int32_t loadedId_ = 0;
     FileIdentity loadedFile_;  // the song file as loaded (or as the window's last write left it)
-    std::optional<cMP3ID3v2::TagSum> loadedTag_;  // its ID3v2 tag region, the same way
+    TagsSeen loadedTags_;      // its tags, the same way
     // A save is under way: while it waits for another write of the song to let go of it, the
     // window lets events through with its controls disabled; a second save, a song loaded into
     // the window and its close wait until it has ended.

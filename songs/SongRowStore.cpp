@@ -81,6 +81,21 @@ QString tagProblem(const Error& e, const std::string& path, const SongRowStore::
     return QString::number(e.number()) + QString::fromStdString(text) + QLatin1Char(' ') + whatWasSaved(out);
 }
 
+// Whether the song's ID3v1 record is still the one the window saw, checked under the song's
+// lock before either tag is written, so that a record another program changed in place is not
+// met only once the ID3v2 tag is written; reported (error 75) when it is not.
+bool recordAsSeen(const std::string& path, SongRowStore::Saved& out) {
+    if (!out.tagsAfter.v1) return true;
+    try {
+        BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
+        if (cMP3ID3v1::recordOf(song) == out.tagsAfter.v1) return true;
+        throw Error(cMP3ID3v1::kFileChanged, "Path/File access error", errorSource("FrmEditMP3"));
+    } catch (const Error& e) {
+        out.problems << tagProblem(e, path, out);
+    }
+    return false;
+}
+
 QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
 
 }  // namespace
@@ -169,7 +184,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
                     try {
                         BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
                         out.values.fileAtLoad = song.identity();
-                        out.values.tagAtLoad = cMP3ID3v2::tagSumOf(song);
+                        out.values.tagsAtLoad = {cMP3ID3v2::tagSumOf(song), cMP3ID3v1::recordOf(song)};
                     } catch (const Error&) {
                     }
                 }
@@ -187,7 +202,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
 SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, bool writeTag) {
     Saved out;
     out.fileAfter = v.fileAtLoad;
-    out.tagAfter = v.tagAtLoad;
+    out.tagsAfter = v.tagsAtLoad;
     if (!openRow(id, out.problems)) {
         // A song that is gone (or was never loaded) is declined once, not field by field.
         if (out.problems.isEmpty()) out.problems << QString::fromLatin1(kMissing);
@@ -267,11 +282,12 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     }
     // The ID3v2 tag first, and the ID3v1 record only once it is written: a failed write leaves
     // both tags as they were, never one of them new.
-    if (!writeV2Tag(path, v, out)) return;
+    if (!recordAsSeen(path, out) || !writeV2Tag(path, v, out)) return;
     try {
         cMP3ID3v1 tag;
         tag.setMP3File(path);  // reads the record, so the track number survives
         tag.expectFile(out.fileAfter);
+        if (out.tagsAfter.v1) tag.expectRecord(*out.tagsAfter.v1);
         tag.setArtist(utf8(v.value(QStringLiteral("Artist"))));
         tag.setTitle(utf8(v.value(QStringLiteral("Title"))));
         tag.setAlbum(utf8(v.value(QStringLiteral("Album"))));
@@ -281,6 +297,7 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         tag.Update();
         out.tagWritten = true;
         out.fileAfter = tag.fileIdentity();
+        out.tagsAfter.v1 = tag.record();
     } catch (const Error& e) {
         out.problems << tagProblem(e, path, out);
     }
@@ -313,7 +330,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         cMP3ID3v2 tag;
         tag.setMP3File(path);
         tag.expectFile(out.fileAfter);
-        if (out.tagAfter) tag.expectTag(*out.tagAfter);
+        if (out.tagsAfter.v2) tag.expectTag(*out.tagsAfter.v2);
         if (!tag.HasID3v2Tag()) return true;  // a song without one gets the ID3v1 record only
         // Only a frame whose value differs is replaced; every other frame keeps its bytes. The
         // comment stands for all the song's comment frames: a comment the frames already stand
@@ -352,7 +369,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         tag.Update();
         out.tagV2Written = true;
         out.fileAfter = tag.fileIdentity();
-        out.tagAfter = tag.tagSum();
+        out.tagsAfter.v2 = tag.tagSum();
     } catch (const Error& e) {
         out.problems << tagProblem(e, path, out);
         return false;

@@ -11,6 +11,7 @@
 
 #include "core/database/Recordset.h"
 #include "tags/BinaryFile.h"
+#include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
 #include <QHash>
@@ -25,6 +26,15 @@
 #include <vector>
 
 namespace sv {
+
+// A song's two tags as a read saw them: the checksum of its ID3v2 tag region and the bytes
+// where its ID3v1 record stands. A tag changed in place since, even where the file's identity
+// stayed (a clock that moves in steps), is not written over. None: the writer's own read
+// decides.
+struct TagsSeen {
+    std::optional<cMP3ID3v2::TagSum> v2;
+    std::optional<cMP3ID3v1::Record> v1;
+};
 
 // The values of one song, by field name of table MP3 (names as the table spells them).
 struct SongValues {
@@ -42,10 +52,8 @@ struct SongValues {
     // The song file as it was when the row was loaded (none when it was not there): the tags
     // are written only into that file, never into one replaced or changed since.
     FileIdentity fileAtLoad;
-    // The checksum of the song's ID3v2 tag region then, as the tag writer takes it: a tag
-    // changed in place since, even where the file's identity stayed (a clock that moves in
-    // steps), is not written over. None: the writer's own read decides.
-    std::optional<cMP3ID3v2::TagSum> tagAtLoad;
+    // Its tags then, as the tag writers take them.
+    TagsSeen tagsAtLoad;
 
     QString value(const QString& field) const { return text.value(field); }
 };
@@ -83,7 +91,7 @@ public:
         QStringList problems;     // failures, one line each
         QStringList notes;        // things the user should know that are no failure
         FileIdentity fileAfter;   // the song file after the tags written (as loaded when none)
-        std::optional<cMP3ID3v2::TagSum> tagAfter;  // its ID3v2 tag region, the same way
+        TagsSeen tagsAfter;       // its tags, the same way
     };
     // Writes v into the row of id; with writeTag also the tags of the row's stored file: the
     // ID3v1 record, and the ID3v2 tag when the file has one (its other frames kept). Single-line
@@ -109,7 +117,7 @@ private:
     // no such row.
     bool openRow(std::int32_t id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
-    // Writes only into the file out.fileAfter (and out.tagAfter) describes, and leaves them
+    // Writes only into the file out.fileAfter (and out.tagsAfter) describes, and leaves them
     // describing the file after the write; false, with the failure reported, when it failed.
     static bool writeV2Tag(const std::string& path, const SongValues& v, Saved& out);
 

@@ -37,6 +37,7 @@ void putText(std::uint8_t* p, const std::string& value, std::size_t width) {
 void cMP3ID3v1::reset() {
     hasTag_ = false;
     readIdentity_ = {};
+    record_.reset();
     title_.clear();
     artist_.clear();
     album_.clear();
@@ -59,13 +60,20 @@ void cMP3ID3v1::readFrom(BinaryFile& file, const std::string& path) {
     ReadV1Tag(file);
 }
 
+std::optional<cMP3ID3v1::Record> cMP3ID3v1::recordOf(BinaryFile& file) {
+    Record rec;
+    if (file.length() <= kRecordSize ||
+        file.readAt(file.length() - kRecordSize, rec.data(), rec.size()) != rec.size())
+        return std::nullopt;
+    return rec;
+}
+
 void cMP3ID3v1::ReadV1Tag(BinaryFile& file) {
     readIdentity_ = file.identity();
-    if (file.length() <= kRecordSize)
+    record_ = recordOf(file);
+    if (!record_)
         return;
-    std::uint8_t rec[kRecordSize];
-    if (file.readAt(file.length() - kRecordSize, rec, sizeof rec) != sizeof rec)
-        return;
+    const std::uint8_t* rec = record_->data();
     if (std::memcmp(rec, "TAG", 3) != 0)
         return;
     hasTag_ = true;
@@ -93,15 +101,15 @@ void cMP3ID3v1::WriteV1Tag() {
     // still the file read, under its name, as it was read.
     if (const int err = ReplacementFile::lockTarget(file.descriptor()))
         throw BinaryFile::failure(err, mp3File_, source(), ReplacementFile::lockFailure(err));
-    const FileIdentity now = file.currentIdentity();
-    if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now)
-        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
-                                      " changed after its tag was read; nothing was written", source());
-
     std::uint8_t rec[kRecordSize] = {'T', 'A', 'G'};
     std::uint8_t old[kRecordSize] = {};
     if (file.readAt(length - kRecordSize, old, kRecordSize) != kRecordSize)
         throw BinaryFile::failure(EIO, mp3File_, source());
+    const FileIdentity now = file.currentIdentity();
+    if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now ||
+        (record_ && std::memcmp(old, record_->data(), kRecordSize) != 0))
+        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
+                                      " changed after its tag was read; nothing was written", source());
     const bool inPlace = std::memcmp(old, "TAG", 3) == 0;
 
     putText(rec + 3, title_, 30);
@@ -129,6 +137,8 @@ void cMP3ID3v1::WriteV1Tag() {
         throw;
     }
     readIdentity_ = file.currentIdentity();
+    record_.emplace();
+    std::memcpy(record_->data(), rec, kRecordSize);
 }
 
 const std::string& cMP3ID3v1::GenreName(std::uint8_t genre) { return GenreTable::name(genre); }

@@ -5,7 +5,9 @@
 
 #include "tags/BinaryFile.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sv {
@@ -29,6 +31,17 @@ public:
     // Update writes only into the file as the caller saw it, and raises kFileChanged when the
     // file is another one by now or was changed since, even where this read saw the change.
     void expectFile(const FileIdentity& file) { readIdentity_ = file; }
+    // The file's last 128 bytes, where a record stands (the audio's end where none does), as a
+    // read saw them, or as Update last wrote them. With the file's identity they tell whether
+    // the record seen then is still the file's, also after a change in place that left the
+    // identity as it was (a file system whose clock moves in steps: two seconds on FAT). None
+    // for a file too short to hold a record.
+    using Record = std::array<std::uint8_t, kRecordSize>;
+    static std::optional<Record> recordOf(BinaryFile& file);
+    const std::optional<Record>& record() const { return record_; }
+    // For a caller that read the record before this read: Update writes only while the file's
+    // last 128 bytes are still the ones it saw, and raises kFileChanged otherwise.
+    void expectRecord(const Record& record) { record_ = record; }
 
     // The same read on a file the caller has open already.
     void readFrom(BinaryFile& file, const std::string& path);
@@ -67,6 +80,7 @@ private:
     std::string mp3File_;
     bool hasTag_ = false;
     FileIdentity readIdentity_;  // the file the record was read from (or last written to)
+    std::optional<Record> record_;  // its last 128 bytes then
     std::string title_, artist_, album_, year_, comment_;
     std::uint8_t genre_ = 0;
     std::uint8_t track_ = 0;

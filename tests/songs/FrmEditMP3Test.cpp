@@ -1232,9 +1232,10 @@ TEST_F(FrmEditMP3Test, WhereTheFileSystemKeepsNoLocksTheSaveWritesBothTagsAndOth
     }
 }
 
-// Another program changes the song's tag in place, to the same size, within one step of the
-// file system's clock (two seconds on FAT), so that the file's identity is the one the window
-// loaded: the tag's checksum from the load tells the change, and the Apply is refused with 75
+// Another program changes one of the song's tags in place (the ID3v2 tag, or the ID3v1 record
+// with or without one), to the same size, within one step of the file system's clock (two
+// seconds on FAT), so that the file's identity is the one the window loaded: the tags as the
+// load saw them tell the change, and the Apply is refused with 75
 // as other changes are, the row saved. After the window's own write it remembers the file as
 // that write left it: a second Apply goes through and changes no byte.
 TEST_F(FrmEditMP3Test, ATagChangedInPlaceWithinOneStepOfTheFileSystemsClockIsNotWrittenOver) {
@@ -1245,48 +1246,66 @@ TEST_F(FrmEditMP3Test, ATagChangedInPlaceWithinOneStepOfTheFileSystemsClockIsNot
         CoarseClock() { sv::FileIdentity::setClockStep(std::int64_t(4) * 1000 * 1000 * 1000 * 1000 * 1000 * 1000); }
         ~CoarseClock() { sv::FileIdentity::setClockStep(0); }
     } coarse;
+    const struct {
+        const char* name;
+        SongFiles::Kind kind;
+        bool record;  // the other program changes the ID3v1 record's title (else the ID3v2 tag's)
+        std::pair<std::string, std::string> ownTitles;  // the titles after the window's own write
+    } cases[] = {
+        {"the ID3v2 tag", SongFiles::Kind::Both, false, {"Own write", "Own write"}},
+        {"the ID3v1 record beside an ID3v2 tag", SongFiles::Kind::Both, true, {"Own write", "Own write"}},
+        {"the ID3v1 record of a song without an ID3v2 tag", SongFiles::Kind::V1, true, {"", "Own write"}},
+    };
     const QString file = folder.app() + "/music/kettle.mp3";
     const std::string path = QFile::encodeName(file).toStdString();
     exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
-    ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
-    FrmEditMP3* edit = openById(7);
-    ASSERT_NE(edit, nullptr);
-    const sv::FileIdentity loaded = sv::FileIdentity::atPath(path);
-    QByteArray there = fileBytes(file);
-    const qsizetype at = there.indexOf("Tit B");
-    ASSERT_GE(at, 0);
-    there.replace(at, 5, "Out B");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(at));
-        ASSERT_EQ(f.write("Out B"), 5);
-    }
-    ASSERT_EQ(sv::FileIdentity::atPath(path), loaded);
-    edit->setFieldText("TxtYear", "1977");
-    click(edit, "ChkSaveTAG");
-    click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages().join("\n").toStdString(),
-              ("75Path/File access error: " + file +
-               " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
-                  .toStdString());
-    EXPECT_TRUE(fileBytes(file) == there) << "the other program's change was written over";
-    EXPECT_EQ(stored(7, "Year").toString(), "1977");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        ASSERT_TRUE(SongFiles::make(file, c.kind));
+        int shown = recorder.messages().size();
+        FrmEditMP3* edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        const sv::FileIdentity loaded = sv::FileIdentity::atPath(path);
+        QByteArray there = fileBytes(file);
+        // The title field of the record, or the ID3v2 tag's title text.
+        const qsizetype at = c.record ? there.size() - 128 + 3 : there.indexOf("Tit B");
+        ASSERT_GE(at, 0);
+        there.replace(at, 3, "Out");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(at));
+            ASSERT_EQ(f.write("Out"), 3);
+        }
+        ASSERT_EQ(sv::FileIdentity::atPath(path), loaded);
+        edit->setFieldText("TxtYear", "1977");
+        click(edit, "ChkSaveTAG");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(),
+                  ("75Path/File access error: " + file +
+                   " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
+                      .toStdString());
+        EXPECT_TRUE(fileBytes(file) == there) << "the other program's change was written over";
+        EXPECT_EQ(stored(7, "Year").toString(), "1977");
 
-    // Loaded again, the window writes the tag; a second Apply finds the file as that left it.
-    delete edit;
-    settle();
-    const int shown = recorder.messages().size();
-    edit = openById(7);
-    ASSERT_NE(edit, nullptr);
-    edit->setFieldText("TxtTitle", "Own write");
-    click(edit, "ChkSaveTAG");
-    click(edit, "CmdApply");
-    EXPECT_EQ(tagTitles(file), std::make_pair(std::string("Own write"), std::string("Own write")));
-    const QByteArray written = fileBytes(file);
-    click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
-    EXPECT_TRUE(fileBytes(file) == written);
+        // Loaded again, the window writes the tags; a second Apply finds the file as that left it.
+        delete edit;
+        settle();
+        shown = recorder.messages().size();
+        edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        edit->setFieldText("TxtTitle", "Own write");
+        click(edit, "ChkSaveTAG");
+        click(edit, "CmdApply");
+        EXPECT_EQ(tagTitles(file), c.ownTitles);
+        const QByteArray written = fileBytes(file);
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
+        EXPECT_TRUE(fileBytes(file) == written);
+        delete edit;
+        settle();
+    }
 }
 
 // A tag write that fails for another reason: the one message says what the save wrote. The
@@ -1359,7 +1378,9 @@ TEST_F(FrmEditMP3Test, ATagWriteThatFailsIsToldWithWhatTheSaveWrote) {
         const auto [v2, v1] = tagTitles(file);
         EXPECT_EQ(v2 == c.title.toStdString(), c.written.first) << v2;
         EXPECT_EQ(v1 == c.title.left(30).toStdString(), c.written.second) << v1;
-        if (!c.written.first) EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        if (!c.written.first) {
+            EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        }
         delete edit;
         settle();
     }

@@ -207,12 +207,16 @@ TEST_F(FrmMassLyricsImportTest, OnlySongsWithoutLyricsIsDecidedFromEachRowWhenIt
         EXPECT_EQ(asked.contains(artist), c.fetched);
         const std::optional<QVariant> now = row(first + i);
         ASSERT_EQ(now.has_value(), c.after.has_value());
-        if (c.after) EXPECT_EQ(now->toString().toStdString(), c.after->toStdString());
+        if (c.after) {
+            EXPECT_EQ(now->toString().toStdString(), c.after->toStdString());
+        }
         const int line = lineOf(w, first + i);
         ASSERT_GE(line, 0);
         EXPECT_EQ(w.grid()->item(line, 4)->toolTip().toStdString(), c.line.toStdString());
         // The list shows the lyrics the song has now.
-        if (c.after) EXPECT_EQ(cell(w, line, 4).toStdString(), c.after->toStdString());
+        if (c.after) {
+            EXPECT_EQ(cell(w, line, 4).toStdString(), c.after->toStdString());
+        }
     }
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
