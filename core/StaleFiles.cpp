@@ -24,14 +24,23 @@ void hookAt(const char* step) {
         stepHook()(step);
 }
 
-std::function<int()>& newLockHook() {
+std::function<int()>& lockHook() {
     static std::function<int()> hook;
     return hook;
 }
 }  // namespace
 
 void setStepHook(std::function<void(const char*)> hook) { stepHook() = std::move(hook); }
-void setNewFileLockHook(std::function<int()> hook) { newLockHook() = std::move(hook); }
+void setLockHook(std::function<int()> hook) { lockHook() = std::move(hook); }
+
+int tryLock(int fd) {
+    if (lockHook())
+        if (const int err = lockHook()())
+            return err;
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+bool noLocks(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS; }
 
 State hold(int dirFd, const std::string& name, int& fd) {
     fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -42,7 +51,7 @@ State hold(int dirFd, const std::string& name, int& fd) {
     // Held only while the name still leads to the file locked: another writer may have removed
     // it meanwhile and a live one taken the name, and removing that one's name would make it
     // put someone else's half-written file in place when it renames the name.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd) == 0) {
         hookAt("stale");
         if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             result = errno == ENOENT ? State::Gone : State::Live;
@@ -119,13 +128,8 @@ LockedFile LockedFile::create(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return {};
-    int err = newLockHook() ? newLockHook()() : 0;
-    if (err == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        err = errno;
-    // A file system that keeps no locks: the file is the writer's all the same, unlocked (a
-    // sweep there cannot tell it from a killed writer's and leaves it).
-    const bool noLocks = err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS;
-    if ((err == 0 || noLocks) && sameFile(fd, path))
+    const int err = tryLock(fd);
+    if ((err == 0 || noLocks(err)) && sameFile(fd, path))
         return LockedFile(fd, path);
     ::close(fd);
     errno = EEXIST;

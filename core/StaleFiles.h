@@ -28,10 +28,17 @@ State hold(int dirFd, const std::string& name, int& fd);
 // is looked at again, and with "dropped" in LockedFile::drop() once the lock is let go (an
 // empty function for none).
 void setStepHook(std::function<void(const char* step)> hook);
-// For tests: asked before a new temporary file's lock is taken; an errno value it returns makes
-// the lock fail with it as flock would (an empty function for none). Where the file system
-// keeps no locks (ENOLCK, EOPNOTSUPP, ENOSYS) a new file is made unlocked.
-void setNewFileLockHook(std::function<int()> hook);
+// One try at the exclusive lock of the open file fd, as every lock of a writer's files is
+// taken: 0, or flock's errno.
+int tryLock(int fd);
+// Whether a lock's failure err says that the file system keeps no locks (a network or
+// user-space file system without a lock service). A writer there goes on unlocked: its new
+// temporary file is its own all the same, a sweep cannot tell a killed writer's file from a
+// live one's and leaves it, and its checks still refuse a file changed meanwhile.
+bool noLocks(int err);
+// For tests: asked before each tryLock; an errno value it returns makes the try fail with it as
+// flock would (an empty function for none).
+void setLockHook(std::function<int()> hook);
 
 // Whether the name path leads to the open file fd (a link is not followed).
 bool sameFile(int fd, const std::string& path);

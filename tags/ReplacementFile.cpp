@@ -75,8 +75,12 @@ bool isList(int fd) {
 // then taken for a user's (a write beside a live one there waits for the first name).
 int makeList(const std::string& folder, const std::string& list) {
     const auto ready = [](int fd) {
-        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-               ::write(fd, kListHeader, kHeaderSize) == static_cast<ssize_t>(kHeaderSize);
+        const int err = stale::tryLock(fd);
+        if (err != 0 && !stale::noLocks(err)) {
+            errno = err;
+            return false;
+        }
+        return ::write(fd, kListHeader, kHeaderSize) == static_cast<ssize_t>(kHeaderSize);
     };
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -131,8 +135,7 @@ ListState lockList(const std::string& base, bool make, int& fd) {
             ::close(fd);
             fd = -1;
             return ListState::NotOurs;
-        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
+        } else if (const int err = stale::tryLock(fd); err != 0 && !stale::noLocks(err)) {
             ::close(fd);
             fd = -1;
             if (err != EWOULDBLOCK && err != EINTR) {
@@ -266,10 +269,10 @@ void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
     // and the lock of a new temporary file is a "lock" step as the song's is.
     if (hook) {
         stale::setStepHook([](const char* step) { (void)hookAt(step); });
-        stale::setNewFileLockHook([] { return hookAt("lock"); });
+        stale::setLockHook([] { return hookAt("lock"); });
     } else {
         stale::setStepHook({});
-        stale::setNewFileLockHook({});
+        stale::setLockHook({});
     }
     stepHook() = std::move(hook);
 }
@@ -428,18 +431,6 @@ int ReplacementFile::hookStep(const char* name) { return hookAt(name); }
 
 namespace {
 std::atomic<int> lockWaitMs{ReplacementFile::kLockWaitMs};
-
-// Where flock says that the file system keeps no locks (a network or user-space file system
-// without a lock service): the write goes on as writes did before there were locks, still
-// refused by its checks when the song has changed since it was read.
-bool noLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS; }
-
-// One try at the lock: 0, or flock's errno (a "lock" hook's instead, for tests).
-int tryLock(int fd) {
-    if (const int err = hookAt("lock"))
-        return err;
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-}
 }  // namespace
 
 int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaiting) {
@@ -448,8 +439,10 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
     if (SongLock::holds(fd))
         return 0;
     const bool mayWait = !SongLock::anyHeld();
-    int err = tryLock(fd);
-    if (err == 0 || noLocksHere(err))
+    // Where the file system keeps no locks the write goes on as writes did before there were
+    // locks, still refused by its checks when the song has changed since it was read.
+    int err = stale::tryLock(fd);
+    if (err == 0 || stale::noLocks(err))
         return 0;
     if (err != EWOULDBLOCK || !mayWait)
         return err;
@@ -466,7 +459,7 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return noLocksHere(errno) ? 0 : errno;
+            return stale::noLocks(errno) ? 0 : errno;
     }
     return EWOULDBLOCK;
 }

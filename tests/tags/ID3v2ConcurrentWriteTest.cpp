@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -488,6 +490,34 @@ TEST(ID3v2ConcurrentWriteTest, WhereTheFileSystemKeepsNoLocksEachWriteGoesOnAndA
         expectError(cMP3ID3v1::kFileChanged, path, [&] { v1.Update(); });
         EXPECT_TRUE(readFile(path) == changed);
     }
+}
+
+TEST(ID3v2ConcurrentWriteTest, WhereTheFileSystemKeepsNoLocksAKilledRebuildsFileStaysAndTheNextRebuildGoesOn) {
+    // A rebuild killed part way leaves its temporary file under the folder's first name. Where
+    // the file system keeps no locks nothing tells that file from a live write's: it stays, and
+    // the next rebuild beside it takes a name of the folder's list, which it uses unlocked too,
+    // and puts its song in place; the list goes once it names no file.
+    const Bytes before = tag(3, frame("TIT2", latin1Text("Old title")), 200) + audio() +
+                         id3v1Record("Old", "", "", "", "", 1, 0);
+    TempDir dir;
+    const std::string path = dir.file("song.mp3");
+    writeFile(path, before);
+    ASSERT_EQ(killedAtCopy(path, [](cMP3ID3v2& t) { t.setTitle(kGrown.title); }), 1000 + SIGKILL);
+    const std::string leftover = dir.file(ReplacementFile::firstName());
+    ASSERT_TRUE(std::filesystem::exists(leftover));
+    LockSteps steps(ENOLCK);
+    for (const std::string& title : {kGrown.title, std::string(9000, 'H')}) {
+        SCOPED_TRACE(title.size());
+        EXPECT_NO_THROW(writeV2(path, title));
+        cMP3ID3v2 now;
+        now.setMP3File(path);
+        EXPECT_EQ(now.Title(), title);
+    }
+    EXPECT_TRUE(std::filesystem::exists(leftover)) << "a file no lock tells from a live write's was removed";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{ReplacementFile::firstName(), "song.mp3"}));
 }
 
 TEST(ID3v2ConcurrentWriteTest, ASongLockKeepsTheSongHeldThroughBothTagWritesAndARebuild) {
