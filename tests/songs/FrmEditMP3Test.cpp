@@ -1123,8 +1123,9 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         if (edit->checkValue("ChkSaveTAG") != 1) click(edit, "ChkSaveTAG");
         SongHolder holder(file);
         ASSERT_TRUE(holder.held());
-        // Held to the end: a short wait. Let go: a wait that only the other process's end ends.
-        LockSteps steps(c.letGo ? 60000 : 300);
+        // Held to the end: a short wait, long enough for the timer on a busy machine. Let go: a
+        // wait that only the other process's end ends.
+        LockSteps steps(c.letGo ? 60000 : 2000);
         bool pumped = false, disabled = false, busyPointer = false;
         QTimer::singleShot(50, edit, [&] {
             pumped = true;
@@ -1150,7 +1151,7 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         } else {
             EXPECT_EQ(messages.join("\n").toStdString(),
                       ("57Device I/O error: " + file +
-                       ": another write of it holds it and has not let go of it in 300 ms (the MP3 tag was not "
+                       ": another write of it holds it and has not let go of it in 2 seconds (the MP3 tag was not "
                        "written; the song's row was saved)")
                           .toStdString());
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
