@@ -11,8 +11,6 @@ namespace sv {
 
 namespace {
 
-constexpr qsizetype kMaxText = qsizetype(1) << 24;
-
 bool readWhole(const QString& path, QByteArray& data) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;

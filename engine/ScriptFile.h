@@ -11,6 +11,9 @@ namespace sv {
 
 class ScriptFile {
 public:
+    // The longest text a query line or address is let grow to.
+    static constexpr qsizetype kMaxText = qsizetype(1) << 24;
+
     static constexpr int kMaxHeaderItems = 4900;
 
     // The file's lines in slots 0..5000 (slot n holds line n + 1; slots past the end are
@@ -46,7 +49,7 @@ public:
     // nothing (letter case respected; texts cut at `maxText`) and writes the result back into
     // the slot.
     static QueryLine scanQuery(std::vector<QByteArray>& lines, int scriptLen,
-                               const QByteArray& searchText, qsizetype maxText = qsizetype(1) << 24);
+                               const QByteArray& searchText, qsizetype maxText = kMaxText);
     // The address trimmed of spaces with every remaining space replaced.
     static QByteArray finishQueryUrl(const QByteArray& url, const QByteArray& spaceReplacement);
 };

@@ -274,7 +274,7 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
     const auto read = [listed = listedLibrary_](std::int32_t id) {
         libraryDatabase().requireLibrary(listed);
         const auto& connection = libraryDatabase().connSongs;
-        if (!connection) throw Error(db::kErrConnectionInvalid, "The library is not open.");
+        if (!connection) throw db::dbError(db::kErrConnectionInvalid, "FrmMassLyricsImport");
         return MassLyricsImport::lyricsNow(*connection, id);
     };
     const auto store = [listed = listedLibrary_](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
