@@ -888,8 +888,8 @@ bool trapNameChanges() {
 // no library with another's hot journal beside it, killed before each removal or rename of a
 // file (of the command, of the database engine) in turn: the name holds the old library whole
 // (with what its journal or log held; the file that is no library as it was, nothing played
-// into it) or the new one whole, never one with the other's journal or log. The next New or Save-as there then leaves the new library
-// alone in the folder.
+// into it) or the new one whole, never one with the other's journal or log. The next New or
+// Save-as there then leaves the new library alone in the folder.
 TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheNewOneWhole) {
     const QString folder = dir->path() + "/libraries";
     ASSERT_TRUE(QDir().mkpath(folder));
