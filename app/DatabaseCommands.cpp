@@ -48,6 +48,32 @@ std::string copyOf(const std::string& name) {
     return {};
 }
 
+// Puts the finished library of New or Save-as at target with the mode of a new library: a new
+// name gets that of any new file; a file replaced keeps what it allowed others, and its owner
+// may read and write the library whatever the replaced file allowed its owner (a library
+// kept at 000 or 444 could not be opened, or not written once it is). The temporary file
+// itself is private to its maker.
+bool placeLibrary(const std::string& finished, const std::string& target) {
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? ((old.st_mode & 0077) | 0600) : newFileMode();
+    return ::chmod(finished.c_str(), mode) == 0 && db::putLibraryInPlace(finished, target);
+}
+
+// Shows kCompanionNameMessage and returns true when named, or the file a link there leads to
+// (New's copy and the engine's open both follow it), has a name the engine gives a library's
+// journal or log: a library there would be taken for the journal or log of the library named
+// without the ending, and played into that library or deleted at its next open.
+bool refusedAsCompanion(const QString& named) {
+    const QFileInfo info(named);
+    for (const QString& name : {named, info.isSymLink() ? info.symLinkTarget() : QString(), info.canonicalFilePath()}) {
+        if (!name.isEmpty() && db::isCompanionName(QFile::encodeName(name).toStdString())) {
+            services().message(QString::fromLatin1(DatabaseCommands::kCompanionNameMessage).arg(named));
+            return true;
+        }
+    }
+    return false;
+}
+
 // The temporary file of a copy in the making, locked for as long as the copy lives, so that
 // the next copy into the folder knows it from what a killed one left. Dropped with its
 // journal unless it was put in its target's place.
@@ -64,7 +90,7 @@ public:
     const std::string& path() const { return file_.path(); }
     // Puts the copy in target's place; its lock goes only once it has that name.
     bool placeAt(const QString& target) {
-        if (!db::putLibraryInPlace(file_.path(), QFile::encodeName(target).toStdString())) return false;
+        if (!placeLibrary(file_.path(), QFile::encodeName(target).toStdString())) return false;
         file_.release();
         return true;
     }
@@ -148,9 +174,6 @@ void DatabaseCommands::copyLibrary(const QString& source, const QString& target)
     if (const int rc = db::toRollbackJournal(to.get()); rc != SQLITE_OK)
         throw copyError(QString::fromUtf8(sqlite3_errstr(rc)));
     to.reset();
-    // The temporary file is private to its maker; the copy is an ordinary new file.
-    if (::chmod(temp.path().c_str(), newFileMode()) != 0)
-        throw copyError(QStringLiteral("cannot set the mode of ") + target);
     if (!temp.placeAt(target))
         throw copyError(QStringLiteral("cannot replace ") + target + QStringLiteral(": ") +
                         QString::fromLocal8Bit(std::strerror(errno)));
@@ -173,6 +196,7 @@ bool DatabaseCommands::newDatabase() {
     if (isCancel(chosen)) return false;
     const QString typed = chosen;
     chosen = withLibrarySuffix(chosen, false);
+    if (refusedAsCompanion(chosen)) return false;
     Globale& g = globale();
     if (sameFile(chosen, g.databasePath)) {
         services().message(QString::fromLatin1(kNewOverOpenMessage));
@@ -184,7 +208,7 @@ bool DatabaseCommands::newDatabase() {
         if (!QFileInfo(empty).isFile())
             throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
         removeStaleCopies(QFileInfo(chosen).absolutePath());
-        copyFile(empty, chosen, kCopyChunkSize, services(), db::putLibraryInPlace);
+        copyFile(empty, chosen, kCopyChunkSize, services(), placeLibrary);
     });
 }
 
@@ -192,6 +216,7 @@ bool DatabaseCommands::openDatabase() {
     QString chosen = services().openFileName(dialogRequest(kOpenTitle));
     if (isCancel(chosen)) return false;
     chosen = withLibrarySuffix(chosen, true);
+    if (refusedAsCompanion(chosen)) return false;
     // A file that is no library is refused before anything changes: the library that is
     // open stays open, with its header and its setting.
     return switchTo(chosen, [&] {
@@ -205,6 +230,7 @@ bool DatabaseCommands::saveDatabaseAs() {
     if (isCancel(chosen)) return false;
     const QString typed = chosen;
     chosen = withLibrarySuffix(chosen, false);
+    if (refusedAsCompanion(chosen)) return false;
     Globale& g = globale();
     // Saving the library onto itself: it is already there, nothing to copy.
     if (sameFile(chosen, g.databasePath)) return false;

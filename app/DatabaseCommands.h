@@ -23,6 +23,11 @@ public:
     // Shown when New is pointed at the library that is open.
     static constexpr const char* kNewOverOpenMessage =
         "This database is open now: choose another file name for the new database.";
+    // Shown, with the name for %1, when any of the three is pointed at a name the database
+    // engine gives a library's journal or log.
+    static constexpr const char* kCompanionNameMessage =
+        "%1 ends in -journal, -wal or -shm, as the journal or log of a database is named.\r\n"
+        "A library cannot have such a name: choose another file name.";
 
     // Each returns true when the library path changed.
     bool newDatabase();
@@ -42,7 +47,9 @@ public:
     static bool sameFile(const QString& a, const QString& b);
     // Writes a consistent copy of the library at source to target through the database
     // engine, into a temporary file that then takes target's place (db::putLibraryInPlace,
-    // which New uses for its copy of the template too). Throws sv::Error;
+    // which New uses for its copy of the template too) with the mode of a new library: that
+    // of a new file, or for a file replaced its permissions for others and read and write for
+    // its owner, so that a library nobody may open is never made. Throws sv::Error;
     // a copy that fails removes its temporary file and its journal.
     static void copyLibrary(const QString& source, const QString& target);
     // Removes from folder the temporary files (and their journals) of copies that were killed

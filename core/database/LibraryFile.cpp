@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,28 @@ bool anyCompanion(const std::string& target) {
     for (const char* ending : kCompanionEndings)
         if (exists(target + ending)) return true;
     return false;
+}
+
+// Whether the file's first bytes say that it is no database: every database file begins with
+// the engine's header. An empty file, or one that cannot be read, is left to the engine.
+bool isNoDatabase(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // sixteen bytes with its final zero
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    char head[sizeof kHeader] = {};
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    return got > 0 && std::memcmp(head, kHeader, sizeof head) != 0;
 }
 
 // The library at a name, open in the engine and held with an exclusive lock; the lock goes
@@ -61,7 +84,9 @@ Error engineRefusal(const std::string& target, sqlite3* db, int rc) {
 // a damaged one, which the user chose to replace (its companions, whatever they hold, are only
 // removed).
 HeldLibrary foldIntoMainFile(const std::string& target) {
-    if (!exists(target)) return {};
+    // The engine plays a journal beside a file into it before it reads the file's first page;
+    // a journal beside a file that is no library is another's, and would overwrite the file.
+    if (!exists(target) || isNoDatabase(target)) return {};
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK) {
@@ -90,6 +115,14 @@ HeldLibrary foldIntoMainFile(const std::string& target) {
 }
 
 }  // namespace
+
+bool isCompanionName(const std::string& path) {
+    for (const char* ending : kCompanionEndings) {
+        const std::size_t n = std::strlen(ending);
+        if (path.size() >= n && path.compare(path.size() - n, n, ending) == 0) return true;
+    }
+    return false;
+}
 
 int toRollbackJournal(sqlite3* db) {
     sqlite3_stmt* st = nullptr;

@@ -14,13 +14,20 @@ namespace sv::db {
 // The endings of a library file's companions.
 inline constexpr const char* kCompanionEndings[] = {"-journal", "-wal", "-shm"};
 
+// Whether path ends in a companion's ending: the engine takes a file of that name for the
+// companion of the library named without the ending, whether that library is there now or
+// comes later, and plays it into that library or deletes it at its next open. No library may
+// have such a name.
+bool isCompanionName(const std::string& path);
+
 // Puts the file finished (a whole library in itself, without companions) at target, in place
 // of whatever is there. A kill at any moment leaves at target either the library that was
 // there, whole with what its journal or log held, or the new one whole; no companion of the
-// old file ever meets the new one. Returns false with errno set when the final rename fails
-// (target stays as it was, its library whole). Raises Error 75 when the library at target is
-// in use by another program, or when its journal or log cannot be folded into its main file
-// (nothing replaced).
+// old file ever meets the new one. A file there whose first bytes are not a database's is no
+// library: a journal or log beside it is only removed, never played into it. Returns false
+// with errno set when the final rename fails (target stays as it was, its library whole).
+// Raises Error 75 when the library at target is in use by another program, or when its
+// journal or log cannot be folded into its main file (nothing replaced).
 bool putLibraryInPlace(const std::string& finished, const std::string& target);
 
 // Switches the open database db to the rollback-journal mode, which copies every committed row

@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstddef>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -561,7 +562,8 @@ private:
 
 // Open, New and Save-as through the real dialog, a name typed without ".mdb" in the program's
 // database folder, where the dialog starts: Open takes an existing file named so as it is (an
-// existing "NAME.mdb" when there is no "NAME"); New and Save-as give the name ".mdb".
+// existing "NAME.mdb" when there is no "NAME"); New and Save-as give the name ".mdb". A name
+// typed with an ending of its own is taken as typed, so a journal's or log's is refused.
 TEST_F(DatabaseCommandsTest, WhatTheUserTypesIntoTheFileDialogReachesTheCommandAsTheReadmeSays) {
     using Command = bool (DatabaseCommands::*)();
     const QString folder = app + "/database";
@@ -581,6 +583,10 @@ TEST_F(DatabaseCommandsTest, WhatTheUserTypesIntoTheFileDialogReachesTheCommandA
         {"nowhere", &DatabaseCommands::openDatabase, {}, "File not found"},
         {"fresh", &DatabaseCommands::newDatabase, folder + "/fresh.mdb", nullptr},
         {"copied", &DatabaseCommands::saveDatabaseAs, folder + "/copied.mdb", nullptr},
+        // A name with the ending of a library's journal or log gets no ".mdb" from the dialog,
+        // and is refused as it stands.
+        {"other.mdb-journal", &DatabaseCommands::newDatabase, {}, "A library cannot have such a name"},
+        {"kept.mdb-wal", &DatabaseCommands::saveDatabaseAs, {}, "A library cannot have such a name"},
     };
     RealFileDialogs dialogs;
     sv::ScopedServices real(dialogs);
@@ -706,6 +712,7 @@ bool hotJournal(const QString& file) {
     return head == QByteArray::fromHex("d9d505f920a163d7");
 }
 
+constexpr const char* kNotALibrary = "notes that are no library";
 constexpr int kOldSongs = 5;   // songs titled "old library", committed in its main file
 constexpr int kLogSongs = 7;   // songs titled "old log", committed in its log only
 
@@ -759,15 +766,17 @@ void libraryWithLeftover(const QString& file, Leftover leftover) {
         ASSERT_TRUE(hotJournal(other));
         ASSERT_TRUE(QFile::rename(other + "-journal", file + "-journal"));
         QFile::remove(other);
-        svtest::writeFile(file, "notes that are no library");
+        svtest::writeFile(file, kNotALibrary);
         ASSERT_TRUE(hotJournal(file));
         break;
     }
     }
 }
 
-// Whether the name holds the old library whole: its songs, with those its log held.
+// Whether the name holds the old library whole: its songs, with those its log held; a file
+// that is no library, its bytes as they were (read before the engine could touch them).
 bool oldLibraryWhole(const QString& file, Leftover leftover) {
+    if (leftover == Leftover::JunkWithJournal) return svtest::readFile(file) == kNotALibrary;
     return integrity(file) == "ok" && titled(file, "old library") == kOldSongs &&
            (leftover != Leftover::LogWithRows || titled(file, "old log") == kLogSongs);
 }
@@ -817,12 +826,18 @@ TEST_F(DatabaseCommandsTest, NewAndSaveAsGiveAWholeLibraryWhateverTheReplacedOne
 // For a child process only.
 int g_nameChanges = 0;
 int g_killAtNameChange = 0;
+// Run before each name change is made, with the call's number and registers (in the signal
+// handler: only what a handler may do).
+#if defined(__x86_64__)
+void (*g_beforeNameChange)(long call, const greg_t* regs) = nullptr;
+#endif
 constexpr std::uint32_t kPassMark = 0x5eca11edu;  // a call the handler makes itself carries it
 
 void onNameChange(int, siginfo_t* info, void* context) {
 #if defined(__x86_64__)
     greg_t* regs = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
     if (++g_nameChanges == g_killAtNameChange) ::syscall(SYS_kill, ::getpid(), SIGKILL);
+    if (g_beforeNameChange) g_beforeNameChange(info->si_syscall, regs);
     const int saved = errno;
     const long rc = ::syscall(info->si_syscall, regs[REG_RDI], regs[REG_RSI], regs[REG_RDX], regs[REG_R10],
                               regs[REG_R8], long(kPassMark));
@@ -834,10 +849,17 @@ void onNameChange(int, siginfo_t* info, void* context) {
 #endif
 }
 
+bool trapNameChanges();
+
 bool killAtNameChange(int n) {
-#if defined(__x86_64__)
     g_nameChanges = 0;
     g_killAtNameChange = n;
+    return trapNameChanges();
+}
+
+// Sends every removal and rename of a name through onNameChange.
+bool trapNameChanges() {
+#if defined(__x86_64__)
     struct sigaction action {};
     action.sa_sigaction = onNameChange;
     action.sa_flags = SA_SIGINFO;
@@ -858,16 +880,16 @@ bool killAtNameChange(int n) {
     };
     return installFilter(filter);
 #else
-    (void)n;
     return false;
 #endif
 }
 
-// New and Save-as over a library with a hot journal or a log with rows, killed before each
-// removal or rename of a file (of the command, of the database engine) in turn: the name holds
-// the old library whole (with what its journal or log held) or the new one whole, never one
-// with the other's journal or log. The next New or Save-as there then leaves the new library
-// alone in the folder.
+// New and Save-as over a library with a hot journal or a log with rows, or over a file that is
+// no library with another's hot journal beside it, killed before each removal or rename of a
+// file (of the command, of the database engine) in turn: the name holds the old library whole
+// (with what its journal or log held; the file that is no library as it was, nothing played
+// into it) or the new one whole, never one with the other's journal or log. The next New or
+// Save-as there then leaves the new library alone in the folder.
 TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheNewOneWhole) {
     const QString folder = dir->path() + "/libraries";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -881,7 +903,7 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheN
         const auto newLibraryWhole = [&] {
             return integrity(target) == "ok" && songCount(target) == (isNew ? 0 : sourceSongs);
         };
-        for (const Leftover leftover : {Leftover::HotJournal, Leftover::LogWithRows}) {
+        for (const Leftover leftover : {Leftover::HotJournal, Leftover::LogWithRows, Leftover::JunkWithJournal}) {
             for (int step = 1;; ++step) {
                 SCOPED_TRACE(std::string(c.name) + ", " + nameOf(leftover) + ", killed at name change " +
                              std::to_string(step));
@@ -989,6 +1011,210 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
         EXPECT_EQ(titled(target, "other program"), 1);
     }
     EXPECT_EQ(reloads, 0);
+}
+
+// ---- Names and modes New, Open and Save-as give a library ----
+
+// A name the database engine gives a library's journal, log or log index is refused by New,
+// Open and Save-as before anything is written: whether the library of the name without the
+// ending is the one open (whose log is there), closed beside it, or not there at all, and when
+// a link leads to such a name. The open library, its log, the library beside and the folder
+// stay as they were. A name typed with such an ending but no suffix gets ".mdb" and is a
+// library's name like any other.
+TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
+    const QString folder = app + "/database";
+    svtest::copyLibrary("database/example.mdb", folder, "closed.mdb");
+    const int closedSongs = songCount(folder + "/closed.mdb");
+    // A library someone made under such a name with another program.
+    svtest::copyLibrary("database/example.mdb", folder, "made.mdb-journal");
+    ASSERT_TRUE(QFile::link(folder + "/closed.mdb-wal", folder + "/to-log.mdb"));
+    ASSERT_TRUE(QFile::link(folder + "/made.mdb-journal", folder + "/to-made.mdb"));
+    sv::libraryDatabase().open();
+    auto rs = sv::libraryDatabase().rsSongs;
+    rs->open("Select * from MP3 where [ID] = 1");
+    ASSERT_FALSE(rs->eof());
+    rs->setValue("Title", "Written to the log");
+    rs->update();
+    rs->close();
+    ASSERT_TRUE(QFileInfo::exists(example + "-wal"));
+
+    const struct {
+        Command command;
+        const char* name;
+    } cases[] = {
+        {&DatabaseCommands::newDatabase, "example.mdb-wal"},      {&DatabaseCommands::newDatabase, "example.mdb-shm"},
+        {&DatabaseCommands::newDatabase, "example.mdb-journal"},  {&DatabaseCommands::newDatabase, "closed.mdb-journal"},
+        {&DatabaseCommands::newDatabase, "absent.mdb-wal"},       {&DatabaseCommands::newDatabase, "to-log.mdb"},
+        {&DatabaseCommands::saveDatabaseAs, "example.mdb-wal"},   {&DatabaseCommands::saveDatabaseAs, "example.mdb-journal"},
+        {&DatabaseCommands::saveDatabaseAs, "closed.mdb-journal"}, {&DatabaseCommands::saveDatabaseAs, "closed.mdb-shm"},
+        {&DatabaseCommands::saveDatabaseAs, "to-log.mdb"},        {&DatabaseCommands::saveDatabaseAs, "made.mdb-journal"},
+        {&DatabaseCommands::openDatabase, "made.mdb-journal"},    {&DatabaseCommands::openDatabase, "to-made.mdb"},
+        {&DatabaseCommands::openDatabase, "example.mdb-wal"},
+    };
+    const auto snapshot = [&] {
+        QStringList files;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            files << f.fileName() + (f.isSymLink() ? " -> " + f.symLinkTarget() : " " + QString::number(f.size()));
+        return files.join('\n').toStdString();
+    };
+    const QByteArray made = svtest::readFile(folder + "/made.mdb-journal");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = snapshot();
+        recorder.calls.clear();
+        recorder.fileReplies.push_back(folder + "/" + c.name);
+        EXPECT_FALSE((commands.*c.command)());
+        EXPECT_EQ(recorder.messages().join('\n').toStdString(),
+                  QString::fromLatin1(DatabaseCommands::kCompanionNameMessage).arg(folder + "/" + c.name).toStdString());
+        EXPECT_EQ(sv::globale().databasePath.toStdString(), example.toStdString());
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(svtest::readFile(folder + "/made.mdb-journal") == made) << "the library named as a journal changed";
+    EXPECT_EQ(songCount(folder + "/closed.mdb"), closedSongs);
+    // The open library goes on with what its log holds.
+    rs->open("Select * from MP3 where [ID] = 1");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->text("Title"), "Written to the log");
+    rs->close();
+
+    recorder.calls.clear();
+    recorder.fileReplies.push_back(folder + "/notes-journal");
+    EXPECT_TRUE(commands.newDatabase());
+    EXPECT_EQ(sv::globale().databasePath, folder + "/notes-journal.mdb");
+    EXPECT_EQ(songCount(folder + "/notes-journal.mdb"), 0);
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// New and Save-as, onto a new name or over a file of any mode: the library they leave can be
+// read and written by its owner, whatever the replaced file allowed; who else may read or write
+// it stays as the replaced file said, and a new name gets the mode of any new file.
+TEST_F(DatabaseCommandsTest, NewAndSaveAsGiveALibraryItsOwnerCanReadAndWrite) {
+    const struct {
+        const char* replaced;  // the mode of the file replaced, in octal; empty for none
+        const char* library;
+    } modes[] = {{"", "644"}, {"0", "600"}, {"444", "644"}, {"400", "600"}, {"640", "640"}, {"606", "606"}};
+    const QString target = dir->path() + "/moded.mdb";
+    const mode_t umask = ::umask(022);
+    for (const CommandCase& c : kReplacingCommands) {
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(c.name) + ", replaced mode " + m.replaced);
+            QFile::remove(target);
+            if (*m.replaced) {
+                svtest::copyLibrary("database/example.mdb", dir->path(), "moded.mdb");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(std::stoul(m.replaced, nullptr, 8))), 0);
+            }
+            sv::globale().databasePath = example;
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(target);
+            EXPECT_TRUE((commands.*c.command)());
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_EQ(QString::number(st.st_mode & 07777, 8).toStdString(), m.library);
+            EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+            // Opened as the library window opens it, and written (binding where the test does
+            // not run as root).
+            EXPECT_NO_THROW(sv::libraryDatabase().open());
+            EXPECT_TRUE(sv::libraryDatabase().isOpen());
+            EXPECT_TRUE(execSql(target, "INSERT INTO MP3 (ID, Title) VALUES (6000, 'written')"));
+            sv::libraryDatabase().release();
+        }
+    }
+    ::umask(umask);
+}
+
+// ---- Another program writing the library New or Save-as replaces ----
+
+// The rename that puts a new library at g_renameTarget: before it is made, the other program
+// is told to write (one byte down g_goFd) and its answer waited for (one byte from g_toldFd).
+const char* g_renameTarget = nullptr;
+int g_goFd = -1;
+int g_toldFd = -1;
+
+#if defined(__x86_64__)
+void letTheOtherProgramWrite(long call, const greg_t* regs) {
+    const char* newName = call == __NR_rename ? reinterpret_cast<const char*>(regs[REG_RSI])
+                          : call == __NR_renameat || call == __NR_renameat2 ? reinterpret_cast<const char*>(regs[REG_R10])
+                                                                           : nullptr;
+    if (!newName || std::strcmp(newName, g_renameTarget) != 0) return;
+    char byte = 'g';
+    if (::write(g_goFd, &byte, 1) == 1) (void)::read(g_toldFd, &byte, 1);
+}
+#endif
+
+// Another program has the library open (in rollback-journal mode, no transaction) when New or
+// Save-as replaces it, and commits a song at the last moment before the new library takes the
+// name, once at once and, if that is refused, again waiting for the lock. Whatever it is told
+// of its write holds: a song committed is in the library at the name, or it is told that it
+// could not write; a write it is told was made is never lost with the file replaced.
+TEST_F(DatabaseCommandsTest, AWriteOfAnotherProgramIntoTheReplacedLibraryIsKeptOrRefused) {
+    const QString target = dir->path() + "/shared.mdb";
+    const QByteArray targetName = QFile::encodeName(target);
+    const int sourceSongs = songCount(example);
+    for (const CommandCase& c : kReplacingCommands) {
+        SCOPED_TRACE(c.name);
+        const bool isNew = c.command == &DatabaseCommands::newDatabase;
+        QFile::remove(target);
+        svtest::copyLibrary("database/example.mdb", dir->path(), "shared.mdb");
+        ASSERT_TRUE(execSql(target, "PRAGMA journal_mode=DELETE"));
+        int go[2], told[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(told), 0);
+        // The other program: 0 when each write was refused, 1 when one was committed, 4 when it
+        // was never asked to write.
+        const pid_t other = ::fork();
+        if (other == 0) {
+            ::close(go[1]);
+            ::close(told[0]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(targetName.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(3);
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 1) ::_exit(4);
+            const char* write = "BEGIN IMMEDIATE; INSERT INTO MP3 (ID, Title) VALUES (5000, 'other program'); COMMIT";
+            bool committed = sqlite3_exec(db, write, nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            byte = committed ? 'c' : 'r';
+            if (::write(told[1], &byte, 1) != 1) ::_exit(5);
+            if (!committed) {
+                sqlite3_busy_timeout(db, 60000);
+                committed = sqlite3_exec(db, write, nullptr, nullptr, nullptr) == SQLITE_OK;
+            }
+            sqlite3_close_v2(db);
+            ::_exit(committed ? 1 : 0);
+        }
+        ::close(go[0]);
+        ::close(told[1]);
+        sv::globale().databasePath = example;
+        recorder.calls.clear();
+        recorder.fileReplies.push_back(target);
+        const int status = sv::test::inChild([&] {
+#if defined(__x86_64__)
+            g_renameTarget = targetName.constData();
+            g_goFd = go[1];
+            g_toldFd = told[0];
+            g_beforeNameChange = letTheOtherProgramWrite;
+            if (!trapNameChanges()) return 2;
+            return (commands.*c.command)() ? 0 : 1;
+#else
+            return 2;
+#endif
+        });
+        ::close(go[1]);
+        ::close(told[0]);
+        int otherStatus = 0;
+        ::waitpid(other, &otherStatus, 0);
+        if (status == 2) GTEST_SKIP() << "*** SKIPPED: name changes could not be intercepted here ***";
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(WIFEXITED(otherStatus)) << otherStatus;
+        ASSERT_NE(WEXITSTATUS(otherStatus), 4) << "the other program was never asked to write";
+        const bool committed = WEXITSTATUS(otherStatus) == 1;
+        if (committed)
+            EXPECT_EQ(titled(target, "other program"), 1) << "the other program's committed song is lost";
+        else
+            EXPECT_EQ(WEXITSTATUS(otherStatus), 0);
+        EXPECT_EQ(integrity(target), "ok");
+        EXPECT_EQ(songCount(target), (isNew ? 0 : sourceSongs) + (committed ? 1 : 0));
+    }
 }
 
 }  // namespace
