@@ -265,7 +265,7 @@ bool clearFirst(const std::string& base) {
 }  // namespace
 
 void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
-    // The steps of the temporary files themselves ("stale", "dropped") are steps of the write,
+    // The steps of the temporary files themselves ("stale", "unlocked") are steps of the write,
     // and the lock of a new temporary file is a "lock" step as the song's is.
     if (hook) {
         stale::setStepHook([](const char* step) { (void)hookAt(step); });

@@ -75,10 +75,10 @@ public:
     // name is checked and removed, with "list" once the folder's list is locked, before its
     // name is checked, with "create" before a listed name's file is made, with "xattr" before
     // an extended attribute is copied, with "drop" before a failed replacement's file is
-    // removed, with "dropped" once it is removed and its lock let go, with "lock" before a
-    // song's lock or a new temporary file's is first tried (a file system without locks makes
-    // the temporary file unlocked), and with "wait" when lockTarget finds the lock held, before
-    // it waits. A hook that returns an errno value makes the copy, create, xattr, fsync, rename
+    // removed, with "unlocked" the moment a temporary file's lock is let go (once it is
+    // removed, or renamed into place), with "lock" before a song's lock or a new temporary
+    // file's is first tried (a file system without locks makes the temporary file unlocked),
+    // and with "wait" when lockTarget finds the lock held, before it waits. A hook that returns an errno value makes the copy, create, xattr, fsync, rename
     // or lock step fail with it as the system call would; a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
     // The hook for a writer's own steps (see cMP3ID3v2::Update).
