@@ -189,14 +189,17 @@ void LockedFile::drop(std::initializer_list<const char*> companions) {
         ::unlink(path_.c_str());
     }
     release();
-    hookAt("dropped");
     errno = err;
 }
 
 void LockedFile::release() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
     fd_ = -1;
+    // The lock is gone with the descriptor: from here on another writer may take the file for
+    // a killed one's, remove it and make its own under the name.
+    hookAt("unlocked");
 }
 
 int sweep(const std::string& folder, const std::function<std::string(const std::string&)>& ownerOf) {

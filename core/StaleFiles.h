@@ -25,8 +25,8 @@ enum class State {
 State hold(int dirFd, const std::string& name, int& fd);
 
 // For tests: called with "stale" in hold() once a stale file's lock is taken, before its name
-// is looked at again, and with "dropped" in LockedFile::drop() once the lock is let go (an
-// empty function for none).
+// is looked at again, and with "unlocked" the moment a LockedFile lets go of its lock (its
+// descriptor closed, by drop() or release()) (an empty function for none).
 void setStepHook(std::function<void(const char* step)> hook);
 // One try at the exclusive lock of the open file fd, as every lock of a writer's files is
 // taken: 0, or flock's errno.

@@ -49,8 +49,11 @@ const std::string& firstSuffix() {
     return suffix;
 }
 constexpr const char* kListSuffix = "more";
-// A list begins with this line, written before the list has its name: a ".sv-more" without
-// it is a user's file, which is neither read, written nor removed.
+// A list begins with this line, written before the list has its name where the file system
+// makes unnamed files. Where it does not, the list has its name from its making, and a kill
+// before its header is whole leaves an empty file, or one that holds the start of the header
+// (see kindOf); any other ".sv-more" is a user's file, which is neither read, written nor
+// removed.
 constexpr char kListHeader[] = "Sonavelle: temporary files of tag writes in this folder\n";
 constexpr std::size_t kHeaderSize = sizeof kListHeader - 1;
 // A name takes a fixed-size record, so that a name is taken off the list by one small write
@@ -59,47 +62,103 @@ constexpr std::size_t kRecord = stale::kRandomLength + 1;  // the name and a lin
 constexpr char kDropped = '-';
 constexpr int kListWaits = 200;  // times 10 ms: how long a write waits for the list's lock
 
-// Whether the open file fd is a list of this program's.
-bool isList(int fd) {
+enum class ListKind {
+    List,      // a list of this program's: its header is whole
+    Leftover,  // what a kill left of a list in the making: empty, or the start of the header
+    Other,     // a file of another program or user
+};
+
+// What the open file fd under the list's name is. A leftover is this program's only while no
+// live write holds its lock: the write that makes a list locks it before its header.
+ListKind kindOf(int fd) {
     struct stat st {};
     char head[kHeaderSize];
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-           ::pread(fd, head, kHeaderSize, 0) == static_cast<ssize_t>(kHeaderSize) &&
-           std::memcmp(head, kListHeader, kHeaderSize) == 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return ListKind::Other;
+    const ssize_t n = ::pread(fd, head, kHeaderSize, 0);
+    if (n < 0 || std::memcmp(head, kListHeader, static_cast<std::size_t>(n)) != 0)
+        return ListKind::Other;
+    if (n == static_cast<ssize_t>(kHeaderSize))
+        return ListKind::List;
+    return st.st_size == n ? ListKind::Leftover : ListKind::Other;
+}
+
+// Whether the open file fd is a list of this program's, or what a kill left of one.
+bool isList(int fd) { return kindOf(fd) != ListKind::Other; }
+
+// Writes the header into the locked list fd, over what a kill left of it (the same bytes):
+// whether it is a whole list now. A file that is no list by now is left as it is.
+bool wholeList(int fd) {
+    switch (kindOf(fd)) {
+    case ListKind::List:
+        return true;
+    case ListKind::Leftover:
+        if (const ssize_t n = ::pwrite(fd, kListHeader, kHeaderSize, 0); n != static_cast<ssize_t>(kHeaderSize)) {
+            if (n >= 0)
+                errno = ENOSPC;
+            return false;
+        }
+        return true;
+    case ListKind::Other:
+        break;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 // Makes the list of base in folder, lock and header in place before it has its name, so that
 // no kill leaves a ".sv-more" that is not recognisably a list; -1 with errno (EEXIST when the
 // name is taken meanwhile). A file system without unnamed files gets the list made under its
-// name and its header written at once: a kill between the two leaves an empty file, which is
-// then taken for a user's (a write beside a live one there waits for the first name).
+// name, then locked, then its header: a kill before the header is whole leaves a leftover
+// that the next write completes (or removes, as a list that names nothing).
 int makeList(const std::string& folder, const std::string& list) {
-    const auto ready = [](int fd) {
+    // 0 when fd is locked, or the file system keeps no locks; else flock's errno.
+    const auto lockOf = [](int fd) {
         const int err = stale::tryLock(fd);
-        if (err != 0 && !stale::noLocks(err)) {
-            errno = err;
-            return false;
-        }
-        return ::write(fd, kListHeader, kHeaderSize) == static_cast<ssize_t>(kHeaderSize);
+        return err == 0 || stale::noLocks(err) ? 0 : err;
     };
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // 0 once the header is written, else the errno of the write.
+    const auto header = [](int fd) {
+        (void)hookAt("header");
+        const ssize_t n = ::write(fd, kListHeader, kHeaderSize);
+        return n == static_cast<ssize_t>(kHeaderSize) ? 0 : n < 0 ? errno : ENOSPC;
+    };
+    int err = hookAt("tmpfile");
+    int fd = err ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && err == 0)
+        err = errno;
     if (fd >= 0) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (ready(fd) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, list.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if ((err = lockOf(fd)) == 0 && (err = header(fd)) == 0 &&
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, list.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return fd;
-        const int err = errno;
+        if (err == 0)
+            err = errno;
         ::close(fd);
         if (err != ENOENT || ::faccessat(AT_FDCWD, "/proc/self/fd", F_OK, 0) == 0) {
             errno = err;
             return -1;
         }
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    } else if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) {
+        errno = err;
         return -1;
     }
     fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 && !ready(fd)) {
-        const int err = errno;
-        ::unlink(list.c_str());
+    if (fd < 0)
+        return -1;
+    const int lockErr = stale::tryLock(fd);
+    if (lockErr != 0 && !stale::noLocks(lockErr)) {
+        // Another write took the new file for a killed one's leftover in the moment before
+        // its lock, and makes it a list now: it is that write's to use or remove.
+        ::close(fd);
+        errno = lockErr == EWOULDBLOCK || lockErr == EINTR ? EEXIST : lockErr;
+        return -1;
+    }
+    if ((err = header(fd)) != 0) {
+        // Removed while this write's lock holds it; unlocked, it is a leftover that the next
+        // write completes or removes.
+        if (lockErr == 0 && stale::sameFile(fd, list))
+            ::unlink(list.c_str());
         ::close(fd);
         errno = err;
         return -1;
@@ -147,8 +206,15 @@ ListState lockList(const std::string& base, bool make, int& fd) {
         }
         if (stepHook())
             stepHook()("list");
-        if (stale::sameFile(fd, list))
-            return ListState::Locked;
+        if (stale::sameFile(fd, list)) {
+            if (wholeList(fd))
+                return ListState::Locked;
+            const int err = errno;
+            ::close(fd);
+            fd = -1;
+            errno = err;
+            return err == EEXIST ? ListState::NotOurs : ListState::Failed;
+        }
         ::close(fd);
         fd = -1;
     }
@@ -265,7 +331,7 @@ bool clearFirst(const std::string& base) {
 }  // namespace
 
 void ReplacementFile::setStepHook(std::function<int(const char*)> hook) {
-    // The steps of the temporary files themselves ("stale", "dropped") are steps of the write,
+    // The steps of the temporary files themselves ("stale", "unlocked") are steps of the write,
     // and the lock of a new temporary file is a "lock" step as the song's is.
     if (hook) {
         stale::setStepHook([](const char* step) { (void)hookAt(step); });

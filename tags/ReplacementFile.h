@@ -43,8 +43,11 @@ public:
     // ".sv-more" before the file is made and taken off once the file is gone; only the files
     // such a list names are looked at, and only a list that begins with this program's own
     // header line is read, written or removed: a user's ".sv-backup", ".sv-more" or
-    // ".sv-next" stays. The list goes when it names no live file, so writes that end leave
-    // nothing behind.
+    // ".sv-next" stays. A ".sv-more" that is empty or holds only the start of that line, and
+    // whose lock no live write holds, is what a kill left while the list was made (where the
+    // file system makes no unnamed files): its header is completed and it is used, or removed,
+    // as a list. The list goes when it names no live file, so writes that end leave nothing
+    // behind.
     static void removeStale(const std::string& path);
 
     // The first temporary name a replacement takes in a folder (".sv-" and this).
@@ -75,11 +78,14 @@ public:
     // name is checked and removed, with "list" once the folder's list is locked, before its
     // name is checked, with "create" before a listed name's file is made, with "xattr" before
     // an extended attribute is copied, with "drop" before a failed replacement's file is
-    // removed, with "dropped" once it is removed and its lock let go, with "lock" before a
-    // song's lock or a new temporary file's is first tried (a file system without locks makes
-    // the temporary file unlocked), and with "wait" when lockTarget finds the lock held, before
-    // it waits. A hook that returns an errno value makes the copy, create, xattr, fsync, rename
-    // or lock step fail with it as the system call would; a hook may also throw.
+    // removed, with "unlocked" the moment a temporary file's lock is let go (once it is
+    // removed, or renamed into place), with "tmpfile" before the folder's list is made as an
+    // unnamed file, with "header" once a new list is locked, before its header is written,
+    // with "lock" before a song's lock or a new temporary file's is first tried (a file system
+    // without locks makes the temporary file unlocked), and with "wait" when lockTarget finds
+    // the lock held, before it waits. A hook that returns an errno value makes the copy,
+    // create, tmpfile, xattr, fsync, rename or lock step fail with it as the system call would;
+    // a hook may also throw.
     static void setStepHook(std::function<int(const char* step)> hook);
     // The hook for a writer's own steps (see cMP3ID3v2::Update).
     static int hookStep(const char* name);

@@ -173,11 +173,12 @@ TEST(ID3v2ConcurrentWriteTest, AFailedWriteRemovesOnlyItsOwnTemporaryFileWhateve
     // A rebuild fails at its rename. At each step of it a neighbour in the same folder starts
     // a rebuild and stops before its flush; once the failed write is over, a third starts and
     // stops before its rename, and the two go on. A failed write that removed its file's name
-    // only once its lock was gone would remove the neighbour's file: a neighbour started in
-    // that moment ("dropped") takes the unlocked file for a killed write's, removes it and
-    // makes its own under the name, which the failed write then removes; the third takes the
-    // free name, and the neighbour renames the third's song over its own and reports success.
-    for (const char* failingStep : {"copy", "fsync", "rename", "drop", "dropped"}) {
+    // only once its lock was gone would remove the neighbour's file: a neighbour started the
+    // moment the lock goes ("unlocked") takes the unlocked file for a killed write's, removes
+    // it and makes its own under the name, which the failed write then removes; the third
+    // takes the free name, and the neighbour renames the third's song over its own and
+    // reports success.
+    for (const char* failingStep : {"copy", "fsync", "rename", "drop", "unlocked"}) {
         SCOPED_TRACE(failingStep);
         TempDir dir;
         const std::string songs[3] = {dir.file("failing.mp3"), dir.file("two.mp3"), dir.file("three.mp3")};
@@ -198,11 +199,14 @@ TEST(ID3v2ConcurrentWriteTest, AFailedWriteRemovesOnlyItsOwnTemporaryFileWhateve
         Interleaving writes;
         writes.failAt("failing", "rename", EIO);
         writes.stopAt("two", "fsync");
+        bool started = false;
         writes.atStep("failing", failingStep, [&] {
+            started = true;
             writes.start("two", rebuild(songs[1], two));
             EXPECT_TRUE(writes.waitFor("two", {"fsync"}));
         });
         EXPECT_EQ(writes.run("failing", rebuild(songs[0], std::string(3000, 'f'))), 57);
+        EXPECT_TRUE(started) << "the failed write never came to the step";
         writes.stopAt("three", "rename");
         writes.start("three", rebuild(songs[2], three));
         EXPECT_TRUE(writes.waitFor("three", {"rename"}));

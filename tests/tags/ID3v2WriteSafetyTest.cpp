@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -476,6 +477,114 @@ TEST_F(ID3v2WriterTest, AWriteThatIsBlockedSaysWhatBlockedIt) {
                         "check of a folder the user may not write did not run ***";
     EXPECT_EQ(status, 0) << "1: written, 2: another error or a message without the temporary file";
     EXPECT_TRUE(readFile(path) == before);
+}
+
+// Where the file system makes no unnamed files (a network or user-space one), the list
+// ".sv-more" has its name from its making, before its lock and header: this makes the
+// writer's unnamed file fail as such a file system does, and kills the process at killAt.
+void withoutUnnamedFiles(const char* killAt = "") {
+    ReplacementFile::setStepHook([killAt](const char* step) {
+        if (std::strcmp(step, killAt) == 0)
+            ::raise(SIGKILL);
+        return std::strcmp(step, "tmpfile") == 0 ? EOPNOTSUPP : 0;
+    });
+}
+
+TEST_F(ID3v2WriterTest, AListLeftEmptyOrCutByAKillBlocksNoLaterWrite) {
+    // A rebuild beside a live one (which holds the first name) makes the list, where no
+    // unnamed file can be made, under its name; killed at each step from there, it leaves an
+    // empty list, a list naming nothing, a name without its file, or a listed file. The next
+    // rebuild beside the live one goes on, and leaves only the live one's file.
+    const std::string list = dir.file(".sv-more");
+    const std::string beside = dir.file("beside.mp3");
+    const std::string header = "Sonavelle: temporary files of tag writes in this folder\n";
+    const auto rebuildBeside = [&](const std::string& title) {
+        withoutUnnamedFiles();
+        cMP3ID3v2 t = reread();
+        t.setTitle(title);
+        EXPECT_NO_THROW(t.Update());
+        ReplacementFile::setStepHook({});
+        EXPECT_EQ(reread().Title(), title);
+    };
+    writeFile(path, tag(3, frame("TIT2", latin1Text("Old")), 100) + audio());
+    writeFile(beside, readFile(path));
+    FirstNameHeld first(dir);
+    for (const char* step : {"header", "list", "create", "copy"}) {
+        SCOPED_TRACE(std::string("killed at ") + step);
+        const int killed = inChild([&] {
+            withoutUnnamedFiles(step);
+            cMP3ID3v2 k;
+            k.setMP3File(beside);
+            k.setTitle(std::string(6000, 'x'));
+            k.Update();
+            return 0;
+        });
+        EXPECT_EQ(killed, 1000 + SIGKILL);
+        EXPECT_TRUE(fs::exists(list));
+        rebuildBeside(std::string(3000, step[0]));
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{ReplacementFile::firstName()});
+    }
+
+    // A kill can also cut the header: what it left is the header's start.
+    for (const std::size_t cut : {std::size_t(1), header.size() / 2, header.size() - 1}) {
+        SCOPED_TRACE("the header cut after " + std::to_string(cut) + " bytes");
+        writeFile(list, bytes(header.substr(0, cut)));
+        rebuildBeside(std::string(3000, 'c'));
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{ReplacementFile::firstName()});
+    }
+
+    // A list in the making, its header not yet written, is a live write's while that holds its
+    // lock: the rebuild waits for it, and it is untouched meanwhile.
+    {
+        writeFile(list, Bytes());
+        const int maker = ::open(list.c_str(), O_RDWR);
+        ASSERT_EQ(::flock(maker, LOCK_EX), 0);
+        std::atomic<bool> made{false};
+        std::thread making([&] {
+            ::usleep(100'000);
+            EXPECT_EQ(readFile(list), Bytes()) << "written while its maker holds it";
+            EXPECT_EQ(::write(maker, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+            made = true;
+            ::close(maker);
+        });
+        bool waited = true;
+        ReplacementFile::setStepHook([&](const char* step) {
+            if (std::strcmp(step, "list") == 0)
+                waited = waited && made;
+            return std::strcmp(step, "tmpfile") == 0 ? EOPNOTSUPP : 0;
+        });
+        cMP3ID3v2 t = reread();
+        t.setTitle(std::string(3000, 'm'));
+        EXPECT_NO_THROW(t.Update());
+        ReplacementFile::setStepHook({});
+        making.join();
+        EXPECT_TRUE(waited) << "the list taken while its maker held it";
+        EXPECT_EQ(reread().Title(), std::string(3000, 'm'));
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{ReplacementFile::firstName()});
+    }
+
+    // A user's file under the list's name that is not the start of the header stays as it is:
+    // the rebuild waits for the first name instead, which the live one lets go of.
+    first.release();
+    const std::string users[] = {
+        "sonavelle: temporary files of tag writes in this folder\n",
+        "Sonavelle: my notes\n",
+        header.substr(0, header.size() - 1) + "\r\n",
+        header.substr(0, 10) + std::string(1, '\0'),
+    };
+    for (const std::string& content : users) {
+        SCOPED_TRACE(content);
+        writeFile(list, bytes(content));
+        FirstNameHeld live(dir);
+        std::thread ending([&] {
+            ::usleep(100'000);
+            live.release();
+        });
+        rebuildBeside(std::string(3000, 'u'));
+        ending.join();
+        EXPECT_EQ(readFile(list), bytes(content));
+        fs::remove(list);
+    }
 }
 
 TEST_F(ID3v2WriterTest, AListRemovedBeforeItsLockIsTakenIsNotWrittenInto) {

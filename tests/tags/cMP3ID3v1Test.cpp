@@ -266,6 +266,51 @@ TEST_F(ID3v1Test, UpdateWritesOnlyTheFileItRead) {
     EXPECT_EQ(readFile(path).size(), 1000u + 128);
 }
 
+TEST_F(ID3v1Test, ARecordChangedInPlaceUnderTheSameIdentityIsNotWrittenOver) {
+    // Another program rewrites the song's last 128 bytes in place, at the same size, and puts
+    // the modification time back, within one step of the file system's clock (two seconds on
+    // FAT), so that the file's identity is the one read: only the bytes read tell the change.
+    // The write is refused and the file keeps the other program's bytes.
+    struct CoarseClock {
+        CoarseClock() { FileIdentity::setClockStep(std::int64_t(4) * 1000 * 1000 * 1000 * 1000 * 1000 * 1000); }
+        ~CoarseClock() { FileIdentity::setClockStep(0); }
+    } coarse;
+    Bytes otherEnd = mpegFrame(1000);
+    for (std::size_t i = otherEnd.size() - 128; i < otherEnd.size(); ++i)
+        otherEnd[i] = std::uint8_t(i);
+    const struct {
+        const char* name;
+        Bytes read, changed;
+    } cases[] = {
+        {"its record's title", mpegFrame(1000) + id3v1Record("First", "Artist", "Album", "1990", "", 1, 3),
+         mpegFrame(1000) + id3v1Record("Other", "Artist", "Album", "1990", "", 1, 3)},
+        {"a record over the last bytes of a song without one", mpegFrame(1128),
+         mpegFrame(1000) + id3v1Record("Other", "Artist", "Album", "1990", "", 1, 3)},
+        {"the last bytes of a song without a record", mpegFrame(1000), otherEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.read.size(), c.changed.size());
+        writeFile(path, c.read);
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        tag.setTitle("Edited");
+        const FileIdentity loaded = FileIdentity::atPath(path);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const int other = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(other, 0);
+        const std::size_t at = c.read.size() - 128;
+        EXPECT_EQ(::pwrite(other, c.changed.data() + at, 128, static_cast<off_t>(at)), 128);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        EXPECT_EQ(::futimens(other, times), 0);
+        ::close(other);
+        ASSERT_EQ(FileIdentity::atPath(path), loaded);
+        expectError(cMP3ID3v1::kFileChanged, path, [&] { tag.Update(); });
+        EXPECT_TRUE(readFile(path) == c.changed) << "the other program's bytes were written over";
+    }
+}
+
 TEST(GenreTable, NamesAsThisProgramSpellsThem) {
     const struct {
         int number;
