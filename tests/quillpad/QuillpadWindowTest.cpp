@@ -1,7 +1,8 @@
 // Quillpad's windows, offscreen: the editor started with a script, the analysis reports,
 // breakpoints, a run that pauses, steps, shows a variable and stops, unsaved edits, the
 // result window, the file browser and the About box, the query page handed to the desktop's
-// browser, a script path through a link and "..", and a UTF-16 script.
+// browser, a script path through a link and "..", a UTF-16 script, and a script another
+// program rewrites or makes unreadable.
 
 #include "core/QtServices.h"
 #include "core/ServiceRecorder.h"

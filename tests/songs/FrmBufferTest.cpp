@@ -1,6 +1,6 @@
 // Listwright (the lookup-list editor) opened from a song's edit window on a copy of the example
 // library, with another program changing the list between the listing and the user's Save or
-// Delete.
+// Delete, or writing an entry longer than the Data box holds.
 
 #include "songs/FrmBuffer.h"
 
