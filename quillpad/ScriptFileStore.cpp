@@ -9,11 +9,20 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace sv {
 
 namespace {
 
 constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+
+std::function<void(const char*)>& stepHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
 
 }  // namespace
 
@@ -120,11 +129,21 @@ bool ScriptFileStore::saveOver(const QString& path, const QByteArray& bytes, con
     return written && other.isEmpty();
 }
 
+void ScriptFileStore::setStepHook(std::function<void(const char* step)> hook) { stepHook() = std::move(hook); }
+
 bool ScriptFileStore::writeBeside(const QString& path, const QByteArray& bytes, QString* error,
                                   const std::function<bool()>& replace) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    // The new bytes go to disk before the file is looked at, so that the look is the last
+    // thing before the rename: what another program writes meanwhile is seen.
+    if (stepHook()) stepHook()("fsync");
+    if (!f.flush() || ::fsync(f.handle()) != 0) {
+        if (error) *error = f.error() != QFileDevice::NoError ? f.errorString() : qt_error_string(errno);
         f.cancelWriting();
         return false;
     }
@@ -145,9 +164,11 @@ QByteArray ScriptFileStore::digest(const QByteArray& bytes) {
 
 QByteArray ScriptFileStore::fileDigest(const QString& path) {
     QFile f(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return {};
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    // A file that is there but cannot be read may hold anything: it is no version a save knows.
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray(kUnreadable);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f)) return {};
+    if (!hash.addData(&f)) return QByteArray(kUnreadable);
     return hash.result();
 }
 

@@ -58,17 +58,23 @@ public:
     static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // The same, but only over the version of the file whose bytes have the digest `expected`
     // (empty: no file). When the file holds other bytes now (another program changed it; a
-    // file since removed holds nothing to lose), nothing is written and `found` is set to
-    // their digest (else it is emptied). The check is made with the new bytes written out
-    // beside the file, right before they replace it. A file that holds `bytes` already is left
-    // as it is.
+    // file since removed holds nothing to lose), or cannot be read, nothing is written and
+    // `found` is set to what fileDigest() gives for it now (else it is emptied). The check is
+    // made with the new bytes written out beside the file and flushed to disk, right before
+    // they replace it. A file that holds `bytes` already is left as it is.
     static bool saveOver(const QString& path, const QByteArray& bytes, const QByteArray& expected,
                          QByteArray* found, QString* error = nullptr);
     // The checksum that tells versions of a file apart: equal bytes, equal digests. Unlike the
     // stamp it sees a rewrite that keeps the size and the modification time.
     static QByteArray digest(const QByteArray& bytes);
-    // The digest of the file's bytes now; empty when it cannot be read (or is not there).
+    // The digest of the file's bytes now; empty when there is no file, kUnreadable when a
+    // file is there that cannot be read (no digest is that short).
     static QByteArray fileDigest(const QString& path);
+    static constexpr const char* kUnreadable = "unreadable";
+
+    // For tests: called with "fsync" once the new bytes of a save are written beside the file,
+    // just before they are flushed to disk.
+    static void setStepHook(std::function<void(const char* step)> hook);
 
     static Stamp stamp(const QString& path);
 

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <cstring>
+
 namespace sv {
 
 namespace {
@@ -52,6 +54,13 @@ constexpr int kIdRole = Qt::UserRole + 1;
 
 QString saveError(const Error& e) {
     return QString::number(e.number()) + QLatin1Char(' ') + QString::fromStdString(e.description());
+}
+
+// An entry's text as a message quotes it: a long one by its beginning only.
+QString quoted(const QString& data) {
+    constexpr qsizetype kShown = 60;
+    return QLatin1Char('"') + (data.size() > kShown ? data.left(kShown) + QStringLiteral("...") : data) +
+           QLatin1Char('"');
 }
 
 }  // namespace
@@ -172,10 +181,17 @@ std::optional<LookupList::Entry> FrmBuffer::selectedEntry() const {
     return LookupList::Entry{item->data(0, kIdRole).toLongLong(), item->text(0), *key};
 }
 
+std::optional<LookupList::Entry> FrmBuffer::actedOn() const {
+    if (std::optional<LookupList::Entry> selected = selectedEntry()) return selected;
+    return chosen_;
+}
+
 void FrmBuffer::changedElsewhere(const LookupList::Entry& shown, const char* what) {
-    services().message(QStringLiteral("\"%1\" was changed or deleted by another program since it was shown here: "
-                                      "nothing was %2. The list now shows the entries as the library holds them.")
-                           .arg(shown.data, QString::fromLatin1(what)));
+    QString text = QStringLiteral("%1 was changed or deleted by another program since it was shown here: "
+                                  "nothing was %2. The list now shows the entries as the library holds them.")
+                       .arg(quoted(shown.data), QString::fromLatin1(what));
+    if (std::strcmp(what, "saved") == 0) text += QStringLiteral(" The boxes keep what was typed, unsaved.");
+    services().message(text);
     chosen_.reset();
     LOAD_DB_BUFFER();
 }
@@ -202,6 +218,7 @@ void FrmBuffer::listClick() {
     chosen_ = entry;
     setIdText(QString::number(entry->id));
     setDataText(entry->data);
+    filledData_ = dataText();
     // The line shows the entry as it is now.
     if (QTreeWidgetItem* item = ListView1->currentItem()) {
         item->setText(0, entry->data);
@@ -221,12 +238,15 @@ void FrmBuffer::NEW_BUFFER_ENTRY() {
     setIdText(proposedId_);
     setDataText(QString());
     adding_ = true;
+    // The boxes no longer show an entry: Delete acts on the line chosen, if any.
+    chosen_.reset();
 }
 
 void FrmBuffer::SAVE_BUFFER_ENTRY() {
     const QString data = dataText();
     if (data.isEmpty()) return;
     std::optional<qint64> saved;
+    std::optional<LookupList::Entry> keptWhole;  // an entry whose text the box could not hold
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
         if (adding_) {
@@ -241,34 +261,54 @@ void FrmBuffer::SAVE_BUFFER_ENTRY() {
             const LookupList::Entry added = list.add(data, wanted);
             saved = added.key;
             chosen_ = added;
+            filledData_ = data;
             adding_ = false;
             setIdText(QString::number(added.id));
         } else {
-            const std::optional<LookupList::Entry> shown = selectedEntry();
-            if (!shown) return;  // nothing chosen: nothing to change
-            if (!list.change(*shown, idText(), data)) {
+            const std::optional<LookupList::Entry> shown = actedOn();
+            if (!shown) {
+                services().message(QString::fromLatin1(kChooseToSave));
+                return;
+            }
+            // The box holds only the beginning of a longer text: left as the box showed it,
+            // the entry keeps its whole text; only a text the user typed replaces it.
+            const bool keepText =
+                chosen_ && chosen_->key == shown->key && chosen_->data != filledData_ && data == filledData_;
+            if (!list.change(*shown, idText(), keepText ? chosen_->data : data)) {
                 changedElsewhere(*shown, "saved");
                 return;
             }
+            if (keepText) keptWhole = chosen_;
             saved = shown->key;
             chosen_ = list.entry(shown->key);
+            filledData_ = data;
         }
     } catch (const Error& e) {
         services().message(saveError(e));
     }
     LOAD_DB_BUFFER();
     if (saved) selectEntry(*saved);
+    if (keptWhole)
+        services().message(QStringLiteral("%1 is longer than the box holds (%2 characters): its text was left as it "
+                                          "is. A text typed into the box replaces it.")
+                               .arg(quoted(keptWhole->data))
+                               .arg(filledData_.size()));
 }
 
 void FrmBuffer::DELETE_BUFFER_ENTRY() {
-    const std::optional<LookupList::Entry> shown = selectedEntry();
-    if (!shown) return;
+    const std::optional<LookupList::Entry> shown = actedOn();
+    if (!shown) {
+        services().message(QString::fromLatin1(kChooseToDelete));
+        return;
+    }
     try {
         LookupList list(libraryDatabase().rsBuffer, globale().bufferTable);
         if (!list.remove(*shown)) {
             changedElsewhere(*shown, "deleted");
             return;
         }
+        // The boxes keep the deleted entry's values, but no entry is behind them any more.
+        if (chosen_ && chosen_->key == shown->key) chosen_.reset();
     } catch (const Error& e) {
         services().message(saveError(e));
     }

@@ -5,7 +5,10 @@
 // open. The entries are rows of one library: when another file becomes the library, the window
 // closes as Exit closes it (LibrarySwitch). Save and Delete act on the entry chosen only while
 // its row still holds what the window showed; when another program changed or deleted it (or
-// put another entry into its row) they say so, write nothing, and the list is read again.
+// put another entry into its row) they say so, write nothing, and the list is read again. A
+// press of Save or Delete never ends unsaid: without an entry chosen they ask for one. Save
+// never writes a text the Data box cut: an entry longer than the box keeps its text unless
+// the user typed another.
 
 #include "songs/LookupList.h"
 
@@ -28,6 +31,11 @@ class FrmBuffer : public QWidget {
 
 public:
     static constexpr const char* kHeading = "Listwright 1.0";
+    // What Save and Delete say when no entry is chosen.
+    static constexpr const char* kChooseToSave =
+        "No entry is chosen in the list: nothing was saved. Click the entry to change, or press New to add one.";
+    static constexpr const char* kChooseToDelete =
+        "No entry is chosen in the list: nothing was deleted. Click the entry to delete.";
 
     explicit FrmBuffer(QWidget* parent = nullptr);
     ~FrmBuffer() override;
@@ -72,8 +80,13 @@ private:
     // The entry chosen, as the window showed it: as the boxes were filled when it was chosen
     // (or saved), else as it was listed.
     std::optional<LookupList::Entry> selectedEntry() const;
+    // The entry Save and Delete act on: the one chosen in the list, else the one the boxes were
+    // filled from (a reload leaves its line unchosen when another program changed it, and
+    // Save and Delete then say so); none when the boxes show no entry.
+    std::optional<LookupList::Entry> actedOn() const;
     // Tells that the entry shown was changed or deleted by another program and nothing was
-    // done (`what`: "saved", "deleted"), and lists what the library holds now.
+    // done (`what`: "saved", "deleted"; a Save adds that the boxes keep what was typed), and
+    // lists what the library holds now.
     void changedElsewhere(const LookupList::Entry& shown, const char* what);
 
     std::unique_ptr<ControlRegistry> registry_;
@@ -83,6 +96,9 @@ private:
     bool adding_ = false;
     QString proposedId_;  // the ID text New proposed
     std::optional<LookupList::Entry> chosen_;  // the entry the boxes were filled from
+    // The Data box's text as filled from chosen_ (or saved): shorter than chosen_'s text when
+    // the box cannot hold it whole.
+    QString filledData_;
 };
 
 }  // namespace sv

@@ -1,7 +1,8 @@
 // Quillpad's windows, offscreen: the editor started with a script, the analysis reports,
 // breakpoints, a run that pauses, steps, shows a variable and stops, unsaved edits, the
 // result window, the file browser and the About box, the query page handed to the desktop's
-// browser, a script path through a link and "..", and a UTF-16 script.
+// browser, a script path through a link and "..", a UTF-16 script, and a script another
+// program rewrites or makes unreadable.
 
 #include "core/QtServices.h"
 #include "core/ServiceRecorder.h"
@@ -13,6 +14,7 @@
 #include "quillpad/NestingAnalysis.h"
 #include "quillpad/QuillpadSettings.h"
 #include "quillpad/ScriptColouring.h"
+#include "quillpad/ScriptFileStore.h"
 #include "quillpad/ScriptHighlighter.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +47,11 @@
 
 #include <deque>
 #include <functional>
+#include <string_view>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace sv;
 using namespace sv::quillpad;
@@ -140,6 +148,25 @@ void clickToolbar(FrmScriptEngine& e, const char* key) {
     }
     QTest::mouseClick(e.toolbar()->widgetForAction(e.toolbarAction(QString::fromLatin1(key))), Qt::LeftButton);
 }
+
+// File permissions bind this thread while it lives, also in a test run as root, who may
+// otherwise read and write any file: the capabilities that override them are set aside.
+class PermissionsBind {
+public:
+    PermissionsBind() {
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+        bound[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, bound);
+    }
+    ~PermissionsBind() { ::syscall(SYS_capset, &header_, saved_); }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
 
 void caretTo(FrmScriptEngine& e, int line) {
     QTextCursor c(e.editor()->document()->findBlockByNumber(line - 1));
@@ -537,9 +564,10 @@ TEST_F(QuillpadWindows, SaveWithoutAFileAsksForAName) {
 }
 
 // Another program rewrites the script while it is open, keeping its size and setting its
-// modification time back, so that only its bytes tell. Save, and Run and Analyze, which save
-// first, ask before they replace it: No leaves the other program's bytes (and starts nothing),
-// Yes writes the editor's text. Saved so, the next save asks nothing.
+// modification time back, so that only its bytes tell: before the user's command, or while the
+// save writes its new bytes beside the script, before they go to disk. Save, and Run and
+// Analyze, which save first, ask before they replace it: No leaves the other program's bytes
+// (and starts nothing), Yes writes the editor's text. Saved so, the next save asks nothing.
 TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
     struct Case { const char* what; std::function<void(FrmScriptEngine&)> command; QStringList after; };
     const Case cases[] = {
@@ -548,8 +576,10 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         {"Analyze", [](FrmScriptEngine& e) { clickToolbar(e, "analysis"); },
          {QString::fromLatin1(NestingAnalysis::kCompleted)}},
     };
+    enum class When { BeforeTheCommand, WhileTheSaveWrites };
     // Each case in a function of its own, so that a case that stops leaves the others to run.
-    for (const Case& c : cases) [&] {
+    for (const Case& c : cases) for (const When when : {When::BeforeTheCommand, When::WhileTheSaveWrites}) [&] {
+        SCOPED_TRACE(when == When::BeforeTheCommand ? "before the command" : "while the save writes");
         rec_.calls.clear();
         const QString path = script(QStringLiteral("run.txt"), kRunScript);
         auto e = editor(path);
@@ -564,15 +594,27 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         // Another program: writes its bytes into the file, then sets its time back.
         const QString bytesFile = dir_.path() + QStringLiteral("/theirs.bin");
         writeAll(bytesFile, theirs);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
-                                    {QStringLiteral("-c"),
-                                     QStringLiteral("touch -r \"$1\" \"$1.stamp\" && cat \"$2\" > \"$1\" && "
-                                                    "touch -r \"$1.stamp\" \"$1\" && rm \"$1.stamp\""),
-                                     QStringLiteral("sh"), path, bytesFile}),
-                  0);
-        ASSERT_EQ(readAll(path), theirs);
-        ASSERT_EQ(QFileInfo(path).lastModified(), stamp);
-        ASSERT_EQ(QFileInfo(path).size(), kRunScript.size());
+        const auto otherProgram = [&] {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
+                                        {QStringLiteral("-c"),
+                                         QStringLiteral("touch -r \"$1\" \"$1.stamp\" && cat \"$2\" > \"$1\" && "
+                                                        "touch -r \"$1.stamp\" \"$1\" && rm \"$1.stamp\""),
+                                         QStringLiteral("sh"), path, bytesFile}),
+                      0);
+            ASSERT_EQ(readAll(path), theirs);
+            ASSERT_EQ(QFileInfo(path).lastModified(), stamp);
+            ASSERT_EQ(QFileInfo(path).size(), kRunScript.size());
+        };
+        int writes = 0;
+        const auto noHook = qScopeGuard([] { ScriptFileStore::setStepHook({}); });
+        if (when == When::BeforeTheCommand) {
+            otherProgram();
+        } else {
+            // Once, at the first save's step where its new bytes are written but not yet on disk.
+            ScriptFileStore::setStepHook([&](const char* step) {
+                if (std::string_view(step) == "fsync" && writes++ == 0) otherProgram();
+            });
+        }
 
         const QString question = QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path);
         rec_.messageReplies = {MsgAnswer::No};
@@ -598,6 +640,48 @@ TEST_F(QuillpadWindows, ASaveAsksBeforeReplacingWhatAnotherProgramWrote) {
         EXPECT_TRUE(rec_.messages().isEmpty()) << c.what;
         EXPECT_EQ(readAll(path), mine + "\r\n") << c.what;
     }();
+}
+
+// A script that another user's program made unreadable (write permission only) may hold
+// anything: Save asks before it replaces it, as for bytes another program wrote. No leaves the
+// file as it is; Yes writes the editor's text.
+TEST_F(QuillpadWindows, AScriptThatCannotBeReadIsNotReplacedUnasked) {
+    const QString path = script(QStringLiteral("run.txt"), kRunScript);
+    auto e = editor(path);
+    e->editor()->moveCursor(QTextCursor::End);
+    e->editor()->insertPlainText(QStringLiteral("#PUT#=typed#09#"));
+    const QByteArray mine = kRunScript + "#PUT#=typed#09#";
+    const QFileDevice::Permissions writeOnly = QFileDevice::WriteOwner;
+    // The owner's permissions of the file (those the test's user has: it owns the file).
+    const auto ownerPermissions = [&] {
+        return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    // The file's bytes, read with the permission to read given back for the moment.
+    const auto bytesOnDisk = [&] {
+        QFile::setPermissions(path, writeOnly | QFileDevice::ReadOwner);
+        const QByteArray bytes = readAll(path);
+        QFile::setPermissions(path, writeOnly);
+        return bytes;
+    };
+
+    PermissionsBind bind;
+    ASSERT_TRUE(QFile::setPermissions(path, writeOnly));
+    ASSERT_FALSE(QFile(path).open(QIODevice::ReadOnly));
+
+    const QString question = QString::fromLatin1(FrmScriptEngine::kChangedOnDisk).arg(path);
+    rec_.messageReplies = {MsgAnswer::No};
+    clickToolbar(*e, "save");
+    EXPECT_EQ(rec_.messages(), QStringList{question});
+    EXPECT_EQ(bytesOnDisk(), kRunScript);
+    EXPECT_EQ(ownerPermissions(), writeOnly);
+    EXPECT_TRUE(e->editor()->document()->isModified());
+
+    rec_.calls.clear();
+    rec_.messageReplies = {MsgAnswer::Yes};
+    clickToolbar(*e, "save");
+    EXPECT_EQ(rec_.messages(), QStringList{question});
+    EXPECT_EQ(bytesOnDisk(), mine);
+    EXPECT_FALSE(e->editor()->document()->isModified());
 }
 
 TEST_F(QuillpadWindows, OpenThroughTheBrowserLoadsADoubleClickedFile) {

@@ -1,6 +1,6 @@
 // Listwright (the lookup-list editor) opened from a song's edit window on a copy of the example
 // library, with another program changing the list between the listing and the user's Save or
-// Delete.
+// Delete, or writing an entry longer than the Data box holds.
 
 #include "songs/FrmBuffer.h"
 
@@ -63,7 +63,29 @@ protected:
         }
         ADD_FAILURE() << "no entry " << text.toStdString();
     }
+    // The list as it shows rows "ID|Data": their texts in ascending order.
+    static std::string listed(const QStringList& rows) {
+        QStringList texts;
+        for (const QString& row : rows) texts << row.section('|', 1);
+        texts.sort(Qt::CaseInsensitive);
+        return line(texts);
+    }
     static void click(FrmBuffer* b, const char* button) { QTest::mouseClick(b->control(button), Qt::LeftButton); }
+    // What Save ("saved") and Delete ("deleted") say of an entry another program changed.
+    static QString changedElsewhere(const QString& quotedText, const char* what) {
+        QString text = QString("\"%1\" was changed or deleted by another program since it was shown here: nothing was "
+                               "%2. The list now shows the entries as the library holds them.")
+                           .arg(quotedText, what);
+        if (QString(what) == "saved") text += " The boxes keep what was typed, unsaved.";
+        return text;
+    }
+    // The user comes back to Listwright from the edit window: the window is activated again.
+    void comeBack(FrmBuffer* b) {
+        edit->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+        b->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    }
 
     svtest::LibraryFolder folder;
     sv::ServiceRecorder recorder;
@@ -77,9 +99,8 @@ protected:
 // addition with an ID another program took meanwhile is refused.
 TEST_F(FrmBufferTest, SaveAndDeleteActOnlyOnTheEntryAsItWasShown) {
     const QStringList listed = {"1|A-First", "2|A-Second", "3|A-Mine"};
-    const QString notSaved = "\"A-Mine\" was changed or deleted by another program since it was shown here: nothing "
-                             "was saved. The list now shows the entries as the library holds them.";
-    const QString notDeleted = QString(notSaved).replace("nothing was saved", "nothing was deleted");
+    const QString notSaved = changedElsewhere("A-Mine", "saved");
+    const QString notDeleted = changedElsewhere("A-Mine", "deleted");
     // Deleting the last row and adding one gives the new entry the same row (rowid 3).
     const QString replaced = "DELETE FROM Genre WHERE ID = 3; INSERT INTO Genre (ID, Data) VALUES (9, 'B-Other')";
     enum class Action { Save, Delete, Add };
@@ -141,10 +162,134 @@ TEST_F(FrmBufferTest, SaveAndDeleteActOnlyOnTheEntryAsItWasShown) {
             click(buffer, c.action == Action::Delete ? "Command2" : "Command5");
             EXPECT_EQ(stored(), line(c.after));
         } else {
-            // Done twice, the same action changes nothing more.
+            // Done twice, the same action changes nothing more (a second Delete has nothing
+            // chosen any more, and says so).
             click(buffer, c.action == Action::Delete ? "Command2" : "Command5");
             EXPECT_EQ(stored(), line(c.after));
-            EXPECT_EQ(line(recorder.messages()), "");
+            EXPECT_EQ(line(recorder.messages()), c.action == Action::Delete ? FrmBuffer::kChooseToDelete : "");
+        }
+    }
+}
+
+// The list is read again (Refresh, or the window activated again) while the boxes show an
+// entry the user is changing. Save and Delete never end without a word: when another program
+// changed or deleted the entry meanwhile they say so and that the typed text stays unsaved in
+// the boxes, and a press with no entry chosen (never one, or none since that message or since
+// the entry was deleted here) asks for one. Nothing the user did not ask for is written.
+TEST_F(FrmBufferTest, SaveAndDeleteAfterTheListIsReadAgainAlwaysSayWhatHappened) {
+    enum class Reload { Refresh, Activation };
+    struct Case {
+        const char* what;
+        bool choose;        // the user clicks "A-Mine" and types "A-Ours"; else only types it
+        QString other;      // what another program does then
+        Reload reload;
+        const char* button;  // Command5 Save, Command2 Delete
+        QStringList after;
+        QString message;       // none when empty
+        QString secondPress;   // what a second press of the button says
+    };
+    const QStringList untouched = {"1|A-First", "2|A-Second", "3|A-Mine"};
+    const QString chooseToSave = FrmBuffer::kChooseToSave;
+    const QString chooseToDelete = FrmBuffer::kChooseToDelete;
+    const Case cases[] = {
+        {"save, left alone", true, "", Reload::Refresh, "Command5", {"1|A-First", "2|A-Second", "3|A-Ours"}, "", ""},
+        {"save, its text changed", true, "UPDATE Genre SET Data = 'A-Theirs' WHERE ID = 3", Reload::Refresh,
+         "Command5", {"1|A-First", "2|A-Second", "3|A-Theirs"}, changedElsewhere("A-Mine", "saved"), chooseToSave},
+        {"save, deleted", true, "DELETE FROM Genre WHERE ID = 3", Reload::Activation, "Command5",
+         {"1|A-First", "2|A-Second"}, changedElsewhere("A-Mine", "saved"), chooseToSave},
+        {"save, nothing chosen", false, "", Reload::Refresh, "Command5", untouched, chooseToSave, chooseToSave},
+        {"delete, left alone", true, "", Reload::Activation, "Command2", {"1|A-First", "2|A-Second"}, "",
+         chooseToDelete},
+        {"delete, its ID changed", true, "UPDATE Genre SET ID = 7 WHERE ID = 3", Reload::Refresh, "Command2",
+         {"1|A-First", "2|A-Second", "7|A-Mine"}, changedElsewhere("A-Mine", "deleted"), chooseToDelete},
+        {"delete, its text changed", true, "UPDATE Genre SET Data = 'A-Theirs' WHERE ID = 3", Reload::Activation,
+         "Command2", {"1|A-First", "2|A-Second", "3|A-Theirs"}, changedElsewhere("A-Mine", "deleted"),
+         chooseToDelete},
+        {"delete, nothing chosen", false, "", Reload::Refresh, "Command2", untouched, chooseToDelete, chooseToDelete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh window each time: nothing chosen in it yet.
+        delete FrmBuffer::existing();
+        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')");
+        FrmBuffer* buffer = openGenres();
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_EQ(stored(), line(untouched));
+        if (c.choose) {
+            clickEntry(buffer, "A-Mine");
+            ASSERT_EQ(buffer->dataText(), "A-Mine");
+        }
+        buffer->setDataText("A-Ours");
+        if (!c.other.isEmpty()) exec(c.other);
+        if (c.reload == Reload::Refresh)
+            click(buffer, "Command4");
+        else
+            comeBack(buffer);
+        ASSERT_EQ(listTexts(buffer), listed(svtest::storedLookup(folder.database(), "Genre")));  // read again
+        recorder.calls.clear();
+        click(buffer, c.button);
+        EXPECT_EQ(stored(), line(c.after));
+        EXPECT_EQ(line(recorder.messages()), c.message.toStdString());
+        EXPECT_EQ(buffer->dataText(), "A-Ours");  // the typed text is still there to copy
+
+        recorder.calls.clear();
+        click(buffer, c.button);
+        EXPECT_EQ(stored(), line(c.after));
+        EXPECT_EQ(line(recorder.messages()), c.secondPress.toStdString());
+    }
+}
+
+// An entry another program wrote longer than the Data box holds (32,767 characters) shows
+// cut in the box. Saved as the box shows it, the entry keeps its whole text, and the user is
+// told why; a changed ID is still saved; a text the user typed replaces it. An entry exactly
+// as long as the box holds is saved as it is, without a word.
+TEST_F(FrmBufferTest, SaveNeverWritesATextTheDataBoxCut) {
+    constexpr int kBox = 32767;
+    const auto text = [](int length) { return QString(length - 4, QChar('x')) + "tail"; };
+    // "ID|Data", a long Data by its length and its end, so a failure reads plainly.
+    const auto storedShort = [&] {
+        QStringList out;
+        for (const QString& row : svtest::storedLookup(folder.database(), "Genre")) {
+            const qsizetype bar = row.indexOf('|');
+            const QString data = row.mid(bar + 1);
+            out << (data.size() > 40 ? row.left(bar + 1) + QString("%1 characters ending %2").arg(data.size()).arg(data.right(4))
+                                     : row);
+        }
+        return line(out);
+    };
+    struct Case {
+        const char* what;
+        int length;       // of the entry another program wrote
+        QString id;       // typed into the ID box; empty: left as shown
+        QString data;     // typed into the Data box; empty: left as shown
+        QString after;    // the entry's row after Save
+        bool told;
+    };
+    const Case cases[] = {
+        {"left as shown", 40000, "", "", "4|40000 characters ending tail", true},
+        {"its ID changed", 40000, "44", "", "44|40000 characters ending tail", true},
+        {"a text typed", 40000, "", "B-Short", "4|B-Short", false},
+        {"as long as the box holds", kBox, "", "", "4|32767 characters ending tail", false},
+    };
+    FrmBuffer* buffer = openGenres();
+    ASSERT_NE(buffer, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (4, '" + text(c.length) + "')");
+        click(buffer, "Command4");
+        clickEntry(buffer, text(c.length));
+        ASSERT_EQ(buffer->dataText().size(), std::min(c.length, kBox));
+        if (!c.id.isEmpty()) buffer->setIdText(c.id);
+        if (!c.data.isEmpty()) buffer->setDataText(c.data);
+        recorder.calls.clear();
+        const QString told = "\"" + QString(60, QChar('x')) + "...\" is longer than the box holds (32767 characters): "
+                             "its text was left as it is. A text typed into the box replaces it.";
+        for (int press = 1; press <= 2; ++press) {  // done twice, Save changes nothing more
+            SCOPED_TRACE(press);
+            recorder.calls.clear();
+            click(buffer, "Command5");
+            EXPECT_EQ(storedShort(), line({"1|A-First", c.after}));
+            EXPECT_EQ(line(recorder.messages()), c.told ? told.toStdString() : "");
         }
     }
 }
