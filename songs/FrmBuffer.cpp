@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -92,6 +93,12 @@ FrmBuffer::FrmBuffer(QWidget* parent) : QWidget(parent, Qt::Window) {
     ListView1->setSortingEnabled(false);
     ListView1->setGeometry(12, 58, 240, 322);
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listClick(); });
+    // An entry chosen with the keyboard fills the boxes as a click does: otherwise Save would
+    // write the boxes' text, the entry shown before, into the line the arrow keys moved to.
+    // The window's own choice (a reload keeping the line chosen) fills nothing.
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now) {
+        if (now && !listing_) listClick();
+    });
 
     auto* frame1 = new QGroupBox(QStringLiteral("Value"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -135,6 +142,7 @@ void FrmBuffer::setIdText(const QString& text) { LateBound::set(control(QStringL
 void FrmBuffer::setDataText(const QString& text) { LateBound::set(control(QStringLiteral("Text1")), QStringLiteral("Text"), text); }
 
 void FrmBuffer::LOAD_DB_BUFFER() {
+    const QScopedValueRollback<bool> listing(listing_, true);
     const std::optional<LookupList::Entry> selected = selectedEntry();
     ListView1->clear();
     std::vector<LookupList::Entry> entries;
@@ -157,6 +165,7 @@ void FrmBuffer::LOAD_DB_BUFFER() {
 }
 
 bool FrmBuffer::selectEntry(qint64 key) {
+    const QScopedValueRollback<bool> listing(listing_, true);
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListView1->topLevelItem(i);
         if (item->data(0, kKeyRole).toLongLong() == key) {

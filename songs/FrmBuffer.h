@@ -99,6 +99,7 @@ private:
     // The Data box's text as filled from chosen_ (or saved): shorter than chosen_'s text when
     // the box cannot hold it whole.
     QString filledData_;
+    bool listing_ = false;  // the window itself lists the entries or chooses one
 };
 
 }  // namespace sv

@@ -294,4 +294,37 @@ TEST_F(FrmBufferTest, SaveNeverWritesATextTheDataBoxCut) {
     }
 }
 
+// An entry chosen with the arrow keys is the entry the boxes show, as a click makes it: the
+// text typed for the entry shown before is never saved into the line the keys moved to, and
+// Delete removes the entry the boxes show.
+TEST_F(FrmBufferTest, AnEntryChosenWithTheKeyboardIsTheOneSaveAndDeleteActOn) {
+    struct Case {
+        const char* what;
+        const char* button;  // Command5 Save, Command2 Delete
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"save", "Command5", {"1|A-First", "2|A-Second", "3|A-Mine"}},
+        {"delete", "Command2", {"1|A-First", "2|A-Second"}},
+    };
+    FrmBuffer* buffer = openGenres();
+    ASSERT_NE(buffer, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')");
+        click(buffer, "Command4");  // Refresh
+        clickEntry(buffer, "A-First");
+        buffer->setDataText("A-Typed");
+        buffer->list()->setFocus();
+        QTest::keyClick(buffer->list(), Qt::Key_Down);
+        ASSERT_EQ(buffer->list()->currentItem()->text(0), "A-Mine");  // the list is in text order
+        EXPECT_EQ(buffer->idText(), "3");
+        EXPECT_EQ(buffer->dataText(), "A-Mine");
+        recorder.calls.clear();
+        click(buffer, c.button);
+        EXPECT_EQ(stored(), line(c.after));
+        EXPECT_EQ(line(recorder.messages()), "");
+    }
+}
+
 }  // namespace
