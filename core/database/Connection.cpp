@@ -1,6 +1,7 @@
 #include "core/database/Connection.h"
 
 #include "core/database/DbError.h"
+#include "core/database/LibraryFile.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -40,6 +41,13 @@ void Connection::open(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) {
         throw dbError(kErrProvider, kClass, QStringLiteral("Could not find file '%1'.").arg(path));
+    }
+    // A file that is no database is refused before the engine opens it: the engine would first
+    // play a journal that lies beside it (another library's, renamed or left) into it.
+    if (isNoDatabase(path.toUtf8().toStdString())) {
+        throw dbError(kErrProvider, kClass,
+                      QStringLiteral("The file '%1' is not a Sonavelle library (%2).")
+                          .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))));
     }
     sqlite3* db = nullptr;
     // No SQLITE_OPEN_CREATE: opening must never make a file.

@@ -34,28 +34,6 @@ bool anyCompanion(const std::string& target) {
     return false;
 }
 
-// Whether the file's first bytes say that it is no database: every database file begins with
-// the engine's header. An empty file, or one that cannot be read, is left to the engine.
-bool isNoDatabase(const std::string& path) {
-    static constexpr char kHeader[] = "SQLite format 3";  // sixteen bytes with its final zero
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[sizeof kHeader] = {};
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t n = ::read(fd, head + got, sizeof head - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    return got > 0 && std::memcmp(head, kHeader, sizeof head) != 0;
-}
-
 // The library at a name, open in the engine and held with an exclusive lock; the lock goes
 // (nothing was written under it) when the handle is closed.
 struct HeldCloser {
@@ -122,6 +100,26 @@ bool isCompanionName(const std::string& path) {
         if (path.size() >= n && path.compare(path.size() - n, n, ending) == 0) return true;
     }
     return false;
+}
+
+bool isNoDatabase(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // sixteen bytes with its final zero
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    char head[sizeof kHeader] = {};
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    return got > 0 && std::memcmp(head, kHeader, sizeof head) != 0;
 }
 
 int toRollbackJournal(sqlite3* db) {

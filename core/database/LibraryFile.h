@@ -20,6 +20,12 @@ inline constexpr const char* kCompanionEndings[] = {"-journal", "-wal", "-shm"};
 // have such a name.
 bool isCompanionName(const std::string& path);
 
+// Whether the file's first bytes say that it is no database: every database file begins with
+// the engine's header. The engine plays a journal beside a file into it before it reads the
+// file's first page, so a file that is no library is looked at before the engine opens it.
+// An empty file, or one that cannot be read, is left to the engine (false).
+bool isNoDatabase(const std::string& path);
+
 // Puts the file finished (a whole library in itself, without companions) at target, in place
 // of whatever is there. A kill at any moment leaves at target either the library that was
 // there, whole with what its journal or log held, or the new one whole; no companion of the

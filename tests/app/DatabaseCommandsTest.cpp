@@ -781,6 +781,24 @@ bool oldLibraryWhole(const QString& file, Leftover leftover) {
            (leftover != Leftover::LogWithRows || titled(file, "old log") == kLogSongs);
 }
 
+// Open of a file that is no library, with another library's hot journal beside it: refused as
+// any file that is no library is, and its bytes stay as they were (the engine would play the
+// journal into it on its first read).
+TEST_F(DatabaseCommandsTest, AnOpenOfAFileThatIsNoLibraryNeverPlaysAJournalBesideItIntoIt) {
+    sv::libraryDatabase().open();
+    ASSERT_TRUE(sv::libraryDatabase().isOpen());
+    const QString notes = dir->path() + "/notes.mdb";
+    libraryWithLeftover(notes, Leftover::JunkWithJournal);
+    recorder.fileReplies.push_back(notes);
+    EXPECT_FALSE(commands.openDatabase());
+    EXPECT_EQ(svtest::readFile(notes), kNotALibrary);
+    EXPECT_EQ(sv::globale().databasePath, example);
+    EXPECT_TRUE(sv::libraryDatabase().isOpen());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].contains("notes.mdb") && recorder.messages()[0].contains("not a Sonavelle library"))
+        << recorder.messages()[0].toStdString();
+}
+
 using Command = bool (DatabaseCommands::*)();
 struct CommandCase {
     Command command;
