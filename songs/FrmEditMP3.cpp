@@ -444,6 +444,10 @@ void FrmEditMP3::loadSong(SongId id) {
     if (saving_) return;
     loadedId_ = 0;
     filled_.clear();
+    if (id > kLargestShownId || id < -kLargestShownId) {
+        services().message(QString::fromLatin1(kIdTooLargeText).arg(id));
+        return;
+    }
     SongRowStore store(libraryDatabase().rsSongs);
     const SongRowStore::Loaded loaded = store.load(id);
     for (const QString& p : loaded.problems) services().message(p);

@@ -35,6 +35,12 @@ class FrmEditMP3 : public QWidget {
 public:
     static constexpr const char* kNotReady =
         "Feature not ready yet, this is an ALPHA release of Sonavelle, STAY TUNED!";
+    // The ID box is a number box that holds its value as a double: a larger ID would show as
+    // another number than the song's. %1: the ID.
+    static constexpr SongId kLargestShownId = SongId(1) << 53;
+    static constexpr const char* kIdTooLargeText =
+        "The song ID %1 is larger than the edit window's ID box can show (9007199254740992 at most): the song is "
+        "not opened.";
 
     explicit FrmEditMP3(QWidget* parent = nullptr);
     ~FrmEditMP3() override;
