@@ -129,10 +129,10 @@ void ProgramStart::attachWebImport() {
 
 void ProgramStart::attachSongEdit() {
     FrmEditMP3::attachToLibraryWindow();
-    FrmEditMP3::setPlayer([](std::int32_t id) {
+    FrmEditMP3::setPlayer([](SongId id) {
         if (auto* main = mMDIMain::instance()) main->PLAY_MP3(id);
     });
-    FrmEditMP3::setAfterSave([](std::int32_t id) {
+    FrmEditMP3::setAfterSave([](SongId id) {
         if (auto* griglia = libraryWindow()) griglia->LOAD_MP3_AFTER_EDIT(id);
     });
 }

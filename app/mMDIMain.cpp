@@ -287,7 +287,7 @@ void mMDIMain::playSelectedSong() {
     PLAY_MP3(globale().selectedSongID);
 }
 
-void mMDIMain::PLAY_MP3(const std::int32_t& id) {
+void mMDIMain::PLAY_MP3(SongId id) {
     auto report = [](const Error& e) {
         services().message(QString::number(e.number()) + QString::fromStdString(e.description()));
     };

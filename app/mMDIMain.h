@@ -4,6 +4,7 @@
 // the library-file commands, PLAY_MP3 and the close sequence.
 
 #include "app/DatabaseCommands.h"
+#include "core/SongId.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -56,7 +57,7 @@ public:
     // Sets the captions of the whole menu tree and gives each item its picture and help.
     void MenuDesigner();
     // Opens the file of the song with that ID with the desktop's associated program.
-    void PLAY_MP3(const std::int32_t& id);
+    void PLAY_MP3(SongId id);
 
     // The toolbar's click: the button's index alone decides the command.
     void toolbarClick(int index);

@@ -5,6 +5,8 @@
 // directly: they are the variables the program's procedures share, each read and set by
 // several windows, and an accessor per field would only repeat them.
 
+#include "core/SongId.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -31,8 +33,8 @@ struct Globale {
 
     // Browsing and selection.
     QString libraryNodeKey;
-    std::int32_t currentSongID = 0;
-    std::int32_t selectedSongID = 0;  // 0: no song selected
+    SongId currentSongID = 0;
+    SongId selectedSongID = 0;  // 0: no song selected
     std::int16_t editMode = 0;        // 2: edit the selected row
     QString bufferTable;              // lookup table the lookup-list editor works on
     bool stopLyricsImport = false;    // the mass lyrics import's stop flag

@@ -13,6 +13,7 @@
 // its event handlers and refreshes (node fill, card, refresh after an edit).
 
 #include "core/LayoutSource.h"
+#include "core/SongId.h"
 #include "library/LibraryTreeModel.h"
 #include "library/PaneLayout.h"
 #include "library/SongGridModel.h"
@@ -69,7 +70,7 @@ public:
     // the last mouse button first), and the card when it shows that song. Without an ID: the
     // selected song.
     void LOAD_MP3_AFTER_EDIT();
-    void LOAD_MP3_AFTER_EDIT(std::int32_t songId);
+    void LOAD_MP3_AFTER_EDIT(SongId songId);
     // Another library file became the library (New, Open, Save as): no grid row is the
     // selected one and the card shows nothing, since a song ID of the library before names
     // another song, or none, in this one.
@@ -133,7 +134,7 @@ private:
     void nodeBecameCurrent(const QModelIndex& index);
     void gridRowBecameCurrent(const QModelIndex& index);
     void takeCurrentGridRow();
-    void fillCard(std::int32_t songId);
+    void fillCard(SongId songId);
     void runNodeQuery();
     void hideGridForFill();
     void showGrid();
@@ -149,7 +150,7 @@ private:
     void releaseHorizontal();
     void openFolderImport();
     void reportInLabel3(const QString& text);
-    int gridRowOfSong(std::int32_t songId) const;
+    int gridRowOfSong(SongId songId) const;
 
     LibraryTreeModel tree_;
     SongGridModel grid_;
@@ -194,7 +195,7 @@ private:
     std::array<int, SongGridModel::kColumns> sortOrder_{};  // 0 never sorted, 1 ascending, 2 descending
 
     std::int32_t selectedGridRow_ = 0;
-    std::int32_t cardSongId_ = 0;      // the song the card shows (0 none)
+    SongId cardSongId_ = 0;      // the song the card shows (0 none)
     bool restoringCurrent_ = false;   // the tree's current node is put back after a reload
     bool filling_ = false;        // a node query or playlist is running
     bool fillAgain_ = false;      // a node was clicked while it ran

@@ -22,7 +22,6 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include <cmath>
 #include <optional>
 
 namespace sv {
@@ -41,16 +40,11 @@ QStringList fieldNames(const db::Recordset& rs) {
     return names;
 }
 
-// A grid cell's song ID: a number or a text of digits gives its value, an empty cell 0;
-// anything else cannot be read as an ID.
-std::optional<std::int32_t> songId(const QVariant& v) {
-    if (v.isNull()) return 0;
-    bool ok = false;
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty()) return 0;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(std::llround(d));
+// A grid cell's song ID: a whole number or a text of one gives its value, whole, an empty cell
+// 0; anything else (a fraction among them) cannot be read as an ID.
+std::optional<SongId> songId(const QVariant& v) {
+    if (v.isNull() || v.toString().trimmed().isEmpty()) return 0;
+    return songIdOf(v);
 }
 
 }  // namespace
@@ -170,12 +164,11 @@ void FrmGriglia::LOAD_PLAYLIST_MP3() {
     try {
         std::optional<SongGridFiller::Fields> fields;
         for (; !playlist->eof(); playlist->moveNext()) {
-            // An entry without a song number, or with one that is not a number, adds no row.
-            bool ok = false;
-            const qlonglong id = playlist->value(QStringLiteral("IDMP3")).toLongLong(&ok);
-            if (!ok) continue;
+            // An entry without a song number, or with one that is not a whole number, adds no row.
+            const std::optional<SongId> id = songIdOf(playlist->value(QStringLiteral("IDMP3")));
+            if (!id) continue;
             try {
-                songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
+                songs->open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(*id));
                 if (!fields) fields = SongGridFiller::fieldIndexes(fieldNames(*songs));
                 for (; !songs->eof(); songs->moveNext()) {
                     const int row = grid_.appendRow();
@@ -220,7 +213,8 @@ void FrmGriglia::takeCurrentGridRow() {
     const QModelIndex current = gridView_->currentIndex();
     if (current.isValid()) selectedGridRow_ = current.row() + 1;
     try {
-        if (const auto id = songId(grid_.cellValue(selectedGridRow_, 1))) g.currentSongID = *id;
+        // A row whose ID is no whole number is no song Edit, Play or the card could act on.
+        g.currentSongID = songId(grid_.cellValue(selectedGridRow_, 1)).value_or(0);
     } catch (const Error&) {
     }
     g.selectedSongID = g.currentSongID;
@@ -249,13 +243,20 @@ void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos
 }
 
 void FrmGriglia::vbalGrid1_DblClick(int row, int) {
-    std::optional<std::int32_t> id;
+    std::optional<SongId> id;
+    QVariant cell;
     try {
-        id = songId(grid_.cellValue(row, 1));
+        cell = grid_.cellValue(row, 1);
     } catch (const Error&) {
+        return;  // a position without a readable first cell opens nothing
     }
-    // A position without a readable first cell, or without a song number, opens nothing.
-    if (!id || *id <= 0) return;
+    id = songId(cell);
+    if (!id) {
+        services().message(songIdNotWholeText(cell.toString()));
+        return;
+    }
+    // A row without a song number opens nothing.
+    if (*id <= 0) return;
     Globale& g = globale();
     g.currentSongID = *id;
     g.editMode = 2;
@@ -265,7 +266,7 @@ void FrmGriglia::vbalGrid1_DblClick(int row, int) {
 
 void FrmGriglia::FILL_MOVIE_HTML_CARD() { fillCard(globale().currentSongID); }
 
-void FrmGriglia::fillCard(std::int32_t id) {
+void FrmGriglia::fillCard(SongId id) {
     const Globale& g = globale();
     const QString cards = g.appFolder + QStringLiteral("/htmlcards/");
     QString error;
@@ -319,7 +320,7 @@ void FrmGriglia::forgetSelectedSong() {
 
 void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedSongID); }
 
-int FrmGriglia::gridRowOfSong(std::int32_t id) const {
+int FrmGriglia::gridRowOfSong(SongId id) const {
     const auto shows = [&](int row) {
         try {
             const auto cell = songId(grid_.cellValue(row, 1));
@@ -335,7 +336,7 @@ int FrmGriglia::gridRowOfSong(std::int32_t id) const {
     return 0;
 }
 
-void FrmGriglia::LOAD_MP3_AFTER_EDIT(std::int32_t id) {
+void FrmGriglia::LOAD_MP3_AFTER_EDIT(SongId id) {
     if (!libraryDatabase().isOpen() || !libraryDatabase().rsSongs) return;
     const std::initializer_list<std::int64_t> kPassOver = {94, 35600};
     auto songs = libraryDatabase().rsSongs;

@@ -221,13 +221,13 @@ QPointer<FrmEditMP3>& theInstance() {
     return instance;
 }
 
-std::function<void(std::int32_t)>& afterSave() {
-    static std::function<void(std::int32_t)> f;
+std::function<void(SongId)>& afterSave() {
+    static std::function<void(SongId)> f;
     return f;
 }
 
-std::function<void(std::int32_t)>& player() {
-    static std::function<void(std::int32_t)> f;
+std::function<void(SongId)>& player() {
+    static std::function<void(SongId)> f;
     return f;
 }
 
@@ -356,10 +356,10 @@ FrmEditMP3& FrmEditMP3::instance() {
 
 FrmEditMP3* FrmEditMP3::existing() { return theInstance().data(); }
 
-void FrmEditMP3::setAfterSave(std::function<void(std::int32_t)> refresh) { afterSave() = std::move(refresh); }
-void FrmEditMP3::setPlayer(std::function<void(std::int32_t)> play) { player() = std::move(play); }
+void FrmEditMP3::setAfterSave(std::function<void(SongId)> refresh) { afterSave() = std::move(refresh); }
+void FrmEditMP3::setPlayer(std::function<void(SongId)> play) { player() = std::move(play); }
 
-void FrmEditMP3::editSong(std::int32_t id) {
+void FrmEditMP3::editSong(SongId id) {
     if (id <= 0) return;
     FrmEditMP3* w = nullptr;
     try {
@@ -440,10 +440,14 @@ void FrmEditMP3::remember(const QString& field, const QString& control, const QS
     filled_.insert(field, Filled{fieldText(control), value, stored});
 }
 
-void FrmEditMP3::loadSong(std::int32_t id) {
+void FrmEditMP3::loadSong(SongId id) {
     if (saving_) return;
     loadedId_ = 0;
     filled_.clear();
+    if (id > kLargestShownId || id < -kLargestShownId) {
+        services().message(QString::fromLatin1(kIdTooLargeText).arg(id));
+        return;
+    }
     SongRowStore store(libraryDatabase().rsSongs);
     const SongRowStore::Loaded loaded = store.load(id);
     for (const QString& p : loaded.problems) services().message(p);

@@ -35,6 +35,12 @@ class FrmEditMP3 : public QWidget {
 public:
     static constexpr const char* kNotReady =
         "Feature not ready yet, this is an ALPHA release of Sonavelle, STAY TUNED!";
+    // The ID box is a number box that holds its value as a double: a larger ID would show as
+    // another number than the song's. %1: the ID.
+    static constexpr SongId kLargestShownId = SongId(1) << 53;
+    static constexpr const char* kIdTooLargeText =
+        "The song ID %1 is larger than the edit window's ID box can show (9007199254740992 at most): the song is "
+        "not opened.";
 
     explicit FrmEditMP3(QWidget* parent = nullptr);
     ~FrmEditMP3() override;
@@ -46,7 +52,7 @@ public:
 
     // Clears the window, loads song id and shows it not modal; an ID of 0 or less opens
     // nothing. The grid's double click and the main window's Edit commands come here.
-    static void editSong(std::int32_t id);
+    static void editSong(SongId id);
     // The same for the program-wide selected song.
     static void editSelectedSong();
     // Makes the library window's double click open this window.
@@ -54,19 +60,19 @@ public:
 
     // What refreshes the library grid's row of a saved song; without one the library window
     // (FrmGriglia) is looked up and its LOAD_MP3_AFTER_EDIT called with the song's ID.
-    static void setAfterSave(std::function<void(std::int32_t)> refresh);
+    static void setAfterSave(std::function<void(SongId)> refresh);
     // What plays a song by ID (the main window's PLAY_MP3); without one Play does nothing.
-    static void setPlayer(std::function<void(std::int32_t)> play);
+    static void setPlayer(std::function<void(SongId)> play);
 
     void CLEAR_FIELDS();
     // Loads the program-wide selected song (SelectedSongID) and binds the window to it.
     void LOAD_MP3_EDIT();
-    void loadSong(std::int32_t id);
+    void loadSong(SongId id);
     // Refills the genre and lookup combos; each keeps the text it shows.
     void CARICA_COMBOBOX();
 
     // The song the window loaded (0 when none was found).
-    std::int32_t loadedSongId() const { return loadedId_; }
+    SongId loadedSongId() const { return loadedId_; }
 
     // The window's controls by name (Velumkit controls and the plain ones), for the tests.
     QWidget* control(const QString& name) const;
@@ -116,7 +122,7 @@ private:
     std::vector<std::unique_ptr<FormHost>> hosts_;
     QHash<QString, QWidget*> named_;  // lower-case name
     QTabWidget* SSTab1 = nullptr;
-    std::int32_t loadedId_ = 0;
+    SongId loadedId_ = 0;
     FileIdentity loadedFile_;  // the song file as loaded (or as the window's last write left it)
     TagsSeen loadedTags_;      // its tags, the same way
     // A save is under way: while it waits for another write of the song to let go of it, the

@@ -96,7 +96,7 @@ bool recordAsSeen(const std::string& path, SongRowStore::Saved& out) {
     return false;
 }
 
-QString query(std::int32_t id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
+QString query(SongId id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
 
 }  // namespace
 
@@ -138,7 +138,7 @@ const QStringList& SongRowStore::saveOrder() {
 
 SongRowStore::SongRowStore(std::shared_ptr<db::Recordset> songs) : songs_(std::move(songs)) {}
 
-bool SongRowStore::openRow(std::int32_t id, QStringList& problems) {
+bool SongRowStore::openRow(SongId id, QStringList& problems) {
     if (!songs_) {
         problems << problem(db::dbError(db::kErrConnectionInvalid, "FrmEditMP3"));
         return false;
@@ -158,7 +158,7 @@ bool SongRowStore::openRow(std::int32_t id, QStringList& problems) {
     return true;
 }
 
-SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
+SongRowStore::Loaded SongRowStore::load(SongId id) {
     Loaded out;
     if (!openRow(id, out.problems)) return out;
     db::Recordset& rs = *songs_;
@@ -199,7 +199,7 @@ SongRowStore::Loaded SongRowStore::load(std::int32_t id) {
     return out;
 }
 
-SongRowStore::Saved SongRowStore::save(std::int32_t id, const SongValues& v, bool writeTag) {
+SongRowStore::Saved SongRowStore::save(SongId id, const SongValues& v, bool writeTag) {
     Saved out;
     out.fileAfter = v.fileAtLoad;
     out.tagsAfter = v.tagsAtLoad;

@@ -9,6 +9,7 @@
 // update and the tag still run, and each failure comes back as one report line ("<number>
 // <description>" joined without a separator, as the windows show errors).
 
+#include "core/SongId.h"
 #include "core/database/Recordset.h"
 #include "tags/BinaryFile.h"
 #include "tags/cMP3ID3v1.h"
@@ -80,7 +81,7 @@ public:
         SongValues values;
         QStringList problems;  // one line per field that could not be read
     };
-    Loaded load(std::int32_t id);
+    Loaded load(SongId id);
 
     struct Saved {
         bool rowFound = false;
@@ -103,7 +104,7 @@ public:
     // as one report line that says what the save wrote (the row, the ID3v2 tag, the ID3v1
     // record): a failed ID3v2 write leaves the ID3v1 record alone too, so the two never
     // disagree.
-    Saved save(std::int32_t id, const SongValues& v, bool writeTag);
+    Saved save(SongId id, const SongValues& v, bool writeTag);
     // What runs while a save waits for another write of the song to let go of it, every few
     // hundredths of a second (a window lets its events through).
     void setWhileWaiting(std::function<void()> f) { whileWaiting_ = std::move(f); }
@@ -115,7 +116,7 @@ public:
 private:
     // Opens the song recordset on the row of id; false (with the failure, if any) when there is
     // no such row.
-    bool openRow(std::int32_t id, QStringList& problems);
+    bool openRow(SongId id, QStringList& problems);
     void writeTag(const QString& file, const SongValues& v, Saved& out);
     // Writes only into the file out.fileAfter (and out.tagsAfter) describes, and leaves them
     // describing the file after the write; false, with the failure reported, when it failed.

@@ -211,6 +211,7 @@ void FrmMassLyricsImport::showRow(std::size_t index) {
     case LyricsSong::State::NotFound: lyrics->setToolTip(QStringLiteral("Lyrics not found")); break;
     case LyricsSong::State::Failed: lyrics->setToolTip(QStringLiteral("Not stored: ") + s.error); break;
     case LyricsSong::State::Kept: lyrics->setToolTip(QString::fromLatin1(kKeptText)); break;
+    case LyricsSong::State::Changed: lyrics->setToolTip(QString::fromLatin1(ArtistTitle::kChangedText)); break;
     case LyricsSong::State::Listed: lyrics->setToolTip(QString()); break;
     }
     if (s.state == LyricsSong::State::Failed) {
@@ -271,16 +272,17 @@ void FrmMassLyricsImport::START_MASS_IMPORT() {
         return fetcher() ? fetcher()(artist, title) : FrmImportLyrics::fetchLyrics(artist, title, false);
     };
     // Read and stored through the same connection, by song ID, only into the library listed.
-    const auto read = [listed = listedLibrary_](std::int32_t id) {
+    const auto read = [listed = listedLibrary_](SongId id) {
         libraryDatabase().requireLibrary(listed);
         const auto& connection = libraryDatabase().connSongs;
         if (!connection) throw db::dbError(db::kErrConnectionInvalid, "FrmMassLyricsImport");
-        return MassLyricsImport::lyricsNow(*connection, id);
+        return MassLyricsImport::songNow(*connection, id);
     };
-    const auto store = [listed = listedLibrary_](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
+    const auto store = [listed = listedLibrary_](SongId id, const ArtistTitle& fetchedFor, const QString& lyrics,
+                                                 bool onlyWithoutLyrics) {
         libraryDatabase().requireLibrary(listed);
         globale().currentSongID = id;
-        return MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, lyrics, onlyWithoutLyrics);
+        return MassLyricsImport::storeLyrics(libraryDatabase().connSongs, id, fetchedFor, lyrics, onlyWithoutLyrics);
     };
     // The window may go while a fetch lets events run: the list outlives it for the run.
     const std::shared_ptr<std::vector<LyricsSong>> songs = songs_;

@@ -100,8 +100,8 @@ QPointer<FrmWebImport>& theInstance() {
     return instance;
 }
 
-std::function<std::vector<std::int32_t>()>& librarySelection() {
-    static std::function<std::vector<std::int32_t>()> selection;
+std::function<std::vector<SongId>()>& librarySelection() {
+    static std::function<std::vector<SongId>()> selection;
     return selection;
 }
 
@@ -159,7 +159,7 @@ FrmWebImport& FrmWebImport::instance() {
 
 bool FrmWebImport::hasInstance() { return !theInstance().isNull(); }
 
-void FrmWebImport::setLibrarySelection(std::function<std::vector<std::int32_t>()> selection) {
+void FrmWebImport::setLibrarySelection(std::function<std::vector<SongId>()> selection) {
     librarySelection() = std::move(selection);
 }
 
@@ -174,13 +174,13 @@ void FrmWebImport::attachToLibraryWindow() {
             return nullptr;
         }
     };
-    setLibrarySelection([]() -> std::vector<std::int32_t> {
-        std::vector<std::int32_t> ids;
+    setLibrarySelection([]() -> std::vector<SongId> {
+        std::vector<SongId> ids;
         for (QWidget* w : QApplication::allWidgets()) {
             auto* library = qobject_cast<FrmGriglia*>(w);
             if (!library || !library->gridView()->selectionModel()) continue;
             for (const QModelIndex& row : library->gridView()->selectionModel()->selectedRows())
-                ids.push_back(std::int32_t(library->gridModel().cellValue(row.row() + 1, 1).toLongLong()));
+                if (const auto id = songIdOf(library->gridModel().cellValue(row.row() + 1, 1))) ids.push_back(*id);
             break;
         }
         return ids;
@@ -378,9 +378,9 @@ void FrmWebImport::LOAD_SONGS() {
 
 void FrmWebImport::SELECT_MOVIE_1() {
     // Songs are matched by their ID, so a grid in another order cannot tick the wrong song.
-    std::set<std::int32_t> ids;
+    std::set<SongId> ids;
     if (const auto& selection = librarySelection()) {
-        for (std::int32_t id : selection()) ids.insert(id);
+        for (SongId id : selection()) ids.insert(id);
     }
     LstFlick2->clearSelection();
     for (int i = 0; i < LstFlick2->topLevelItemCount(); ++i) {

@@ -53,7 +53,7 @@ public:
     static bool hasInstance();
     // The IDs of the songs selected in the library window's grid, which the window ticks when
     // it opens. Without one, nothing is ticked.
-    static void setLibrarySelection(std::function<std::vector<std::int32_t>()> selection);
+    static void setLibrarySelection(std::function<std::vector<SongId>()> selection);
     // Makes the library window's "Web Import" icon (its view switch) open this window's single
     // instance, with the songs selected in its grid ticked.
     static void attachToLibraryWindow();

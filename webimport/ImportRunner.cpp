@@ -118,6 +118,9 @@ void ImportRunner::startNextSong() {
     g.scriptPathFull = ScriptFolder(g.appFolder + g.scriptsSubfolder).scriptPath(script).value_or(QString());
     window_.setFieldText(QStringLiteral("TxtSongTitle"), node.text);
 
+    // The song is searched for as its row is now, not as it was listed: a song renamed since
+    // (in the edit window or by another program) is searched under its new title and artist.
+    searchedFor_.reset();
     if (const auto rs = libraryDatabase().rsWeb) {
         try {
             if (rs->isOpen()) rs->close();
@@ -129,6 +132,13 @@ void ImportRunner::startNextSong() {
             }
             const QVariant artist = rs->value(QStringLiteral("Artist"));
             if (!artist.isNull()) window_.setFieldText(QStringLiteral("TxtArtist"), artist.toString());
+            // A row of another library than the one listed is no song of the list: its save is
+            // refused, and nothing of it is searched for.
+            if (libraryDatabase().libraryId() == batch_.listedLibrary()) {
+                searchedFor_ = ArtistTitle::of(*rs);
+                window_.setFieldText(QStringLiteral("TxtSongTitle"),
+                                     SongNode::textFor(searchedFor_->title, searchedFor_->artist));
+            }
             rs->close();
         } catch (const Error&) {
             // A library that cannot be read here fails again, and is reported, at the save.
@@ -228,7 +238,10 @@ void ImportRunner::SALVA_FILM() {
     if (libraryDatabase().libraryId() != batch_.listedLibrary()) {
         tellOncePerBatch(QString::fromLatin1(LibraryDatabase::kOtherLibraryText));
     } else if (rs) {
-        result = SongSaver::SALVA_FILM(*rs, songId_, values, batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
+        result = SongSaver::SALVA_FILM(*rs, songId_, searchedFor_, values,
+                                       batch_.engineOptions().ticked(EngineOptions::OnlyEmptyFields));
+        // Found for the song's old artist or title: the values are not its own.
+        if (result.outcome == SongSaver::Outcome::Changed) tellOncePerBatch(QString::fromLatin1(ArtistTitle::kChangedText));
         // A row the library refused stays as it was and the batch goes on, but the user hears
         // the database's error, which the list of songs not imported does not say.
         if (result.outcome == SongSaver::Outcome::Failed && !result.error.isEmpty()) tellOncePerBatch(result.error);

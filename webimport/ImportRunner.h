@@ -17,6 +17,7 @@
 #include "engine/run/RunDriver.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunSettings.h"
+#include "webimport/ArtistTitle.h"
 #include "webimport/SongLoop.h"
 #include "webimport/SongNode.h"
 #include "webimport/SongSaver.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sv {
 
@@ -74,7 +76,7 @@ public:
     bool engineRunning() const { return engineRunning_; }
     bool batchRunning() const { return batchRunning_; }
 
-    std::int32_t currentSongId() const { return songId_; }
+    SongId currentSongId() const { return songId_; }
     WebDownloader& downloader() { return web_; }
     Interpreter& interpreter() { return *ip_; }
 
@@ -140,7 +142,10 @@ private:
     std::unique_ptr<RunDriver> driver_;
     SongLoop loop_;
     Counters counters_;
-    std::int32_t songId_ = 0;
+    SongId songId_ = 0;
+    // The song's artist and title as its row had them when its turn came: what is found is
+    // saved only into the row while it still has them. None when the row could not be read.
+    std::optional<ArtistTitle> searchedFor_;
     QString shownKey_;  // the song tree key of the song the window shows
     int depth_ = 0;
     bool engineRunning_ = false;

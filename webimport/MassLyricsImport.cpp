@@ -57,8 +57,11 @@ std::vector<LyricsSong> MassLyricsImport::LOAD_LYRICS_SONGS(const db::Connection
                 parameters);
     songs.reserve(static_cast<std::size_t>(max));
     while (q.next()) {
+        // A song whose ID is no whole number cannot be told from another: it is not listed.
+        const std::optional<SongId> id = songIdOf(q.value(0));
+        if (!id) continue;
         LyricsSong s;
-        s.id = q.value(0).toInt();
+        s.id = *id;
         s.artist = textOf(q.value(1));
         s.title = textOf(q.value(2));
         s.album = textOf(q.value(3));
@@ -69,23 +72,24 @@ std::vector<LyricsSong> MassLyricsImport::LOAD_LYRICS_SONGS(const db::Connection
     return songs;
 }
 
-std::optional<QString> MassLyricsImport::lyricsNow(const db::Connection& connection, std::int32_t id) {
-    SongQuery q(connection, QStringLiteral("Select Lyrics from MP3 where ID = ?"), {QVariant(qlonglong(id))});
+std::optional<MassLyricsImport::SongNow> MassLyricsImport::songNow(const db::Connection& connection, SongId id) {
+    SongQuery q(connection, QStringLiteral("Select Artist, Title, Lyrics from MP3 where ID = ?"), {QVariant(qlonglong(id))});
     if (!q.next()) return std::nullopt;
-    return textOf(q.value(0));
+    return SongNow{{textOf(q.value(0)), textOf(q.value(1))}, textOf(q.value(2))};
 }
 
-std::optional<QString> MassLyricsImport::storeLyrics(const std::shared_ptr<db::Connection>& connection,
-                                                     std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
+std::optional<MassLyricsImport::SongNow> MassLyricsImport::storeLyrics(const std::shared_ptr<db::Connection>& connection,
+                                                                       SongId id, const ArtistTitle& fetchedFor,
+                                                                       const QString& lyrics, bool onlyWithoutLyrics) {
     if (!connection || !connection->isOpen()) throw db::dbError(db::kErrConnectionInvalid, "FrmMassLyricsImport");
     db::WriteTransaction transaction(*connection);
     db::Recordset rs(connection);
     rs.open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id));
     if (rs.eof()) throw songGone();
-    if (onlyWithoutLyrics) {
-        const QString now = textOf(rs.value(QStringLiteral("Lyrics")));
-        if (!now.isEmpty()) return now;  // rolled back: nothing was written
-    }
+    // Leaving without commit() rolls back: nothing is written.
+    const SongNow now{ArtistTitle::of(rs), textOf(rs.value(QStringLiteral("Lyrics")))};
+    if (now.song != fetchedFor) return now;
+    if (onlyWithoutLyrics && !now.lyrics.isEmpty()) return now;
     rs.setValue(QStringLiteral("Lyrics"), lyrics);
     rs.update();
     rs.close();
@@ -112,38 +116,47 @@ void MassLyricsImport::START_MASS_IMPORT(std::vector<LyricsSong>& songs, std::si
     count = std::min(count, songs.size());
     for (std::size_t i = 0; i < count; ++i) {
         LyricsSong& song = songs[i];
-        if (onlyWithoutLyrics) {
-            // Decided from the row as it is now, not from the list.
-            try {
-                const std::optional<QString> now =
-                    steps.read ? steps.read(song.id) : std::optional<QString>(song.lyrics);
-                if (!now) throw songGone();
-                if (!now->isEmpty()) {
-                    // Lyrics listed with the song are passed over without a word.
-                    if (song.lyrics.isEmpty()) {
-                        keep(song, *now);
-                        if (steps.rowDone) steps.rowDone(i);
-                    } else {
-                        song.lyrics = *now;
-                    }
-                    continue;
+        // Decided from the row as it is now, not from the list: its artist and title are what
+        // is asked for, and the line shows them.
+        try {
+            const std::optional<SongNow> now =
+                steps.read ? steps.read(song.id) : std::optional<SongNow>(SongNow{{song.artist, song.title}, song.lyrics});
+            if (!now) throw songGone();
+            song.artist = now->song.artist;
+            song.title = now->song.title;
+            if (onlyWithoutLyrics && !now->lyrics.isEmpty()) {
+                // Lyrics listed with the song are passed over without a word.
+                if (song.lyrics.isEmpty()) {
+                    keep(song, now->lyrics);
+                    if (steps.rowDone) steps.rowDone(i);
+                } else {
+                    song.lyrics = now->lyrics;
                 }
-            } catch (const std::exception& e) {
-                fail(song, e);
-                if (steps.rowDone) steps.rowDone(i);
                 continue;
             }
+        } catch (const std::exception& e) {
+            fail(song, e);
+            if (steps.rowDone) steps.rowDone(i);
+            continue;
         }
         if (steps.stop && steps.stop()) return;
-        const QString lyrics = steps.fetch ? steps.fetch(song.artist, song.title) : QString();
+        const ArtistTitle fetchedFor{song.artist, song.title};
+        const QString lyrics = steps.fetch ? steps.fetch(fetchedFor.artist, fetchedFor.title) : QString();
         if (lyrics.trimmed().isEmpty()) {
             song.state = LyricsSong::State::NotFound;
         } else {
             try {
-                const std::optional<QString> kept =
-                    steps.store ? steps.store(song.id, lyrics, onlyWithoutLyrics) : std::nullopt;
-                if (kept) {
-                    keep(song, *kept);
+                const std::optional<SongNow> notStored =
+                    steps.store ? steps.store(song.id, fetchedFor, lyrics, onlyWithoutLyrics) : std::nullopt;
+                if (notStored && notStored->song != fetchedFor) {
+                    // Renamed while its lyrics were fetched: the line shows the song as it is.
+                    song.state = LyricsSong::State::Changed;
+                    song.artist = notStored->song.artist;
+                    song.title = notStored->song.title;
+                    song.lyrics = notStored->lyrics;
+                    song.error.clear();
+                } else if (notStored) {
+                    keep(song, notStored->lyrics);
                 } else {
                     song.lyrics = lyrics;
                     song.state = LyricsSong::State::Stored;

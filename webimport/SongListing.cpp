@@ -4,6 +4,8 @@
 #include "library/NodeQuery.h"
 #include "library/SongQuery.h"
 
+#include <optional>
+
 namespace sv {
 
 SongListing::Query SongListing::fromKey(const QString& key) {
@@ -33,10 +35,12 @@ std::vector<SongNode> SongListing::load(const db::Connection& connection, const 
     if (!q.lists) return out;
     SongQuery rows(connection, q.sql, q.parameters);
     while (rows.next()) {
-        const QVariant id = rows.value(0);
+        // A song whose ID is no whole number cannot be told from another by its key: not listed.
+        const std::optional<SongId> id = songIdOf(rows.value(0));
+        if (!id) continue;
         SongNode node;
-        node.key = SongNode::keyFor(std::int32_t(id.toLongLong()));
-        node.text = rows.value(1).toString() + QStringLiteral(" / ") + rows.value(2).toString();
+        node.key = SongNode::keyFor(*id);
+        node.text = SongNode::textFor(rows.value(1).toString(), rows.value(2).toString());
         out.push_back(std::move(node));
     }
     return out;

@@ -2,9 +2,9 @@
 // One song of the batch import window's song tree: key "ZZZ" followed by the song's ID, text
 // title, " / ", artist, and whether it is ticked for the batch.
 
-#include <QString>
+#include "core/SongId.h"
 
-#include <cstdint>
+#include <QString>
 
 namespace sv {
 
@@ -15,9 +15,14 @@ struct SongNode {
     QString text;
     bool checked = false;
 
-    static QString keyFor(std::int32_t id) { return QLatin1String(kKeyPrefix) + QString::number(id); }
-    // The ID the key holds from its fourth character on (its leading number; 0 when none).
-    static std::int32_t idOf(const QString& key);
+    static QString keyFor(SongId id) { return QLatin1String(kKeyPrefix) + QString::number(id); }
+    // The text of a song's node: its title, " / ", its artist.
+    static QString textFor(const QString& title, const QString& artist) {
+        return title + QStringLiteral(" / ") + artist;
+    }
+    // The ID the key holds from its fourth character on (its leading number, whole; 0 when
+    // none or when it is too large to be an ID).
+    static SongId idOf(const QString& key);
 };
 
 }  // namespace sv

@@ -1,7 +1,10 @@
 #include "webimport/SongSaver.h"
 
 #include "core/Error.h"
+#include "core/database/Connection.h"
+#include "core/database/DbError.h"
 #include "core/database/Recordset.h"
+#include "core/database/WriteTransaction.h"
 #include "songs/SongFileReader.h"
 
 namespace sv {
@@ -19,15 +22,25 @@ void closeQuietly(db::Recordset& rs) {
 
 }  // namespace
 
-SongSaver::Result SongSaver::SALVA_FILM(db::Recordset& rs, std::int32_t songId, const std::vector<SongValue>& values,
-                                        bool onlyEmptyFields) {
+SongSaver::Result SongSaver::SALVA_FILM(db::Recordset& rs, SongId songId, const std::optional<ArtistTitle>& searchedFor,
+                                        const std::vector<SongValue>& values, bool onlyEmptyFields) {
     Result result;
     try {
         closeQuietly(rs);
+        const std::shared_ptr<db::Connection> connection = rs.activeConnection();
+        if (!connection) throw db::dbError(db::kErrConnectionInvalid, "SongSaver");
+        // The row is compared and written under one write lock: no rename by another window or
+        // program falls between the two. Leaving without commit() rolls back.
+        db::WriteTransaction transaction(*connection);
         // The ID is a number: nothing of the imported text reaches the query.
         rs.open(QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(songId));
         if (rs.eof()) {
             result.outcome = Outcome::NoSuchSong;
+            rs.close();
+            return result;
+        }
+        if (searchedFor && ArtistTitle::of(rs) != *searchedFor) {
+            result.outcome = Outcome::Changed;
             rs.close();
             return result;
         }
@@ -44,6 +57,7 @@ SongSaver::Result SongSaver::SALVA_FILM(db::Recordset& rs, std::int32_t songId, 
         }
         if (result.written > 0) rs.update();
         rs.close();
+        transaction.commit();
         result.outcome = Outcome::Saved;
     } catch (const Error& e) {
         result.outcome = Outcome::Failed;

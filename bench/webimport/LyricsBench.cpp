@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
             songs, songs.size(), false,
             {.fetch = [&](const QString& a, const QString& t) { return fetcher.ImportLyrics(a, t, false); },
              .store =
-                 [&](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
-                     const auto kept = sv::MassLyricsImport::storeLyrics(connection, id, lyrics, onlyWithoutLyrics);
+                 [&](sv::SongId id, const sv::ArtistTitle& fetchedFor, const QString& lyrics, bool onlyWithoutLyrics) {
+                     const auto kept =
+                         sv::MassLyricsImport::storeLyrics(connection, id, fetchedFor, lyrics, onlyWithoutLyrics);
                      ++stored;
                      return kept;
                  },

@@ -639,6 +639,113 @@ TEST_F(LibrarySwitchWindowsTest, ASwitchClosesTheWindowsThatListedTheLibraryBefo
     }
 }
 
+// Libraries written by other programs hold song IDs of up to 64 bits. Two songs here have IDs
+// beyond 32 bits: 4294967297, whose low 32 bits are song 1's ID, and 2147483648, which does not
+// fit a signed 32-bit number. Every window that takes a song ID from the library acts on that
+// song and on no other: the grid selection and the card, Play and Edit of the main window, the
+// grid's double click, the edit window's save, the batch import window's ticks and its batch,
+// and Mass Lyrics. Every other song's row stays exactly as it was.
+TEST_F(LibrarySwitchWindowsTest, ASongIdBeyond32BitsIsCarriedWholeThroughEveryWindow) {
+    sv::ProgramStart::attachSongEdit();
+    constexpr qint64 kBig = 4294967297;   // song 1 in 32 bits
+    constexpr qint64 kWide = 2147483648;  // no signed 32-bit number
+    const QString bigFile = dir->path() + "/big-yesterday.mp3";
+    svtest::writeFile(bigFile, "not really audio");
+    svtest::execSql(example,
+                    QStringLiteral("INSERT INTO MP3 (ID, Name, Path, Artist, Title, Album, File) VALUES "
+                                   "(%1, 'big-yesterday.mp3', '%2/', 'Beatles', 'Yesterday', 'Big IDs', '%3'), "
+                                   "(%4, 'wide-waterloo.mp3', '%2/', 'ABBA', 'Waterloo', 'Big IDs', '%2/wide-waterloo.mp3');")
+                        .arg(kBig)
+                        .arg(dir->path(), bigFile)
+                        .arg(kWide));
+    const QString others = QStringLiteral("ID <> %1 AND ID <> %2").arg(kBig).arg(kWide);
+    // The song card's template.
+    QDir().mkpath(app + "/htmlcards");
+    QFile::copy(QStringLiteral(SV_SOURCE_DIR "/runtime/htmlcards/simple.htm"), app + "/htmlcards/simple.htm");
+    sv::globale().cardTemplate = QStringLiteral("simple.htm");
+    const QList<QStringList> othersBefore = svtest::storedRows(example, others);
+    const auto field = [&](qint64 id, const char* name) {
+        return svtest::storedField(example, id, name).toString().toStdString();
+    };
+    griglia->nodeClick("#B#Big IDs");
+    ASSERT_EQ(griglia->gridModel().rowTotal(), 2);
+    const auto gridRowOf = [&](qint64 id) {
+        for (int row = 1; row <= griglia->gridModel().rowTotal(); ++row)
+            if (griglia->gridModel().cellValue(row, 1).toLongLong() == id) return row;
+        return 0;
+    };
+    const int bigRow = gridRowOf(kBig);
+    ASSERT_GT(bigRow, 0);
+
+    // A click on its grid row: the selected song, and the card shows it.
+    griglia->gridView()->selectRow(bigRow - 1);
+    griglia->gridMouseButton(Qt::LeftButton, {});
+    EXPECT_EQ(sv::globale().selectedSongID, kBig);
+    EXPECT_EQ(sv::globale().currentSongID, kBig);
+    EXPECT_TRUE(svtest::readFile(app + "/temp.htm").contains("Album: <b>Big IDs</b>"));
+
+    // Play and Edit of the main window.
+    main->toolbarClick(1);
+    ASSERT_EQ(recorder.count(Kind::OpenWith), 1u);
+    EXPECT_EQ(recorder.calls.back().text, bigFile);
+    main->toolbarClick(4);
+    sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->loadedSongId(), kBig);
+    // The box shows the number with its mask's group separators.
+    EXPECT_EQ(edit->fieldText("TxtID").remove(QRegularExpression("[^0-9]")), QString::number(kBig));
+    EXPECT_EQ(edit->fieldText("TxtTitle"), "Yesterday");
+
+    // The edit window's save writes its row.
+    edit->setFieldText("TxtComments", "Edited as the big one");
+    QTest::mouseClick(edit->control("CmdOK"), Qt::LeftButton);
+    EXPECT_EQ(field(kBig, "Comment"), "Edited as the big one");
+
+    // The grid's double click on the other one.
+    griglia->vbalGrid1_DblClick(gridRowOf(kWide), 1);
+    edit = sv::FrmEditMP3::existing();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->loadedSongId(), kWide);
+    EXPECT_EQ(edit->fieldText("TxtTitle"), "Waterloo");
+    delete edit;
+
+    // Mass Lyrics lists both by their IDs and stores each one's lyrics from the loopback
+    // lyrics sites into its own row.
+    main->toolbarClick(3);
+    sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+    ASSERT_EQ(lyrics.loadedSongCount(), 2);
+    QStringList listed;
+    for (int r = 0; r < 2; ++r) listed << lyrics.grid()->item(r, 0)->text();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({QString::number(kWide), QString::number(kBig)}));
+    QTest::mouseClick(lyrics.control("xpCommandButton4"), Qt::LeftButton);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(lyrics.grid()->item(r, 4)->toolTip().toStdString(), "Lyrics stored") << r;
+    EXPECT_TRUE(QString::fromStdString(field(kBig, "Lyrics")).startsWith("Yesterday, all my troubles"));
+    EXPECT_TRUE(QString::fromStdString(field(kWide, "Lyrics")).startsWith("Waterloo"));
+    lyrics.close();
+
+    // The batch import window ticks the song chosen in the grid, and its batch saves both
+    // songs' rows from the loopback web site.
+    main->toolbarClick(2);
+    sv::FrmWebImport& batch = sv::FrmWebImport::instance();
+    ASSERT_EQ(batch.songCount(), 2);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(batch.song(i).checked, sv::SongNode::idOf(batch.song(i).key) == kBig) << batch.song(i).key.toStdString();
+    batch.selectAll();
+    const auto script = batch.scriptTree()->findItems("direct.txt", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(script.size(), 1);
+    batch.scriptNodeClicked(script.first());
+    QTest::mouseClick(batch.control("CmdNormal1"), Qt::LeftButton);
+    for (const qint64 id : {kBig, kWide}) {
+        EXPECT_EQ(field(id, "Genre"), "Folk Rock") << id;
+        EXPECT_EQ(field(id, "Album"), "Harbour Lights") << id;
+    }
+    delete &batch;
+
+    EXPECT_EQ(svtest::storedRows(example, others), othersBefore) << "another song's row was written";
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
 // The library tree and what acts on its highlighted node: the grid, and the lists of the
 // Lyrics and batch import windows. The fixture's albums: "Tide Songs" holds songs 1 and 2,
 // "Found Lyrics" songs 3 and 4.

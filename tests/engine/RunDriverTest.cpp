@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,34 @@ TEST_F(RunDriverTest, SearchTextIsPercentEncodedAndHttpsQueriesAccepted) {
     EXPECT_EQ(ip->state().queryUrl, "HTTPS://127.0.0.1:1/find?q=AC%2FDC%20%26%20Co%20%231%3F%20%C3%89t%C3%A9&ref=http://x");
     ASSERT_EQ(host.messages.size(), 1u);  // nothing listens there: the download warning only
     EXPECT_EQ(host.messages[0].title, "Warning");
+}
+
+// A site that reads its query as form data takes "+" for a blank: a "+" of the search text
+// reaches it encoded, so it reads the title as the user wrote it, also where the script puts
+// "+" for the blanks.
+TEST_F(RunDriverTest, APlusInTheSearchTextReachesTheSiteAsAPlus) {
+    const struct {
+        const char* search;
+        const char* replaceSpaces;  // the script's line, none when empty
+        const char* sent;
+        const char* read;  // the query read as form data
+    } cases[] = {
+        {"AC+DC", "", "/echo?q=AC%2BDC", "AC+DC"},
+        {"A+B C", "#REPLACESPACES#=+\r\n", "/echo?q=A%2BB+C", "A+B C"},
+        {"1+1 = 2", "", "/echo?q=1%2B1%20%3D%202", "1+1 = 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        settings.searchText = QString::fromUtf8(c.search);
+        useScript("first\r\n#SCRIPTGENERATION#=2\r\n" + QByteArray(c.replaceSpaces) + "#WEBQUERY#=" +
+                  siteUrl().toUtf8() + "/echo?q=#MOVIE#\r\n");
+        driver->INIZIO_SCRIPT();
+        const QByteArray sent = page("html1.txt");
+        EXPECT_EQ(sent.toStdString(), c.sent);
+        QByteArray form = sent.mid(sent.indexOf("q=") + 2);
+        form.replace('+', ' ');
+        EXPECT_EQ(QUrl::fromPercentEncoding(form).toStdString(), c.read);
+    }
 }
 
 TEST_F(RunDriverTest, CheckOnlyAndBrowserOptionsOpenTheQueryPage) {

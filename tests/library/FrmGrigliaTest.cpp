@@ -651,6 +651,27 @@ TEST_F(FrmGrigliaTest, DoubleClickAsksForTheEditWindowAndTheRefreshRewritesTheRo
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
+// A library written by another program may hold a fraction as a song's ID; rounded, it would
+// name another song (2.5 would be song 3). Its row is no song: a click chooses none, so Edit,
+// Play and the card act on nothing, and a double click opens nothing and says why, naming it.
+TEST_F(FrmGrigliaTest, ARowWhoseIdIsNoWholeNumberNamesNoSong) {
+    exec("UPDATE MP3 SET ID = 2.5 WHERE ID = 2");
+    window->nodeClick("#H#/");
+    int row = 0;
+    for (int r = 1; r <= window->gridModel().rowTotal(); ++r)
+        if (window->gridModel().cellValue(r, 1) == QVariant(2.5)) row = r;
+    ASSERT_GT(row, 0);
+    int edits = 0;
+    FrmGriglia::hooks().editSong = [&] { ++edits; };
+    clickRow(row);
+    EXPECT_EQ(sv::globale().selectedSongID, 0);
+    EXPECT_FALSE(QFile::exists(cardFile()));
+    window->vbalGrid1_DblClick(row, 2);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(sv::globale().selectedSongID, 0);
+    EXPECT_EQ(recorder.messages(), QStringList{sv::songIdNotWholeText("2.5")});
+}
+
 TEST_F(FrmGrigliaTest, TheRefreshRewritesTheEditedSongsRowWhereverTheSelectionMovedSince) {
     window->nodeClick("#H#/");
     auto& grid = window->gridModel();

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -190,7 +191,7 @@ protected:
     }
     QString gridCell(int id, int column) { return library->gridModel().cellValue(rowOf(id), column).toString(); }
 
-    QVariant stored(int id, const char* field) { return svtest::storedField(folder.database(), id, field); }
+    QVariant stored(qint64 id, const char* field) { return svtest::storedField(folder.database(), id, field); }
     void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
     // The comment of the song file's ID3v2 tag as the tag class reads it.
     static QString commentOfTag(const QString& file) {
@@ -353,6 +354,40 @@ TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
     click(edit, "CmdApply");
     EXPECT_EQ(recorder.messages().size(), 2);
     EXPECT_EQ(stored(9999, "Title"), QVariant());
+}
+
+// Song IDs are 64 bits; the window's ID box shows a number exactly up to 2^53. A song with a
+// larger ID is not opened (the box would show another number than its own), and the user is
+// told which; up to there the box shows the ID and OK saves that song's row.
+TEST_F(FrmEditMP3Test, ASongIsOpenedOnlyWhenTheIdBoxCanShowItsIdExactly) {
+    const struct {
+        qint64 id;
+        bool opened;
+    } cases[] = {{9007199254740992, true}, {9007199254740993, false}, {4611686018427387904, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        recorder.calls.clear();
+        exec(QStringLiteral("UPDATE MP3 SET ID = %1, Title = 'Big' WHERE ID = 7").arg(c.id));
+        FrmEditMP3::editSong(c.id);
+        FrmEditMP3* edit = FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->loadedSongId(), c.opened ? c.id : 0);
+        if (c.opened) {
+            EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+            EXPECT_EQ(edit->fieldText("TxtID").remove(QRegularExpression("[^0-9]")), QString::number(c.id));
+            EXPECT_EQ(edit->fieldText("TxtTitle"), "Big");
+            edit->setFieldText("TxtTitle", "Saved big");
+            click(edit, "CmdApply");
+            EXPECT_EQ(stored(c.id, "Title").toString(), "Saved big");
+        } else {
+            EXPECT_EQ(recorder.messages(), QStringList{QString::fromLatin1(FrmEditMP3::kIdTooLargeText).arg(c.id)});
+            EXPECT_EQ(edit->fieldText("TxtTitle"), "");
+            edit->setFieldText("TxtTitle", "Not saved");
+            click(edit, "CmdApply");
+            EXPECT_EQ(stored(c.id, "Title").toString(), "Big");
+        }
+        exec(QStringLiteral("UPDATE MP3 SET ID = 7 WHERE ID = %1").arg(c.id));
+    }
 }
 
 TEST_F(FrmEditMP3Test, ARowTheLibraryRefusesIsShownAndOkKeepsTheWindowOpen) {

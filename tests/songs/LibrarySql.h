@@ -13,7 +13,7 @@
 namespace svtest {
 
 // One field of one song (an integer column as qlonglong, text as QString, Null as invalid).
-inline QVariant storedField(const QString& library, int id, const char* field) {
+inline QVariant storedField(const QString& library, qint64 id, const char* field) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -61,7 +61,7 @@ inline QList<QStringList> storedRows(const QString& library, const QString& cond
 }
 
 // The columns of one song (storedRows()); none when there is no such song.
-inline QStringList storedRow(const QString& library, int id) {
+inline QStringList storedRow(const QString& library, qint64 id) {
     const QList<QStringList> rows = storedRows(library, QStringLiteral("ID = %1").arg(id));
     return rows.isEmpty() ? QStringList() : rows.constFirst();
 }

@@ -3,12 +3,14 @@
 #include "webimport/FrmMassLyricsImport.h"
 
 #include "ClippedTexts.h"
+#include "FixtureServer.h"
 #include "LibrarySql.h"
 #include "TempLibrary.h"
 #include "windows/FrmWait.h"
 #include "core/Globale.h"
 #include "core/ServiceRecorder.h"
 #include "core/Settings.h"
+#include "core/database/Connection.h"
 #include "core/database/LibraryDatabase.h"
 #include "core/database/Recordset.h"
 #include "songs/FrmEditMP3.h"
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <optional>
@@ -76,6 +80,17 @@ protected:
         rs.setValue("Artist", artist);
         rs.setValue("Title", QStringLiteral("Song"));
         rs.setValue("Lyrics", lyrics);
+        rs.update();
+        rs.close();
+    }
+    // A song of its own album, so that listing the album lists only it.
+    void addSong(SongId id, const ArtistTitle& song, const QString& album) {
+        lib.addRow(id, QStringLiteral("s%1.mp3").arg(id));
+        db::Recordset rs(lib.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(id));
+        rs.setValue("Artist", song.artist);
+        rs.setValue("Title", song.title);
+        rs.setValue("Album", album);
         rs.update();
         rs.close();
     }
@@ -316,7 +331,8 @@ TEST_F(FrmMassLyricsImportTest, AListReadFromAnotherLibraryStoresNothingIntoTheO
         return QStringLiteral("words");
     });
     w.StartClick();
-    EXPECT_EQ(fetched, 4);
+    // The songs after it are not even fetched: each song's row is read before its fetch.
+    EXPECT_EQ(fetched, 1);
     EXPECT_EQ(other.rowsText(), otherBefore);
     for (int id = 1; id <= 4; ++id) EXPECT_NE(stored(id).toString(), QStringLiteral("words")) << id;
     for (int row = 0; row < 4; ++row) {
@@ -329,12 +345,12 @@ TEST_F(FrmMassLyricsImportTest, AListReadFromAnotherLibraryStoresNothingIntoTheO
 
     // Start again on the same list: refused before anything is fetched.
     w.StartClick();
-    EXPECT_EQ(fetched, 4);
+    EXPECT_EQ(fetched, 1);
     EXPECT_EQ(recorder.messages(), QStringList{QString::fromLatin1(LibraryDatabase::kOtherLibraryText)});
     // Listed again, the songs are those of the library open now, and Start stores into it.
     w.LOAD_LYRICS_SONGS();
     w.StartClick();
-    EXPECT_EQ(fetched, 8);
+    EXPECT_EQ(fetched, 5);
     EXPECT_EQ(other.rows().front().value("Lyrics").toString(), QStringLiteral("words"));
 }
 
@@ -391,6 +407,188 @@ TEST_F(FrmMassLyricsImportTest, PlaylistNodeListsNothing) {
     });
     w.StartClick();
     EXPECT_FALSE(fetched);
+}
+
+// Each song's lyrics are asked for the artist and title its row has when its turn comes, and its
+// line shows them: a song renamed after the list was made (in the song edit window or by another
+// program) gets the lyrics of its new name. Renamed while its lyrics are fetched, the lyrics
+// found belong to its old name: nothing is stored, and its line says so. The lyrics come from
+// the loopback lyrics sites.
+TEST_F(FrmMassLyricsImportTest, EachSongIsFetchedForTheArtistAndTitleItsRowHasWhenItsTurnComes) {
+    test::FixtureServer site(SV_FIXTURES_DIR "/lyrics");
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.beginGroup(QString::fromLatin1(Settings::kSection));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kFirstRootKey), QString::fromStdString(site.url("/one/")));
+        store.setValue(QString::fromLatin1(LyricsFetcher::kSecondRootKey), QString::fromStdString(site.url("/two/")));
+    }
+    const auto inEditWindow = [](const ArtistTitle& to) {
+        return [to](SongId id) {
+            FrmEditMP3::editSong(id);
+            FrmEditMP3* edit = FrmEditMP3::existing();
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(edit->loadedSongId(), id);
+            edit->setFieldText(QStringLiteral("TxtArtist"), to.artist);
+            edit->setFieldText(QStringLiteral("TxtTitle"), to.title);
+            QTest::mouseClick(edit->control(QStringLiteral("CmdOK")), Qt::LeftButton);
+        };
+    };
+    const auto byOtherProgram = [this](const ArtistTitle& to) {
+        return [this, to](SongId id) {
+            svtest::execSql(lib.libraryPath(), QStringLiteral("UPDATE MP3 SET Artist = '%1', Title = '%2' WHERE ID = %3")
+                                                   .arg(to.artist, to.title)
+                                                   .arg(id));
+        };
+    };
+    const ArtistTitle waterloo{"ABBA", "Waterloo"}, yesterday{"Beatles", "Yesterday"};
+    const QString waterlooWords = QStringLiteral("Waterloo\r\nI was defeated, you won the war");
+    const QString yesterdayWords = QStringLiteral("Yesterday, all my troubles seemed so far away");
+    const QString stored = QStringLiteral("Lyrics stored");
+    const QString changed = QString::fromLatin1(ArtistTitle::kChangedText);
+    struct Case {
+        const char* what;
+        ArtistTitle listed;
+        std::function<void(SongId)> before;  // after the list was made, before Start
+        std::function<void(SongId)> during;  // while the song's lyrics are fetched
+        ArtistTitle asked;
+        QString lyrics;  // how the row's lyrics begin after the run (empty: it has none)
+        ArtistTitle line;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"left alone", waterloo, {}, {}, waterloo, waterlooWords, waterloo, stored},
+        {"renamed in the edit window before Start", waterloo, inEditWindow(yesterday), {}, yesterday, yesterdayWords,
+         yesterday, stored},
+        {"renamed by another program before Start", yesterday, byOtherProgram(waterloo), {}, waterloo, waterlooWords,
+         waterloo, stored},
+        {"renamed in the edit window while fetched", yesterday, {}, inEditWindow({"Beatles", "Let It Be"}), yesterday,
+         QString(), {"Beatles", "Let It Be"}, changed},
+        {"renamed by another program while fetched", waterloo, {}, byOtherProgram({"ABBA", "Fernando"}), waterloo,
+         QString(), {"ABBA", "Fernando"}, changed},
+    };
+    FrmEditMP3::setAfterSave([](SongId) {});
+    FrmMassLyricsImport w;
+    w.show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const SongId id = 200 + SongId(i);
+        const QString album = QStringLiteral("Album %1").arg(i);
+        addSong(id, c.listed, album);
+        globale().libraryNodeKey = QStringLiteral("#B#") + album;
+        w.LOAD_LYRICS_SONGS();
+        ASSERT_EQ(w.loadedSongCount(), 1);
+        if (c.before) c.before(id);
+        QList<ArtistTitle> asked;
+        FrmMassLyricsImport::setFetcher([&](const QString& artist, const QString& title) {
+            asked << ArtistTitle{artist, title};
+            if (c.during) c.during(id);
+            return FrmImportLyrics::fetchLyrics(artist, title, false);
+        });
+        QTest::mouseClick(w.control(QStringLiteral("xpCommandButton4")), Qt::LeftButton);
+        delete FrmEditMP3::existing();
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ((asked[0].artist + " / " + asked[0].title).toStdString(), (c.asked.artist + " / " + c.asked.title).toStdString());
+        const QVariant now = row(id).value_or(QVariant());
+        if (c.lyrics.isEmpty()) {
+            EXPECT_TRUE(now.isNull()) << now.toString().toStdString();
+        } else {
+            EXPECT_TRUE(now.toString().startsWith(c.lyrics)) << now.toString().toStdString();
+        }
+        EXPECT_EQ((cell(w, 0, 1) + " / " + cell(w, 0, 2)).toStdString(), (c.line.artist + " / " + c.line.title).toStdString());
+        EXPECT_EQ(w.grid()->item(0, 4)->toolTip().toStdString(), c.tip.toStdString());
+        EXPECT_EQ(cell(w, 0, 4).toStdString(), now.toString().toStdString());
+    }
+    FrmEditMP3::setAfterSave({});
+    {
+        QSettings store(Settings::filePath(), QSettings::IniFormat);
+        store.remove(QString::fromLatin1(Settings::kSection));
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// Another program that writes into a listed song's row through a connection of its own: it
+// tries its write at every statement the window's connection runs once the store has looked at
+// the row (the lyrics found are in hand by then).
+struct OtherProgram {
+    sqlite3* db = nullptr;
+    QByteArray write;
+    bool armed = false;
+    bool rowLookedAt = false;
+    bool committed = false;
+    int tries = 0;
+
+    static int onStatement(unsigned, void* context, void*, void* sql) {
+        auto* o = static_cast<OtherProgram*>(context);
+        if (!o->armed || o->committed) return 0;
+        if (o->rowLookedAt) {
+            ++o->tries;
+            o->committed = sqlite3_exec(o->db, o->write.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        if (QByteArray(static_cast<const char*>(sql)).toLower().contains("from mp3")) o->rowLookedAt = true;
+        return 0;
+    }
+};
+
+// The store decides from the row in the same write transaction in which it writes: whatever
+// another program commits into the row after the store looked at it (lyrics, with "only songs
+// without lyrics"; a new title) cannot land before the store's write, so it is never written
+// over, and the song's line tells why nothing was stored.
+TEST_F(FrmMassLyricsImportTest, TheStoreLooksAtTheRowAndWritesItInOneWriteTransaction) {
+    const QString found = QStringLiteral("found words");
+    struct Case {
+        const char* what;
+        bool onlyWithoutLyrics;
+        const char* write;  // the other program's, %1 the song's ID
+        const char* field;  // what it writes
+        const char* value;
+        const char* tip;  // the line when its write went through
+    };
+    const Case cases[] = {
+        {"lyrics written by another program", true, "UPDATE MP3 SET Lyrics = 'Other program' WHERE ID = %1", "Lyrics",
+         "Other program", FrmMassLyricsImport::kKeptText},
+        {"renamed by another program", false, "UPDATE MP3 SET Title = 'Renamed' WHERE ID = %1", "Title", "Renamed",
+         ArtistTitle::kChangedText},
+    };
+    FrmMassLyricsImport w;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const SongId id = 300 + SongId(i);
+        const QString album = QStringLiteral("Atomic %1").arg(i);
+        addSong(id, {"Cher", "Believe"}, album);
+        globale().libraryNodeKey = QStringLiteral("#B#") + album;
+        w.LOAD_LYRICS_SONGS();
+        ASSERT_EQ(w.loadedSongCount(), 1);
+
+        OtherProgram other;
+        other.write = QString::fromLatin1(c.write).arg(id).toUtf8();
+        ASSERT_EQ(sqlite3_open(lib.libraryPath().toUtf8().constData(), &other.db), SQLITE_OK);
+        sqlite3* windows = libraryDatabase().connSongs->handle();
+        sqlite3_trace_v2(windows, SQLITE_TRACE_STMT, &OtherProgram::onStatement, &other);
+        FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+            other.armed = true;
+            return found;
+        });
+        w.onlyWithoutLyrics()->setChecked(c.onlyWithoutLyrics);
+        w.StartClick();
+        sqlite3_trace_v2(windows, 0, nullptr, nullptr);
+        sqlite3_close(other.db);
+
+        ASSERT_TRUE(other.rowLookedAt);
+        const QString lyrics = svtest::storedField(lib.libraryPath(), id, "Lyrics").toString();
+        if (other.committed) {
+            EXPECT_EQ(svtest::storedField(lib.libraryPath(), id, c.field).toString().toStdString(), c.value);
+            EXPECT_NE(lyrics.toStdString(), found.toStdString()) << "written over what the other program committed after the check";
+            EXPECT_EQ(w.grid()->item(0, 4)->toolTip().toStdString(), c.tip);
+        } else {
+            // Held off while the store held the row, the other program's write came to nothing.
+            EXPECT_GT(other.tries, 0);
+            EXPECT_EQ(lyrics.toStdString(), found.toStdString());
+            EXPECT_EQ(w.grid()->item(0, 4)->toolTip().toStdString(), "Lyrics stored");
+        }
+    }
 }
 
 }  // namespace

@@ -127,9 +127,9 @@ TEST_F(MassLyricsImportTest, RunStoresFoundLyricsAndGoesOnPastFailures) {
                  return found.at(artist);
              },
          .store =
-             [&](std::int32_t id, const QString& lyrics, bool onlyWithoutLyrics) {
+             [&](SongId id, const ArtistTitle& fetchedFor, const QString& lyrics, bool onlyWithoutLyrics) {
                  if (id == 3) throw Error(3021, "gone");
-                 const auto kept = MassLyricsImport::storeLyrics(lib.connection, id, lyrics, onlyWithoutLyrics);
+                 const auto kept = MassLyricsImport::storeLyrics(lib.connection, id, fetchedFor, lyrics, onlyWithoutLyrics);
                  // The row is written before the list hears of it.
                  EXPECT_EQ(storedLyrics(id).toString(), lyrics);
                  return kept;
@@ -162,8 +162,10 @@ TEST_F(MassLyricsImportTest, OnlySongsWithoutLyricsAndStopBeforeTheNextSong) {
                  stop = fetched.size() == 2;  // Cancel while the second song is fetched
                  return QStringLiteral("words");
              },
-         .read = [&](std::int32_t id) { return MassLyricsImport::lyricsNow(*lib.connection, id); },
-         .store = [](std::int32_t, const QString&, bool) { return std::optional<QString>(); },
+         .read = [&](SongId id) { return MassLyricsImport::songNow(*lib.connection, id); },
+         .store = [](SongId, const ArtistTitle&, const QString&, bool) {
+             return std::optional<MassLyricsImport::SongNow>();
+         },
          .stop =
              [&] {
                  ++stopAsked;
@@ -177,18 +179,18 @@ TEST_F(MassLyricsImportTest, OnlySongsWithoutLyricsAndStopBeforeTheNextSong) {
 }
 
 TEST_F(MassLyricsImportTest, StoringIntoAMissingSongRaises) {
-    MassLyricsImport::storeLyrics(lib.connection, 1, QStringLiteral("it's [50%] _done_"));
+    MassLyricsImport::storeLyrics(lib.connection, 1, {"Queen", "Bicycle Race"}, QStringLiteral("it's [50%] _done_"));
     EXPECT_EQ(storedLyrics(1).toString(), QStringLiteral("it's [50%] _done_"));
     for (const bool onlyWithoutLyrics : {false, true}) {
         try {
-            MassLyricsImport::storeLyrics(lib.connection, 99, QStringLiteral("x"), onlyWithoutLyrics);
+            MassLyricsImport::storeLyrics(lib.connection, 99, {}, QStringLiteral("x"), onlyWithoutLyrics);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_EQ(e.number(), 3021);
         }
         EXPECT_FALSE(lib.connection->inTransaction());
     }
-    EXPECT_EQ(MassLyricsImport::lyricsNow(*lib.connection, 99), std::nullopt);
+    EXPECT_EQ(MassLyricsImport::songNow(*lib.connection, 99), std::nullopt);
 }
 
 // Storing only into a song without lyrics: what the row holds as the write commits decides.
@@ -218,8 +220,10 @@ TEST_F(MassLyricsImportTest, StoringOnlyWithoutLyricsWritesOnlyIntoARowThatHasNo
             rs.update();
             rs.close();
         }
-        EXPECT_EQ(MassLyricsImport::lyricsNow(*lib.connection, 4), c.before.toString());
-        EXPECT_EQ(MassLyricsImport::storeLyrics(lib.connection, 4, found, c.onlyWithoutLyrics), c.kept);
+        const ArtistTitle song{"Beatles", "Yesterday"};
+        EXPECT_EQ(MassLyricsImport::songNow(*lib.connection, 4), (MassLyricsImport::SongNow{song, c.before.toString()}));
+        const auto notStored = MassLyricsImport::storeLyrics(lib.connection, 4, song, found, c.onlyWithoutLyrics);
+        EXPECT_EQ(notStored ? std::optional<QString>(notStored->lyrics) : std::nullopt, c.kept);
         EXPECT_EQ(storedLyrics(4).toString(), c.after);
         EXPECT_FALSE(lib.connection->inTransaction());
     }

@@ -38,7 +38,10 @@ TEST(SongNodeTest, IdFromTheKey) {
     EXPECT_EQ(SongNode::idOf("ZZZ42"), 42);
     EXPECT_EQ(SongNode::idOf("ZZZ42abc"), 42);
     EXPECT_EQ(SongNode::idOf("ZZZ"), 0);
-    EXPECT_EQ(SongNode::idOf("ZZZ99999999999"), 0);
+    // An ID is 64 bits whole: a larger number is none.
+    EXPECT_EQ(SongNode::idOf("ZZZ99999999999"), 99999999999);
+    EXPECT_EQ(SongNode::idOf("ZZZ9223372036854775807"), 9223372036854775807);
+    EXPECT_EQ(SongNode::idOf("ZZZ9223372036854775808"), 0);
     EXPECT_EQ(SongNode::keyFor(7), "ZZZ7");
 }
 
@@ -150,20 +153,20 @@ TEST_F(LibraryLogicTest, SaveWritesTickedValuesIntoTheRowWithThatId) {
     const std::vector<SongValue> values{{"Genre", "New"}, {"Album", "Found"}, {"Year", "2001"},
                                         {"Lyrics", "line; DROP TABLE MP3; --'"}};
     db::Recordset& rs = *libraryDatabase().rsWeb;
-    auto r = SongSaver::SALVA_FILM(rs, 4, values, true);
+    auto r = SongSaver::SALVA_FILM(rs, 4, std::nullopt, values, true);
     EXPECT_EQ(r.outcome, SongSaver::Outcome::Saved);
     EXPECT_EQ(r.written, 3);
     EXPECT_EQ(column(4, "Genre"), "Stored");  // only empty fields
     EXPECT_EQ(column(4, "Album"), "Found");
     EXPECT_EQ(column(4, "Lyrics"), "line; DROP TABLE MP3; --'");
-    r = SongSaver::SALVA_FILM(rs, 4, {{"Genre", "New"}, {"Title", ""}}, false);
+    r = SongSaver::SALVA_FILM(rs, 4, std::nullopt, {{"Genre", "New"}, {"Title", ""}}, false);
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(column(4, "Genre"), "New");
     EXPECT_EQ(column(4, "Title"), "Old");  // never blanked
     EXPECT_EQ(column(5, "Genre"), "Other genre");
-    EXPECT_EQ(SongSaver::SALVA_FILM(rs, 77, values, false).outcome, SongSaver::Outcome::NoSuchSong);
-    EXPECT_EQ(SongSaver::SALVA_FILM(rs, 4, {}, false).outcome, SongSaver::Outcome::Saved);
-    const auto failed = SongSaver::SALVA_FILM(rs, 4, {{"NoSuchColumn", "x"}}, false);
+    EXPECT_EQ(SongSaver::SALVA_FILM(rs, 77, std::nullopt, values, false).outcome, SongSaver::Outcome::NoSuchSong);
+    EXPECT_EQ(SongSaver::SALVA_FILM(rs, 4, std::nullopt, {}, false).outcome, SongSaver::Outcome::Saved);
+    const auto failed = SongSaver::SALVA_FILM(rs, 4, std::nullopt, {{"NoSuchColumn", "x"}}, false);
     EXPECT_EQ(failed.outcome, SongSaver::Outcome::Failed);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(rs.isOpen());
@@ -178,7 +181,7 @@ TEST_F(LibraryLogicTest, SaveCapsSingleLineColumnsAsTheFolderImportDoes) {
     const QString pairAtCap = QString(1023, QChar('y')) + QString::fromUtf8("\xF0\x9F\x8E\xB5") + "tail";
     const std::vector<SongValue> values{{"Title", longText}, {"Genre", pairAtCap}, {"Cover", longText},
                                         {"Comment", longText}, {"Lyrics", longText}};
-    ASSERT_EQ(SongSaver::SALVA_FILM(*libraryDatabase().rsWeb, 4, values, false).outcome, SongSaver::Outcome::Saved);
+    ASSERT_EQ(SongSaver::SALVA_FILM(*libraryDatabase().rsWeb, 4, std::nullopt, values, false).outcome, SongSaver::Outcome::Saved);
     struct Row {
         const char* column;
         qsizetype length;

@@ -14,6 +14,7 @@
 #include "webimport/FrmImportEngine.h"
 #include "webimport/FrmScriptManager.h"
 #include "webimport/FrmWebImport.h"
+#include "webimport/ArtistTitle.h"
 #include "webimport/ImportRunner.h"
 #include "webimport/QuillpadLauncher.h"
 
@@ -83,7 +84,7 @@ protected:
         return out;
     }
 
-    std::vector<std::int32_t> librarySelection;
+    std::vector<SongId> librarySelection;
     std::unique_ptr<FrmWebImport> window;
 };
 
@@ -266,6 +267,71 @@ TEST_F(WebImportWindowsTest, StopClosesTheRunnerAndSelectsTheSongsNotImported) {
     ASSERT_NE(w.songTree()->currentItem(), nullptr);
     EXPECT_EQ(w.songTree()->currentItem()->text(0), "Evening Tide / The Lanterns");
     EXPECT_TRUE(w.songTree()->currentItem()->isSelected());
+}
+
+// Each song of a batch is searched for under the title and artist its row has when its turn
+// comes, not as the song tree listed it: a song renamed after the listing gets its new title's
+// page. Renamed while its search is in hand (here while the runner waits at its candidate
+// list), what was found belongs to its old title: the save writes nothing into its row, lists
+// it as not imported and says why.
+TEST_F(WebImportWindowsTest, EachSongIsSearchedAndSavedForTheTitleItsRowHasWhenItsTurnComes) {
+    // Another program (or the song edit window) renames a song in the library.
+    const auto rename = [this](qint64 id, const QString& title) {
+        db::Recordset rs(lib.connection);
+        rs.open(QStringLiteral("Select * from MP3 where [ID] = %1").arg(id));
+        rs.setValue("Title", title);
+        rs.update();
+        rs.close();
+    };
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<int> rows;                             // the songs ticked (two or more: autosave)
+        std::function<void()> beforeStart;                 // after the listing
+        std::function<void(FrmImportEngine&)> atTheSong;   // while the runner waits at the song
+        qint64 id;
+        QVariant genre, album;                             // the song's row after the batch
+        QStringList imported, notImported;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"renamed while its candidates wait for the user", "list.txt", {1}, {},
+         [&](FrmImportEngine& runner) {
+             EXPECT_EQ(runner.fieldText("TxtSongTitle"), "Morning Tide / The Lanterns");
+             rename(7, "Evening Tide");
+             QListWidgetItem* first = runner.candidateList()->item(0);
+             ASSERT_NE(first, nullptr);
+             runner.candidateList()->setCurrentItem(first);
+             emit runner.candidateList()->itemDoubleClicked(first);
+             ASSERT_EQ(runner.fieldText("TxtGenre"), "Folk Rock");
+             click(runner.control("Command1"));  // Save
+         },
+         7, "Old Genre", QVariant(), {}, {"Morning Tide / The Lanterns"}, {ArtistTitle::kChangedText}},
+        // The song tree lists songs 3 and 7, both "Evening Tide" now, and 12.
+        {"renamed before Start", "bytitle.txt", {0, 1}, [&] { rename(3, "Morning Tide"); }, {}, 3, "Folk Rock",
+         "Harbour Lights", {"Evening Tide / The Lanterns", "Morning Tide / The Lanterns"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.calls.clear();
+        FrmWebImport& w = open();
+        chooseScript(c.script);
+        for (int row : c.rows) window->songTree()->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        if (c.beforeStart) c.beforeStart();
+        w.IMPORT_NORMAL_SCRIPT();
+        if (c.atTheSong) {
+            ASSERT_TRUE(w.runnerWindow().isVisible());
+            c.atTheSong(w.runnerWindow());
+        }
+        EXPECT_FALSE(w.runnerWindow().isVisible());
+        EXPECT_EQ(column(c.id, "Genre"), c.genre);
+        EXPECT_EQ(column(c.id, "Album"), c.album);
+        QStringList imported = texts(w.importedList());
+        imported.sort();
+        EXPECT_EQ(imported, c.imported);
+        EXPECT_EQ(texts(w.notImportedList()), c.notImported);
+        EXPECT_EQ(services.messages(), c.told);
+    }
 }
 
 // A batch of one song (the window stays at its end) skipped: the runner says only that the
