@@ -96,6 +96,10 @@ MainWindowLinks ProgramStart::links() {
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
+    links.saveUnderWay = [] {
+        const FrmEditMP3* edit = FrmEditMP3::existing();
+        return edit && edit->isSaving();
+    };
     // The grid's right button pops up the main window's song menu.
     FrmGriglia::hooks().songMenu = [](const QPoint& globalPos) {
         if (auto* main = mMDIMain::instance()) main->songPopup()->popup(globalPos);
@@ -134,6 +138,9 @@ void ProgramStart::attachSongEdit() {
     });
     FrmEditMP3::setAfterSave([](SongId id) {
         if (auto* griglia = libraryWindow()) griglia->LOAD_MP3_AFTER_EDIT(id);
+    });
+    FrmEditMP3::setWhenSaveEnded([] {
+        if (auto* main = mMDIMain::instance()) main->saveEnded();
     });
 }
 

@@ -358,6 +358,11 @@ void mMDIMain::reload() {
 }
 
 void mMDIMain::closeEvent(QCloseEvent* event) {
+    if (links_.saveUnderWay && links_.saveUnderWay()) {
+        closeAfterSave_ = true;
+        event->ignore();
+        return;
+    }
     closing_ = true;
     // A running folder scan is asked to stop first (it ends after the file in hand); then the
     // close request saves and never refuses.
@@ -371,6 +376,12 @@ void mMDIMain::closeEvent(QCloseEvent* event) {
     }
     unload();
     event->accept();
+}
+
+void mMDIMain::saveEnded() {
+    if (!closeAfterSave_) return;
+    closeAfterSave_ = false;
+    close();
 }
 
 void mMDIMain::unload() {

@@ -37,6 +37,10 @@ struct MainWindowLinks {
     std::function<void()> showWebImport;
     // Asks a running folder scan to stop; the close sequence calls it before it saves.
     std::function<void()> stopFolderImport;
+    // Whether a song's save is under way (it may wait for another program's write): the close
+    // is put off until saveEnded(), so that the program does not end before the save nor
+    // before its message has been seen. None: nothing is waited for.
+    std::function<bool()> saveUnderWay;
 };
 
 class mMDIMain : public QMainWindow {
@@ -98,6 +102,9 @@ public:
     }
     bool libraryBusy() const { return !busySources_.empty(); }
 
+    // A song's save has ended: a close put off meanwhile goes on.
+    void saveEnded();
+
     // The commands behind menus and buttons.
     void editSelectedSong();
     void playSelectedSong();
@@ -132,6 +139,7 @@ private:
     std::set<const QObject*> watchedSources_;
     std::set<const QObject*> busySources_;
     bool closing_ = false;
+    bool closeAfterSave_ = false;
 };
 
 // True once the main window has handed its menus to the menu layer (set at load, never

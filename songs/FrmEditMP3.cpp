@@ -231,6 +231,18 @@ std::function<void(SongId)>& player() {
     return f;
 }
 
+std::function<void()>& whenSaveEnded() {
+    static std::function<void()> f;
+    return f;
+}
+
+// A text with every line end (CR LF, CR, LF) as LF: the comment box gives its own line ends.
+QString withLineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 }  // namespace
 
 FrmEditMP3::FrmEditMP3(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -358,6 +370,7 @@ FrmEditMP3* FrmEditMP3::existing() { return theInstance().data(); }
 
 void FrmEditMP3::setAfterSave(std::function<void(SongId)> refresh) { afterSave() = std::move(refresh); }
 void FrmEditMP3::setPlayer(std::function<void(SongId)> play) { player() = std::move(play); }
+void FrmEditMP3::setWhenSaveEnded(std::function<void()> ended) { whenSaveEnded() = std::move(ended); }
 
 void FrmEditMP3::editSong(SongId id) {
     if (id <= 0) return;
@@ -475,7 +488,7 @@ void FrmEditMP3::loadSong(SongId id) {
             remember(field, name, loaded.values.value(field), true);
         }
     }
-    tagComment_ = fieldText(QString::fromLatin1(kCommentBox));
+    tagComment_ = loaded.values.tagComment;
 }
 
 SongValues FrmEditMP3::collect() const {
@@ -483,7 +496,8 @@ SongValues FrmEditMP3::collect() const {
     v.file = fieldText(QStringLiteral("txtMp3File"));
     v.fileAtLoad = loadedFile_;
     v.tagsAtLoad = loadedTags_;
-    v.commentFramesKept = fieldText(QString::fromLatin1(kCommentBox)) == tagComment_;
+    v.commentFramesKept =
+        tagComment_ && withLineFeeds(fieldText(QString::fromLatin1(kCommentBox))) == withLineFeeds(*tagComment_);
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString field = QString::fromLatin1(f.field);
         const QString name = QString::fromLatin1(f.control);
@@ -547,9 +561,9 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     if (saving_) return false;
     SongRowStore store(libraryDatabase().rsSongs);
     const SongValues values = collect();
-    const QString comment = fieldText(QString::fromLatin1(kCommentBox));
-    // While the save waits for another write of the song (a few seconds at most), the window
-    // keeps painting and shows that it is busy; its controls take no click meanwhile.
+    // While the save waits for another program's write of the library or the song (a few
+    // seconds at most, all waits together), the window keeps painting and shows that it is
+    // busy; its controls take no click meanwhile.
     QPointer<FrmEditMP3> self(this);
     bool busy = false;
     store.setWhileWaiting([this, self, &busy] {
@@ -562,15 +576,21 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     });
     saving_ = true;
     closeAsked_ = false;
+    // Whoever waited for the save (the main window's close) goes on once it has ended.
+    const auto ended = [] {
+        if (const auto& f = whenSaveEnded()) f();
+    };
     const SongRowStore::Saved saved = store.save(loadedId_, values, checkValue(QStringLiteral("ChkSaveTAG")) == 1);
     if (busy) QApplication::restoreOverrideCursor();
-    if (!self) return false;  // deleted meanwhile: the save is over, nothing of the window is left to show it
-    saving_ = false;
+    if (!self) {
+        ended();  // deleted meanwhile: the save is over, nothing of the window is left to show it
+        return false;
+    }
     if (busy) setEnabled(true);
     // The window's own tag writes change the file: the next Apply writes into the file they left.
     loadedFile_ = saved.fileAfter;
     loadedTags_ = saved.tagsAfter;
-    if (saved.tagV2Written) tagComment_ = comment;
+    if (saved.tagV2Written) tagComment_ = saved.tagCommentAfter;
     // What the boxes show is now what the row holds: a later Apply leaves it alone until the
     // user changes it again, back to the first text included.
     if (saved.rowSaved) {
@@ -582,11 +602,17 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
     }
     for (const QString& p : saved.problems) services().message(p);
     for (const QString& n : saved.notes) services().message(n, MsgButtons::Ok, MsgIcon::Information);
-    if (self && closeAsked_) {
-        close();
+    // Until its messages have been seen the save is under way: a close asked meanwhile waits.
+    if (!self) {
+        ended();
         return false;
     }
-    return saved.rowSaved;
+    saving_ = false;
+    if (saved.rowSaved) refreshLibrary();
+    const bool closing = closeAsked_;
+    if (closing) close();
+    ended();
+    return saved.rowSaved && !closing;
 }
 
 void FrmEditMP3::closeEvent(QCloseEvent* event) {
@@ -616,15 +642,13 @@ void FrmEditMP3::OKClick() {
     QPointer<FrmEditMP3> self(this);
     const bool saved = SAVE_MP3_EDIT();
     if (!self) return;
-    if (saved) refreshLibrary();
     // A row that could not be written keeps the window open, so what was typed is not lost.
     if (self && (saved || loadedId_ == 0)) close();
 }
 
 void FrmEditMP3::ApplyClick() {
     if (saving_) return;
-    QPointer<FrmEditMP3> self(this);
-    if (SAVE_MP3_EDIT() && self) refreshLibrary();
+    SAVE_MP3_EDIT();
 }
 
 void FrmEditMP3::CancelClick() { close(); }

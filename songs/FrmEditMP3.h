@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -63,6 +64,9 @@ public:
     static void setAfterSave(std::function<void(SongId)> refresh);
     // What plays a song by ID (the main window's PLAY_MP3); without one Play does nothing.
     static void setPlayer(std::function<void(SongId)> play);
+    // What runs once a save has ended, its messages seen and the grid refreshed (the main
+    // window's close put off while the save waited goes on then).
+    static void setWhenSaveEnded(std::function<void()> ended);
 
     void CLEAR_FIELDS();
     // Loads the program-wide selected song (SelectedSongID) and binds the window to it.
@@ -73,6 +77,8 @@ public:
 
     // The song the window loaded (0 when none was found).
     SongId loadedSongId() const { return loadedId_; }
+    // A save is under way (it may wait for another program's write of the library or the song).
+    bool isSaving() const { return saving_; }
 
     // The window's controls by name (Velumkit controls and the plain ones), for the tests.
     QWidget* control(const QString& name) const;
@@ -99,8 +105,9 @@ protected:
 
 private:
     void buildControls();
-    // The save; a save that waited for the song and was asked meanwhile to close the window
-    // closes it at its end and gives false (the library is refreshed no more).
+    // The save: the row, the tags when asked, then the library grid's row of the song, also
+    // where a close was asked while the save waited (the window closes at its end then, and
+    // the save gives false).
     bool SAVE_MP3_EDIT();
     SongValues collect() const;
     void fillCombo(const QString& name, const QStringList& items, const std::vector<int>& data);
@@ -130,10 +137,11 @@ private:
     // the window and its close wait until it has ended.
     bool saving_ = false;
     bool closeAsked_ = false;
-    // The comment box's text that the song's comment frames stand for: the text loaded, then
-    // the text of each save that wrote the ID3v2 tag. A save without the tag, or whose tag write
-    // failed, leaves it, so a later save with the tag still writes the comment the user typed.
-    QString tagComment_;
+    // The comment the song's ID3v2 comment frames give: read when the song was loaded, then the
+    // one each save that wrote the tag left (none when the song had no such tag). A comment box
+    // that shows another (one saved without the tag, in this opening or an earlier one) is
+    // written into the frames at the next save with the tag; one that shows it leaves them.
+    std::optional<QString> tagComment_;
 };
 
 }  // namespace sv

@@ -1,6 +1,8 @@
 #include "songs/SongRowStore.h"
 
 #include "core/Error.h"
+#include "core/WaitBound.h"
+#include "core/database/Connection.h"
 #include "core/database/DbError.h"
 #include "songs/CommentWriteBack.h"
 #include "songs/SongFileReader.h"
@@ -96,6 +98,22 @@ bool recordAsSeen(const std::string& path, SongRowStore::Saved& out) {
     return false;
 }
 
+// Runs a statement of the song recordset. Inside a save, whose bound of waits keeps the engine
+// from waiting, another program's write of the library is waited for here, between tries, the
+// window painting, within the save's bound.
+void untilLibraryFree(db::Recordset& rs, const std::function<void()>& statement) {
+    for (;;) {
+        try {
+            statement();
+            return;
+        } catch (const Error&) {
+            WaitBound* bound = WaitBound::current();
+            const auto& connection = rs.activeConnection();
+            if (!bound || !connection || !connection->lastFailedBusy() || !bound->pause()) throw;
+        }
+    }
+}
+
 QString query(SongId id) { return QStringLiteral("Select * from MP3 where [ID] = ") + QString::number(id); }
 
 }  // namespace
@@ -145,8 +163,10 @@ bool SongRowStore::openRow(SongId id, QStringList& problems) {
     }
     db::Recordset& rs = *songs_;
     try {
-        closeQuietly(rs);
-        rs.open(query(id));
+        untilLibraryFree(rs, [&] {
+            closeQuietly(rs);
+            rs.open(query(id));
+        });
     } catch (const Error& e) {
         problems << problem(e);
         return false;
@@ -185,6 +205,11 @@ SongRowStore::Loaded SongRowStore::load(SongId id) {
                         BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
                         out.values.fileAtLoad = song.identity();
                         out.values.tagsAtLoad = {cMP3ID3v2::tagSumOf(song), cMP3ID3v1::recordOf(song)};
+                        cMP3ID3v2 v2;
+                        ID3v2ReadOptions comments;
+                        comments.keepAllBodies = false;
+                        v2.readFrom(song, path, comments);
+                        if (v2.HasID3v2Tag()) out.values.tagComment = QString::fromStdString(v2.Comment());
                     } catch (const Error&) {
                     }
                 }
@@ -203,6 +228,9 @@ SongRowStore::Saved SongRowStore::save(SongId id, const SongValues& v, bool writ
     Saved out;
     out.fileAfter = v.fileAtLoad;
     out.tagsAfter = v.tagsAtLoad;
+    // Whatever the save waits for (another program's write of the library, of the song, of its
+    // folder's list of temporary files), it waits for all together at most the lock wait.
+    const WaitBound bound(ReplacementFile::lockWait(), whileWaiting_);
     if (!openRow(id, out.problems)) {
         // A song that is gone (or was never loaded) is declined once, not field by field.
         if (out.problems.isEmpty()) out.problems << QString::fromLatin1(kMissing);
@@ -246,7 +274,7 @@ SongRowStore::Saved SongRowStore::save(SongId id, const SongValues& v, bool writ
         }
     }
     try {
-        rs.update();
+        untilLibraryFree(rs, [&] { rs.update(); });
         out.rowSaved = true;
     } catch (const Error& e) {
         out.problems << problem(e);
@@ -273,7 +301,12 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     const std::string path = QFile::encodeName(file).toStdString();
     // Both tags under one lock of the song, taken before either is looked at: one wait at
     // most, and no other write of the song between the two tags or between a check and a write.
-    const SongLock lock(path, whileWaiting_);
+    const SongLock lock(path);
+    if (lock.replaced()) {
+        out.problems << tagProblem(Error(cMP3ID3v1::kFileChanged, "Path/File access error", errorSource("FrmEditMP3")),
+                                   path, out);
+        return;
+    }
     if (const int err = lock.error()) {
         out.problems << tagProblem(BinaryFile::failure(err, path, errorSource("FrmEditMP3"),
                                                        ReplacementFile::lockFailure(err)),
@@ -370,6 +403,7 @@ bool SongRowStore::writeV2Tag(const std::string& path, const SongValues& v, Save
         out.tagV2Written = true;
         out.fileAfter = tag.fileIdentity();
         out.tagsAfter.v2 = tag.tagSum();
+        out.tagCommentAfter = QString::fromStdString(tag.Comment());
     } catch (const Error& e) {
         out.problems << tagProblem(e, path, out);
         return false;

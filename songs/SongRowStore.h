@@ -50,6 +50,10 @@ struct SongValues {
     // the song or last wrote its ID3v2 tag: the tag's comment frames are left as they are.
     // (A box mapped onto the frames again unasked would move lines between them.)
     bool commentFramesKept = false;
+    // The comment the song's ID3v2 comment frames gave when the row was loaded (none when the
+    // song had no such tag or it could not be read); the row's comment may differ from it (one
+    // saved without the tag).
+    std::optional<QString> tagComment;
     // The song file as it was when the row was loaded (none when it was not there): the tags
     // are written only into that file, never into one replaced or changed since.
     FileIdentity fileAtLoad;
@@ -93,20 +97,23 @@ public:
         QStringList notes;        // things the user should know that are no failure
         FileIdentity fileAfter;   // the song file after the tags written (as loaded when none)
         TagsSeen tagsAfter;       // its tags, the same way
+        std::optional<QString> tagCommentAfter;  // the comment its ID3v2 tag gives once written
     };
     // Writes v into the row of id; with writeTag also the tags of the row's stored file: the
     // ID3v1 record, and the ID3v2 tag when the file has one (its other frames kept). Single-line
     // fields are cut to the folder import's cap; lyrics and comments are stored whole.
     //
     // The tags are written under the song's write lock (SongLock), taken once before either tag
-    // is looked at: another write of the song is waited for once, at most the lock wait, and
-    // while the song stays held neither tag is written. Every failure of the tags comes back
+    // is looked at: another write of the song is waited for once, and while the song stays
+    // held neither tag is written. Everything the save waits for (another program's write of
+    // the library, of the song, of its folder's list of temporary files) it waits for together
+    // at most the lock wait, whileWaiting called throughout. Every failure of the tags comes back
     // as one report line that says what the save wrote (the row, the ID3v2 tag, the ID3v1
     // record): a failed ID3v2 write leaves the ID3v1 record alone too, so the two never
     // disagree.
     Saved save(SongId id, const SongValues& v, bool writeTag);
-    // What runs while a save waits for another write of the song to let go of it, every few
-    // hundredths of a second (a window lets its events through).
+    // What runs while a save waits for another write of the library or the song to let go of
+    // it, every few hundredths of a second (a window lets its events through).
     void setWhileWaiting(std::function<void()> f) { whileWaiting_ = std::move(f); }
 
     // The ID3v1 genre number of a genre name, compared without regard to case; kNoGenre for an

@@ -2,11 +2,11 @@
 
 #include "core/Error.h"
 #include "core/StaleFiles.h"
+#include "core/WaitBound.h"
 #include "tags/SongLock.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -61,6 +62,16 @@ constexpr std::size_t kHeaderSize = sizeof kListHeader - 1;
 constexpr std::size_t kRecord = stale::kRandomLength + 1;  // the name and a line end
 constexpr char kDropped = '-';
 constexpr int kListWaits = 200;  // times 10 ms: how long a write waits for the list's lock
+
+// A pause in a wait for the folder's list or its first name: within the bound of the action
+// that asked for the write (a save), its window painting meanwhile; false once that bound is
+// spent. A write asked alone sleeps.
+bool pauseForList() {
+    if (WaitBound* bound = WaitBound::current())
+        return bound->pause();
+    ::usleep(10'000);
+    return true;
+}
 
 enum class ListKind {
     List,      // a list of this program's: its header is whole
@@ -201,7 +212,8 @@ ListState lockList(const std::string& base, bool make, int& fd) {
                 errno = err;
                 return ListState::Failed;
             }
-            ::usleep(10'000);
+            if (!pauseForList())
+                break;
             continue;
         }
         if (stepHook())
@@ -379,10 +391,9 @@ ReplacementFile::ReplacementFile(const std::string& path, std::string errorSourc
         // is made, both under the list's lock.
         int listFd = -1;
         const ListState state = lockList(base_, true, listFd);
-        if (state == ListState::NotOurs && attempt < kListWaits) {
+        if (state == ListState::NotOurs && attempt < kListWaits && pauseForList()) {
             // A file of the user's has the list's name: no name can be listed, and an unlisted
             // file would be one that a kill leaves for good. The first name is waited for.
-            ::usleep(10'000);
             continue;
         }
         if (state != ListState::Locked) {
@@ -515,13 +526,13 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
     (void)hookAt("wait");
     // Polled rather than blocked on, against a clock that only moves forward: a write of the
     // song by another process that never ends must end this one with a message, not hang it.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(lockWaitMs.load());
-    constexpr int kStepMs = 10;
-    while (Clock::now() < end) {
-        if (whileWaiting)
-            whileWaiting();
-        ::usleep(kStepMs * 1000);
+    // The wait is part of the bound of the action that asked for the write (a save, whose
+    // other waits share it); a write asked alone waits the lock wait.
+    std::optional<WaitBound> own;
+    WaitBound* bound = WaitBound::current();
+    if (!bound)
+        bound = &own.emplace(lockWaitMs.load(), whileWaiting);
+    while (bound->pause()) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
@@ -531,6 +542,7 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
 }
 
 void ReplacementFile::setLockWait(int milliseconds) { lockWaitMs = milliseconds; }
+int ReplacementFile::lockWait() { return lockWaitMs; }
 
 std::string ReplacementFile::lockFailure(int err) {
     if (err == EWOULDBLOCK) {

@@ -60,9 +60,11 @@ public:
     // that held the file replaced). 0, or an errno value: EWOULDBLOCK when another write still
     // holds the lock after the lock wait (a writer stopped halfway keeps it), so that a write
     // never freezes the window that asked for it; whileWaiting is called every hundredth of a
-    // second or so while it waits. A file system that keeps no locks gives 0: the write goes
-    // on unlocked, its checks of the song still made. A file that a SongLock of this thread
-    // holds gives 0 at once; beside a SongLock, another file is tried once, without a wait.
+    // second or so while it waits. Inside an action that bounds its waits (a WaitBound, as a
+    // save opens one) the wait is part of that bound, and the bound's own whileWaiting runs. A
+    // file system that keeps no locks gives 0: the write goes on unlocked, its checks of the
+    // song still made. A file that a SongLock of this thread holds gives 0 at once; beside a
+    // SongLock, another file is tried once, without a wait.
     static int lockTarget(int fd, const std::function<void()>& whileWaiting = {});
     // How long a write waits for another write of the song to let go of it: long enough for
     // another write's rebuild of a large song to end, short enough that the window that asked
@@ -70,6 +72,7 @@ public:
     static constexpr int kLockWaitMs = 5000;
     // For tests: the lock wait in milliseconds.
     static void setLockWait(int milliseconds);
+    static int lockWait();
     // The reason a write gives when lockTarget failed with err.
     static std::string lockFailure(int err);
 

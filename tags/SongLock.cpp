@@ -32,6 +32,11 @@ SongLock::SongLock(const std::string& path, const std::function<void()>& whileWa
     }
     error_ = ReplacementFile::lockTarget(fd, whileWaiting);
     if (error_ != 0) {
+        // A write that replaced the song meanwhile keeps the old file's lock (it may hold it to
+        // its end): the song the save was asked for is not there any more.
+        struct stat held {}, now {};
+        replaced_ = error_ == EWOULDBLOCK && ::fstat(fd, &held) == 0 &&
+                    (::stat(path.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino);
         ::close(fd);
         return;
     }

@@ -29,6 +29,8 @@ public:
     // EWOULDBLOCK when another write still held it after the lock wait, the open's failure
     // when the file could not be opened.
     int error() const { return error_; }
+    // Another write had replaced the song (or removed its name) when the lock wait ended held.
+    bool replaced() const { return replaced_; }
 
     // Whether a song lock of this thread holds the file open as fd; the same for any file.
     static bool holds(int fd);
@@ -45,6 +47,7 @@ private:
     void keep(int fd);
     std::vector<Held> held_;
     int error_ = 0;
+    bool replaced_ = false;
 };
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #include "core/database/Connection.h"
 
+#include "core/WaitBound.h"
 #include "core/database/DbError.h"
 #include "core/database/LibraryFile.h"
 
@@ -8,12 +9,29 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace sv::db {
 
 namespace {
 constexpr const char* kClass = "Connection";
 
 QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Another program's write of the library is waited for, at most the busy timeout. Inside an
+// action that bounds its waits (a song's save) the engine does not wait: the action waits
+// between its statements, its window painting, within its bound (the engine may run nothing
+// of the program's own inside a statement).
+int waitWhileBusy(void*, int count) {
+    if (WaitBound::current()) return 0;
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point start;
+    if (count == 0) start = Clock::now();
+    if (Clock::now() - start >= std::chrono::milliseconds(Connection::kBusyTimeoutMs)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
 
 QMutex g_damagedLock;
 QSet<QString>& damagedFiles() {
@@ -59,7 +77,7 @@ void Connection::open(const QString& path) {
                       QStringLiteral("Could not open file '%1': %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &waitWhileBusy, nullptr);
     // A library file may come from anyone: its schema gets no say in what functions run.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -105,6 +123,10 @@ void Connection::open(const QString& path) {
     // A file opened again is tried afresh (it may have been restored meanwhile).
     QMutexLocker lock(&g_damagedLock);
     damagedFiles().remove(engineFile_);
+}
+
+bool Connection::lastFailedBusy() const {
+    return db_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY;
 }
 
 void Connection::close() {

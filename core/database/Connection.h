@@ -48,7 +48,11 @@ public:
     // The engine handle, or null when closed. For recordsets of this layer only.
     sqlite3* handle() const { return db_; }
 
+    // How long a statement waits for another program's write of the library; a statement of an
+    // action that bounds its waits (WaitBound) does not wait at all: the action waits itself.
     static constexpr int kBusyTimeoutMs = 3000;
+    // Whether the last statement failed because another connection held the library.
+    bool lastFailedBusy() const;
 
     // A long writer that keeps a transaction open across window events (the folder import)
     // names its connection and how to end its open batch. A write through any other

@@ -2,6 +2,7 @@
 // "Select Grid Columns", the song menu on the grid's right button, and the reload after Open.
 #include "tests/windows/MainWindowFixture.h"
 #include "tests/songs/LibrarySql.h"
+#include "tests/songs/SongHolder.h"
 
 #include "app/ProgramStart.h"
 #include "app/mMDIMain.h"
@@ -18,6 +19,7 @@
 #include "songs/FrmBuffer.h"
 #include "songs/FrmEditMP3.h"
 #include "songs/FrmImportMP3.h"
+#include "tags/ReplacementFile.h"
 #include "webimport/BatchWindow.h"
 #include "webimport/FrmImportEngine.h"
 #include "webimport/FrmMassLyricsImport.h"
@@ -344,6 +346,98 @@ TEST_F(FolderImportWiringTest, TheEditCommandsAndTheGridsDoubleClickOpenTheSongE
     }
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
     delete sv::FrmEditMP3::existing();
+}
+
+// A song's save with "Update MP3 TAG" while another process holds the song: the save waits,
+// the windows painting, and ends with the message that the tag was not written. A close of the
+// edit window asked meanwhile closes it once the save has ended, the grid showing the row as
+// saved; a close of the main window (the program) goes on only once the save has ended and its
+// message has been seen, the grid refreshed before.
+TEST_F(FolderImportWiringTest, ASaveThatWaitsForAHeldSongEndsWithItsMessageWhicheverWindowIsClosed) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    main->show();
+    // What the windows were doing when each message came: the program's end had not begun.
+    struct Watching : sv::ServiceRecorder {
+        sv::MsgAnswer message(const QString& text, sv::MsgButtons buttons, sv::MsgIcon icon,
+                              const QString& title) override {
+            const sv::FrmExit* exit = sv::FrmExit::existing();
+            endingAtMessage.push_back(exit && exit->isVisible());
+            return ServiceRecorder::message(text, buttons, icon, title);
+        }
+        std::vector<bool> endingAtMessage;
+    } watching;
+    sv::ScopedServices scopedWatching(watching);
+    bool ended = false;
+    sv::FrmExit::setEndAction([&] { ended = true; });
+    struct ShortWait {
+        ShortWait() { sv::ReplacementFile::setLockWait(2000); }
+        ~ShortWait() { sv::ReplacementFile::setLockWait(sv::ReplacementFile::kLockWaitMs); }
+    } shortWait;
+
+    const QString file = songs + "/held.mp3";
+    svtest::writeFile(file, "not really audio");
+    svtest::execSql(example, "UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    enum class Closed { EditWindow, MainWindow };
+    const struct {
+        const char* name;
+        Closed closed;
+    } cases[] = {
+        {"the edit window closed during the wait", Closed::EditWindow},
+        // Last: the program's close takes the library window with it.
+        {"the main window closed during the wait", Closed::MainWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watching.calls.clear();
+        watching.endingAtMessage.clear();
+        griglia->nodeClick("#H#/");
+        const auto titleInGrid = [&]() -> QString {
+            for (int r = 1; r <= griglia->gridModel().rowTotal(); ++r)
+                if (griglia->gridModel().cellValue(r, 1).toInt() == 7) return griglia->gridModel().cellValue(r, 5).toString();
+            return {};
+        };
+        ASSERT_FALSE(titleInGrid().isEmpty());
+        sv::globale().selectedSongID = 7;
+        main->toolbarClick(4);
+        QPointer<sv::FrmEditMP3> edit = sv::FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        const QString title = QString("Saved while held: ") + c.name;
+        edit->setFieldText("TxtTitle", title);
+        edit->setCheckValue("ChkSaveTAG", 1);
+        sv::test::SongHolder holder(file);
+        ASSERT_TRUE(holder.held());
+        bool waited = false;
+        QTimer::singleShot(50, edit, [&] {
+            waited = !edit->isEnabled();
+            if (c.closed == Closed::EditWindow)
+                edit->close();
+            else
+                main->close();
+        });
+        edit->ApplyClick();
+        EXPECT_TRUE(waited) << "the close came after the save";
+        EXPECT_EQ(watching.messages().join("\n").toStdString(),
+                  ("57Device I/O error: " + file +
+                   ": another write of it holds it and has not let go of it in 2 seconds (the MP3 tag was not "
+                   "written; the song's row was saved)")
+                      .toStdString());
+        EXPECT_EQ(watching.endingAtMessage, std::vector<bool>{false}) << "the program was ending when the message came";
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(svtest::storedField(example, 7, "Title").toString(), title);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.closed == Closed::EditWindow) {
+            EXPECT_TRUE(edit.isNull()) << "the edit window stayed open";
+            EXPECT_EQ(titleInGrid().toStdString(), title.toStdString()) << "the grid shows the row as it was before the save";
+            EXPECT_FALSE(main->isClosing());
+        } else {
+            // The program's close went on after the save: the shutdown window ends it.
+            EXPECT_TRUE(main->isClosing());
+            ASSERT_NE(sv::FrmExit::existing(), nullptr);
+            EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+            delete edit;
+        }
+    }
 }
 
 // New, Open and Save as make another file the library: a song ID of the library before names

@@ -21,10 +21,13 @@
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
 #include "songs/SongRowStore.h"
+#include "core/StaleFiles.h"
+#include "core/WaitBound.h"
 #include "tags/ReplacementFile.h"
 #include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -43,8 +46,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <functional>
 #include <iostream>
 #include <csignal>
@@ -698,7 +703,8 @@ TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastComment
     }
 
     // A song whose row holds another comment than its tag (saved without "Update MP3 TAG"): the
-    // title applied with the comment box as loaded leaves the tag's comment frames too.
+    // title applied with the comment box as loaded writes the row's comment into the frames, so
+    // that the ID3v2 tag says what the ID3v1 record says.
     delete edit;
     settle();
     exec("UPDATE MP3 SET Comment = 'Kept in the library only' WHERE ID = 7");
@@ -706,7 +712,8 @@ TEST_F(FrmEditMP3Test, ApplyingOtherFieldsLeavesTheCommentFramesAsTheLastComment
     edit->setFieldText("TxtTitle", "Ripped at last");
     click(edit, "CmdApply");
     EXPECT_EQ(svtest::readV2(file).value("title"), "Ripped at last");
-    EXPECT_EQ(svtest::rawFrames(file, "COMM"), written);
+    EXPECT_EQ(commentOfTag(file).toStdString(), "Kept in the library only");
+    EXPECT_EQ(comments().join(" / ").toStdString(), "eng||Kept in the library only");
     EXPECT_EQ(stored(7, "Comment").toString(), "Kept in the library only");
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
@@ -747,6 +754,70 @@ TEST_F(FrmEditMP3Test, TheTagTakesTheCommentAtTheFirstSaveWithTheTagAndACommentT
     click(edit, "CmdApply");
     EXPECT_EQ(tagComment(), first) << "the comment typed back stayed out of the tag";
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// Both tags read back after two saves of a song's comment: the first without "Update MP3 TAG"
+// (the row takes the comment, the song file nothing), the second with it, in the same opening of
+// the window or a later one. The window compares the comment box with the comment the song's
+// frames gave at its load, never with the box as loaded: a comment that the frames do not hold
+// reaches them, so the ID3v2 tag and the ID3v1 record say the same; a box typed back to the
+// frames' comment leaves every comment frame byte for byte.
+TEST_F(FrmEditMP3Test, ACommentSavedWithoutTheTagReachesItsFramesAtTheNextSaveWithTheTagInAnyOpening) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const QString note = "Kept in the library";
+    const struct {
+        const char* name;
+        bool reopened;   // the save with the tag in a new opening of the window
+        bool typedBack;  // the box typed back to the frames' comment before it
+    } cases[] = {
+        {"a later opening, only the title changed", true, false},
+        {"the same opening, only the title changed", false, false},
+        {"a later opening, the comment typed back to the tag's", true, true},
+    };
+    const QString file = folder.app() + "/music/commented.mp3";
+    const auto tagComments = [&] {
+        sv::cMP3ID3v2 v2;
+        v2.setMP3File(QFile::encodeName(file).toStdString());
+        sv::cMP3ID3v1 v1;
+        v1.setMP3File(QFile::encodeName(file).toStdString());
+        return std::make_pair(v2.Comment(), v1.Comment());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
+        storeAsImported(file);
+        const QString tagged = commentOfTag(file);
+        ASSERT_FALSE(tagged.isEmpty());
+        const QList<QByteArray> frames = svtest::rawFrames(file, "COMM");
+        const int shown = recorder.messages().size();
+
+        QPointer<FrmEditMP3> edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->checkValue("ChkSaveTAG"), 0);
+        edit->setFieldText("TxtComments", note);
+        click(edit, "CmdApply");
+        ASSERT_EQ(stored(7, "Comment").toString(), note);
+        ASSERT_EQ(svtest::rawFrames(file, "COMM"), frames);
+        if (c.reopened) {
+            delete edit;
+            settle();
+            edit = openById(7);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(edit->fieldText("TxtComments"), note);
+        }
+        click(edit, "ChkSaveTAG");
+        if (c.typedBack) edit->setFieldText("TxtComments", tagged);
+        edit->setFieldText("TxtTitle", "Saved with the tag");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
+        EXPECT_EQ(tagTitles(file), std::make_pair(std::string("Saved with the tag"), std::string("Saved with the tag")));
+        const std::string expected = (c.typedBack ? tagged : note).toStdString();
+        EXPECT_EQ(tagComments(), std::make_pair(expected, expected)) << "the two tags disagree";
+        if (c.typedBack) EXPECT_EQ(svtest::rawFrames(file, "COMM"), frames);
+        delete edit;
+        settle();
+    }
 }
 
 // A tag whose first plain comment frame is empty (before a German one; mutagen writes no empty
@@ -1208,6 +1279,139 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
         const bool closes = std::strcmp(c.button, "CmdOK") == 0 || c.during == During::Close;
         EXPECT_EQ(FrmEditMP3::existing() == nullptr, closes);
         delete FrmEditMP3::existing();
+        settle();
+    }
+}
+
+// An event loop as busy as the user may meet it: every round of the window's events takes
+// `round` longer, by the clock that the waits of a save read. What the user waits is that
+// clock's time.
+struct BusyEventLoop {
+    explicit BusyEventLoop(std::chrono::milliseconds round) {
+        sv::WaitBound::setClock([this] { return now(); });
+        awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                 [this, round] { busy += round; });
+    }
+    ~BusyEventLoop() {
+        QObject::disconnect(awake);
+        sv::WaitBound::setClock({});
+    }
+    sv::WaitBound::Clock::time_point now() const { return sv::WaitBound::Clock::now() + busy; }
+    sv::WaitBound::Clock::duration busy{};
+    QMetaObject::Connection awake;
+};
+
+// Everything a save with "Update MP3 TAG" waits for: another program's write of the library
+// (the row), of the song, of the song's folder's list of temporary files (a grown tag beside
+// another song's rebuild). The window paints from the first moment of any wait (a timer fires
+// then, with the window disabled), and all waits together last at most the one bound, however
+// long each round of the window's events takes. A song replaced during the wait by a write that
+// keeps the old file's lock is told as a changed song (75).
+TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPainting) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    enum class Held { Library, LibraryAndSong, Song, List, SongReplaced };
+    const QString file = folder.app() + "/music/waited.mp3";
+    const QString notWritten = " (the MP3 tag was not written; the song's row was saved)";
+    const struct {
+        const char* name;
+        Held held;
+        bool letGo;    // the other write ends at the first round of events
+        QString told;  // the messages; empty: none, and the tag written
+    } cases[] = {
+        {"the library, let go during the wait", Held::Library, true, {}},
+        {"the library and the song to the end", Held::LibraryAndSong, false,
+         "-2147467259Update: database is locked\n57Device I/O error: " + file +
+             ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not written; the "
+             "song's row was not saved either)"},
+        {"the song to the end", Held::Song, false,
+         "57Device I/O error: " + file + ": another write of it holds it and has not let go of it in 5 seconds" +
+             notWritten},
+        {"the folder's list, let go during the wait", Held::List, true, {}},
+        {"the song, replaced during the wait", Held::SongReplaced, false,
+         "75Path/File access error: " + file + " changed after the song was loaded" + notWritten},
+    };
+    const std::string music = QFile::encodeName(folder.app() + "/music").toStdString();
+    exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SongFiles::make(file, SongFiles::Kind::Both));
+        const QByteArray before = fileBytes(file);
+        const QString oldTitle = stored(7, "Title").toString();
+        const int shown = recorder.messages().size();
+        QPointer<FrmEditMP3> edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        // A grown tag is written through a new file beside the song, listed beside another's.
+        const QString title = c.held == Held::List ? kGrowing : QString("Waited: ") + c.name;
+        edit->setFieldText("TxtTitle", title);
+        if (c.held == Held::List) edit->setFieldText("TxtAlbum", kGrowing);
+        edit->setCheckValue("ChkSaveTAG", 1);
+
+        sqlite3* other = nullptr;
+        const bool holdsLibrary = c.held == Held::Library || c.held == Held::LibraryAndSong;
+        if (holdsLibrary) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.database()).constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::unique_ptr<SongHolder> holder;
+        if (c.held == Held::LibraryAndSong || c.held == Held::Song || c.held == Held::SongReplaced) {
+            holder = std::make_unique<SongHolder>(file);
+            ASSERT_TRUE(holder->held());
+        }
+        // Another song's rebuild holds the folder's first name, a second one is listed, and a
+        // third write holds the list.
+        sv::stale::LockedFile first;
+        std::unique_ptr<sv::ReplacementFile> listed;
+        int list = -1;
+        if (c.held == Held::List) {
+            first = sv::stale::LockedFile::create(music + "/" + sv::ReplacementFile::firstName());
+            ASSERT_TRUE(first.valid());
+            QFile song(folder.app() + "/music/other.mp3");
+            ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+            song.write("another song");
+            song.close();
+            listed = std::make_unique<sv::ReplacementFile>(music + "/other.mp3", "test");
+            list = ::open((music + "/.sv-more").c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(list, 0);
+            ASSERT_EQ(::flock(list, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto letGo = [&] {
+            if (other) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (list >= 0) ::close(list);
+            list = -1;
+        };
+
+        BusyEventLoop events(std::chrono::milliseconds(500));
+        bool painted = false;
+        QTimer::singleShot(0, edit, [&] {
+            painted = edit->isSaving() && !edit->isEnabled();
+            if (c.letGo) letGo();
+            if (c.held == Held::SongReplaced) {
+                const QString replacement = folder.app() + "/music/replacement.mp3";
+                ASSERT_TRUE(SongFiles::make(replacement, SongFiles::Kind::Both));
+                ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData()), 0);
+            }
+        });
+        const sv::WaitBound::Clock::time_point clicked = events.now();
+        click(edit, "CmdApply");
+        const auto waited = events.now() - clicked;
+        letGo();
+        if (other) sqlite3_close(other);
+        holder.reset();
+        listed.reset();
+        first.drop();
+
+        EXPECT_TRUE(painted) << "the window did not paint from the first moment of the wait";
+        EXPECT_LE(waited, std::chrono::milliseconds(sv::ReplacementFile::kLockWaitMs * 3 / 2))
+            << "the save waited longer than its bound";
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), c.told.toStdString());
+        EXPECT_EQ(stored(7, "Title").toString().toStdString(),
+                  (c.held == Held::LibraryAndSong ? oldTitle : title).toStdString());
+        if (c.told.isEmpty())
+            EXPECT_EQ(tagTitles(file), std::make_pair(title.toStdString(), title.left(30).toStdString()));
+        else if (c.held != Held::SongReplaced)
+            EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        delete edit;
         settle();
     }
 }
