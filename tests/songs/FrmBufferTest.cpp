@@ -71,6 +71,14 @@ protected:
         return line(texts);
     }
     static void click(FrmBuffer* b, const char* button) { QTest::mouseClick(b->control(button), Qt::LeftButton); }
+    // The genres A-First (ID 1), A-Second (2) and A-Mine (3), as another program wrote them.
+    static constexpr const char* kThree =
+        "DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')";
+    // The list holds the three genres, as Refresh lists them.
+    void listThree(FrmBuffer* b) {
+        exec(kThree);
+        click(b, "Command4");
+    }
     // What Save ("saved") and Delete ("deleted") say of an entry another program changed.
     static QString changedElsewhere(const QString& quotedText, const char* what) {
         QString text = QString("\"%1\" was changed or deleted by another program since it was shown here: nothing was "
@@ -138,8 +146,7 @@ TEST_F(FrmBufferTest, SaveAndDeleteActOnlyOnTheEntryAsItWasShown) {
     ASSERT_NE(buffer, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')");
-        click(buffer, "Command4");  // Refresh
+        listThree(buffer);
         ASSERT_EQ(stored(), line(listed));
         recorder.calls.clear();
         if (c.action == Action::Add) {
@@ -211,7 +218,7 @@ TEST_F(FrmBufferTest, SaveAndDeleteAfterTheListIsReadAgainAlwaysSayWhatHappened)
         SCOPED_TRACE(c.what);
         // A fresh window each time: nothing chosen in it yet.
         delete FrmBuffer::existing();
-        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')");
+        exec(kThree);
         FrmBuffer* buffer = openGenres();
         ASSERT_NE(buffer, nullptr);
         ASSERT_EQ(stored(), line(untouched));
@@ -311,8 +318,7 @@ TEST_F(FrmBufferTest, AnEntryChosenWithTheKeyboardIsTheOneSaveAndDeleteActOn) {
     ASSERT_NE(buffer, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec("DELETE FROM Genre; INSERT INTO Genre (ID, Data) VALUES (1, 'A-First'), (2, 'A-Second'), (3, 'A-Mine')");
-        click(buffer, "Command4");  // Refresh
+        listThree(buffer);
         clickEntry(buffer, "A-First");
         buffer->setDataText("A-Typed");
         buffer->list()->setFocus();
