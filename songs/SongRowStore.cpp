@@ -83,6 +83,9 @@ QString tagProblem(const Error& e, const std::string& path, const SongRowStore::
     return QString::number(e.number()) + QString::fromStdString(text) + QLatin1Char(' ') + whatWasSaved(out);
 }
 
+// The song file is no longer the one the window loaded (error 75, as the tag classes raise it).
+Error songChanged() { return Error(cMP3ID3v1::kFileChanged, "Path/File access error", errorSource("FrmEditMP3")); }
+
 // Whether the song's ID3v1 record is still the one the window saw, checked under the song's
 // lock before either tag is written, so that a record another program changed in place is not
 // met only once the ID3v2 tag is written; reported (error 75) when it is not.
@@ -91,7 +94,7 @@ bool recordAsSeen(const std::string& path, SongRowStore::Saved& out) {
     try {
         BinaryFile song(path, BinaryFile::Mode::Read, errorSource("FrmEditMP3"));
         if (cMP3ID3v1::recordOf(song) == out.tagsAfter.v1) return true;
-        throw Error(cMP3ID3v1::kFileChanged, "Path/File access error", errorSource("FrmEditMP3"));
+        throw songChanged();
     } catch (const Error& e) {
         out.problems << tagProblem(e, path, out);
     }
@@ -303,8 +306,7 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     // most, and no other write of the song between the two tags or between a check and a write.
     const SongLock lock(path);
     if (lock.replaced()) {
-        out.problems << tagProblem(Error(cMP3ID3v1::kFileChanged, "Path/File access error", errorSource("FrmEditMP3")),
-                                   path, out);
+        out.problems << tagProblem(songChanged(), path, out);
         return;
     }
     if (const int err = lock.error()) {
