@@ -398,4 +398,43 @@ TEST_F(FrmBufferTest, OpenedForAnotherListSaveAndDeleteActOnlyOnAnEntryOfThatLis
     }
 }
 
+// New ends the choice: after the user took the highlight off the entry chosen (a click with
+// Ctrl on it), New empties the boxes, and Delete then removes nothing the boxes no longer show;
+// it asks for an entry. Without New, Delete removes the entry the boxes show.
+TEST_F(FrmBufferTest, AfterNewDeleteRemovesNoEntryTheBoxesNoLongerShow) {
+    struct Case {
+        const char* what;
+        bool pressNew;
+        QStringList after;
+        QString told;
+    };
+    const Case cases[] = {
+        {"new pressed", true, {"1|A-First", "2|A-Second", "3|A-Mine"}, FrmBuffer::kChooseToDelete},
+        {"boxes still showing the entry", false, {"1|A-First", "2|A-Second"}, ""},
+    };
+    FrmBuffer* buffer = openGenres();
+    ASSERT_NE(buffer, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        listThree(buffer);
+        clickEntry(buffer, "A-Mine");
+        ASSERT_EQ(buffer->dataText(), "A-Mine");
+        QTreeWidgetItem* item = buffer->list()->currentItem();
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(buffer->list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          buffer->list()->visualItemRect(item).center());
+        ASSERT_TRUE(buffer->list()->selectedItems().isEmpty());
+        EXPECT_EQ(buffer->dataText(), "A-Mine");
+        if (c.pressNew) {
+            click(buffer, "Command1");
+            EXPECT_EQ(buffer->idText(), "4");
+            EXPECT_EQ(buffer->dataText(), "");
+        }
+        recorder.calls.clear();
+        click(buffer, "Command2");
+        EXPECT_EQ(stored(), line(c.after));
+        EXPECT_EQ(line(recorder.messages()), c.told.toStdString());
+    }
+}
+
 }  // namespace
