@@ -143,6 +143,10 @@ void FrmBuffer::setDataText(const QString& text) { LateBound::set(control(QStrin
 
 void FrmBuffer::LOAD_DB_BUFFER() {
     const QScopedValueRollback<bool> listing(listing_, true);
+    // An entry of the list shown before is no entry of this one: the choice ends with its list.
+    const QString table = LookupList::canonical(globale().bufferTable);
+    if (table != listedTable_) forgetChoice();
+    listedTable_ = table;
     const std::optional<LookupList::Entry> selected = selectedEntry();
     ListView1->clear();
     std::vector<LookupList::Entry> entries;
@@ -187,12 +191,22 @@ std::optional<LookupList::Entry> FrmBuffer::selectedEntry() const {
     if (!key) return std::nullopt;
     if (chosen_ && chosen_->key == *key) return chosen_;
     const QTreeWidgetItem* item = ListView1->currentItem();
-    return LookupList::Entry{item->data(0, kIdRole).toLongLong(), item->text(0), *key};
+    return LookupList::Entry{item->data(0, kIdRole).toLongLong(), item->text(0), *key, listedTable_};
 }
 
 std::optional<LookupList::Entry> FrmBuffer::actedOn() const {
     if (std::optional<LookupList::Entry> selected = selectedEntry()) return selected;
     return chosen_;
+}
+
+void FrmBuffer::forgetChoice() {
+    ListView1->setCurrentItem(nullptr);
+    chosen_.reset();
+    adding_ = false;
+    proposedId_.clear();
+    filledData_.clear();
+    setIdText(QString());
+    setDataText(QString());
 }
 
 void FrmBuffer::changedElsewhere(const LookupList::Entry& shown, const char* what) {

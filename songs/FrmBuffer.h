@@ -8,7 +8,9 @@
 // put another entry into its row) they say so, write nothing, and the list is read again. A
 // press of Save or Delete never ends unsaid: without an entry chosen they ask for one. Save
 // never writes a text the Data box cut: an entry longer than the box keeps its text unless
-// the user typed another.
+// the user typed another. The window lists one table at a time (BufferTable); listing another
+// one ends the choice, the adding and what the boxes showed, so Save and Delete act only on an
+// entry of the list shown.
 
 #include "songs/LookupList.h"
 
@@ -45,7 +47,8 @@ public:
     static FrmBuffer* existing();
 
     // Refills the list from the table BufferTable names (a name that is no lookup table shows
-    // an empty list).
+    // an empty list). Another table than the one listed before empties the boxes and leaves no
+    // entry chosen.
     void LOAD_DB_BUFFER();
     // The list title (Label7).
     void setHeading(const QString& title);
@@ -84,6 +87,8 @@ private:
     // filled from (a reload leaves its line unchosen when another program changed it, and
     // Save and Delete then say so); none when the boxes show no entry.
     std::optional<LookupList::Entry> actedOn() const;
+    // No entry chosen, nothing being added, the boxes empty.
+    void forgetChoice();
     // Tells that the entry shown was changed or deleted by another program and nothing was
     // done (`what`: "saved", "deleted"; a Save adds that the boxes keep what was typed), and
     // lists what the library holds now.
@@ -100,6 +105,7 @@ private:
     // the box cannot hold it whole.
     QString filledData_;
     bool listing_ = false;  // the window itself lists the entries or chooses one
+    QString listedTable_;   // the table whose entries the list shows
 };
 
 }  // namespace sv

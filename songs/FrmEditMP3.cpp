@@ -178,6 +178,18 @@ constexpr const char* kGenreCombos[] = {"CmbGenre", "CmbAlbumGenre", "CmbSubGenr
 
 QString errorText(const Error& e) { return QString::number(e.number()) + QString::fromStdString(e.description()); }
 
+// What the lyrics button says of lyrics found for song `forSong` (0: none was loaded) after
+// the window loaded `now` (0: none) meanwhile.
+QString lyricsNotShown(const QString& artist, const QString& title, SongId forSong, SongId now) {
+    const QString song = forSong > 0 ? QStringLiteral(" (song %1)").arg(forSong) : QString();
+    const QString shows = now <= 0          ? QStringLiteral("shows no song now")
+                          : now == forSong ? QStringLiteral("has loaded song %1 again since").arg(now)
+                                           : QStringLiteral("shows song %1 now").arg(now);
+    return QStringLiteral("Lyrics were found for \"%1\" - \"%2\"%3, but the edit window %4: they were not put "
+                          "in, and nothing was saved.")
+        .arg(artist, title, song, shows);
+}
+
 ControlDeclaration declare(const Placed& p) {
     ControlDeclaration d;
     d.name = QString::fromLatin1(p.name);
@@ -432,6 +444,7 @@ void FrmEditMP3::setCheckValue(const QString& name, int value) {
 }
 
 void FrmEditMP3::CLEAR_FIELDS() {
+    ++loads_;
     filled_.clear();
     for (const SongRowStore::Field& f : SongRowStore::loadOrder()) {
         const QString name = QString::fromLatin1(f.control);
@@ -455,6 +468,7 @@ void FrmEditMP3::remember(const QString& field, const QString& control, const QS
 
 void FrmEditMP3::loadSong(SongId id) {
     if (saving_) return;
+    ++loads_;
     loadedId_ = 0;
     filled_.clear();
     if (id > kLargestShownId || id < -kLargestShownId) {
@@ -663,6 +677,8 @@ void FrmEditMP3::UpdateClick() { services().message(QString::fromLatin1(kNotRead
 void FrmEditMP3::LyricsClick() {
     const QString artist = fieldText(QStringLiteral("TxtArtist"));
     const QString title = fieldText(QStringLiteral("TxtTitle"));
+    const SongId forSong = loadedId_;
+    const std::uint64_t load = loads_;
     QPointer<FrmEditMP3> self(this);
     QString lyrics;
     try {
@@ -673,6 +689,11 @@ void FrmEditMP3::LyricsClick() {
     if (!self) return;
     // Nothing found keeps the lyrics the song has.
     if (lyrics.trimmed().isEmpty()) return;
+    // The window loaded a song while the fetch ran: the lyrics are not that song's.
+    if (loads_ != load) {
+        services().message(lyricsNotShown(artist, title, forSong, loadedId_));
+        return;
+    }
     setFieldText(QStringLiteral("TxtLyrics"), lyrics);
     // Saved as the fetcher gave it (CR LF line breaks), as the mass lyrics import stores it.
     remember(QStringLiteral("Lyrics"), QStringLiteral("TxtLyrics"), lyrics, false);

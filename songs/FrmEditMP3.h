@@ -142,6 +142,11 @@ private:
     // that shows another (one saved without the tag, in this opening or an earlier one) is
     // written into the frames at the next save with the tag; one that shows it leaves them.
     std::optional<QString> tagComment_;
+    // Counts the window's clearings and loads: lyrics fetched (the fetch lets events through)
+    // go into the boxes only while the window still shows the song as it was loaded when the
+    // fetch began, not another song, nor the same ID loaded again (after a library switch it
+    // is another library's song).
+    std::uint64_t loads_ = 0;
 };
 
 }  // namespace sv

@@ -102,7 +102,7 @@ void LookupList::openWhere(const QString& condition) {
 LookupList::Entry LookupList::current() const {
     const db::Recordset& rs = *rs_;
     const QVariant d = rs.value(QStringLiteral("Data"));
-    return Entry{rs.value(QStringLiteral("ID")).toLongLong(), d.isNull() ? QString() : d.toString(), rs.rowid()};
+    return Entry{rs.value(QStringLiteral("ID")).toLongLong(), d.isNull() ? QString() : d.toString(), rs.rowid(), table_};
 }
 
 std::optional<LookupList::Entry> LookupList::entry(qint64 key) {
@@ -174,7 +174,18 @@ bool LookupList::openListed(const Entry& listed) {
     return now.id == listed.id && now.data == listed.data;
 }
 
+void LookupList::refuseForeign(const Entry& listed) const {
+    if (listed.table == table_) return;
+    const QString from = listed.table.isEmpty() ? QStringLiteral("no") : QStringLiteral("the ") + listed.table;
+    throw Error(5,
+                QStringLiteral("\"%1\" is an entry of %2 list, not of the %3 list: it was left as it is.")
+                    .arg(listed.data, from, table_)
+                    .toStdString(),
+                errorSource("FrmBuffer"));
+}
+
 bool LookupList::change(const Entry& listed, const QString& idText, const QString& data) {
+    refuseForeign(listed);
     db::WriteTransaction transaction(connection());
     db::Recordset& rs = *rs_;
     Closing closing{rs};
@@ -194,6 +205,7 @@ bool LookupList::change(const Entry& listed, const QString& idText, const QStrin
 }
 
 bool LookupList::remove(const Entry& listed) {
+    refuseForeign(listed);
     db::WriteTransaction transaction(connection());
     Closing closing{*rs_};
     if (!openListed(listed)) return false;

@@ -7,6 +7,8 @@
 // program may have put another entry into its row); an ID already used by another entry is
 // refused. The table is one of the six known names, never text from elsewhere; values are
 // bound by the recordset layer. Each operation opens and closes the recordset it was given.
+// An entry carries the table it was read from: a list changes or deletes only its own entries,
+// never a row of another table that has the same key.
 
 #include "core/database/Recordset.h"
 
@@ -29,6 +31,7 @@ public:
         qint64 id = 0;
         QString data;
         qint64 key = 0;  // the row's own number: unique in the table
+        QString table;   // the table it was read from (the known spelling)
     };
 
     // Raised by add and change for an ID another entry has.
@@ -66,7 +69,8 @@ public:
     // exactly (case included, Null as empty). The check and the write are one write
     // transaction, so no other program writes in between. False, writing nothing, when the
     // entry was changed or deleted since, or another took its row. A text that is no number
-    // raises 13, an ID another entry has kIdInUse; either changes nothing.
+    // raises 13, an ID another entry has kIdInUse; either changes nothing. An entry of another
+    // table raises 5 and changes nothing (remove too).
     bool change(const Entry& listed, const QString& idText, const QString& data);
     // Deletes the entry `listed` under the same condition; false, deleting nothing, otherwise.
     bool remove(const Entry& listed);
@@ -81,6 +85,8 @@ private:
     db::Connection& connection() const;
     // Opens the row of listed's key; true when it holds listed's ID and Data exactly.
     bool openListed(const Entry& listed);
+    // Raises 5 for an entry read from another table.
+    void refuseForeign(const Entry& listed) const;
 
     std::shared_ptr<db::Recordset> rs_;
     QString table_;

@@ -45,10 +45,15 @@ protected:
         QTest::mouseClick(edit->control("CmdGenre"), Qt::LeftButton);
         return FrmBuffer::existing();
     }
+    // The "..." beside Mood: the same Listwright, now for the moods.
+    FrmBuffer* openMoods() {
+        QTest::mouseClick(edit->control("CmdMood"), Qt::LeftButton);
+        return FrmBuffer::existing();
+    }
     void exec(const QString& sql) { svtest::execSql(folder.database(), sql); }
     // Lists as one line each, so a failure reads plainly.
     static std::string line(const QStringList& texts) { return texts.join("; ").toStdString(); }
-    std::string stored() { return line(svtest::storedLookup(folder.database(), "Genre")); }
+    std::string stored(const char* table = "Genre") { return line(svtest::storedLookup(folder.database(), table)); }
     static std::string listTexts(FrmBuffer* b) {
         QStringList out;
         for (int i = 0; i < b->list()->topLevelItemCount(); ++i) out << b->list()->topLevelItem(i)->text(0);
@@ -330,6 +335,105 @@ TEST_F(FrmBufferTest, AnEntryChosenWithTheKeyboardIsTheOneSaveAndDeleteActOn) {
         click(buffer, c.button);
         EXPECT_EQ(stored(), line(c.after));
         EXPECT_EQ(line(recorder.messages()), "");
+    }
+}
+
+// Listwright opened with the "..." beside Genre, an entry chosen and its text typed over, then
+// opened with the "..." beside Mood: it lists the moods with no entry chosen and empty boxes,
+// and Save and Delete act only on a mood the user chooses. The genre typed over is never
+// written into the mood list, not even into a mood with the same row, ID and text, and no
+// message blames another program.
+TEST_F(FrmBufferTest, OpenedForAnotherListSaveAndDeleteActOnlyOnAnEntryOfThatList) {
+    const QString moods = "DELETE FROM Mood; INSERT INTO Mood (ID, Data) VALUES (1, 'Calm'), (2, 'Sad')";
+    // Filled as the genres are: its third row is "A-Mine" with ID 3, as the genre's row is.
+    const QString twin = "DELETE FROM Mood; INSERT INTO Mood (ID, Data) VALUES (1, 'Calm'), (2, 'Sad'), (3, 'A-Mine')";
+    struct Case {
+        const char* what;
+        QString moods;
+        const char* button;  // Command5 Save, Command2 Delete
+        const char* told;
+    };
+    const Case cases[] = {
+        {"save, no such mood", moods, "Command5", FrmBuffer::kChooseToSave},
+        {"save, a mood like the genre", twin, "Command5", FrmBuffer::kChooseToSave},
+        {"delete, no such mood", moods, "Command2", FrmBuffer::kChooseToDelete},
+        {"delete, a mood like the genre", twin, "Command2", FrmBuffer::kChooseToDelete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(kThree);
+        exec(c.moods);
+        const std::string genresBefore = stored("Genre");
+        const std::string moodsBefore = stored("Mood");
+        FrmBuffer* buffer = openGenres();
+        ASSERT_NE(buffer, nullptr);
+        clickEntry(buffer, "A-Mine");
+        ASSERT_EQ(buffer->dataText(), "A-Mine");
+        buffer->setDataText("A-Ours");
+
+        ASSERT_EQ(openMoods(), buffer);
+        EXPECT_EQ(buffer->heading(), "Moods...");
+        EXPECT_EQ(listTexts(buffer), listed(svtest::storedLookup(folder.database(), "Mood")));
+        EXPECT_TRUE(buffer->list()->selectedItems().isEmpty());
+        EXPECT_EQ(buffer->idText().toStdString(), "");
+        EXPECT_EQ(buffer->dataText().toStdString(), "");
+        recorder.calls.clear();
+        buffer->setDataText("A-Ours");  // typed again, with no entry chosen
+        click(buffer, c.button);
+        EXPECT_EQ(line(recorder.messages()), c.told);
+        EXPECT_EQ(stored("Genre"), genresBefore);
+        EXPECT_EQ(stored("Mood"), moodsBefore);
+
+        // A mood chosen in the list is the one Save changes; the genres stay as they were.
+        recorder.calls.clear();
+        clickEntry(buffer, "Sad");
+        EXPECT_EQ(buffer->dataText(), "Sad");
+        buffer->setDataText("Blue");
+        click(buffer, "Command5");
+        EXPECT_EQ(line(recorder.messages()), "");
+        EXPECT_EQ(stored("Genre"), genresBefore);
+        QString moodsAfter = QString::fromStdString(moodsBefore);
+        EXPECT_EQ(stored("Mood"), moodsAfter.replace("2|Sad", "2|Blue").toStdString());
+        delete FrmBuffer::existing();
+    }
+}
+
+// New ends the choice: after the user took the highlight off the entry chosen (a click with
+// Ctrl on it), New empties the boxes, and Delete then removes nothing the boxes no longer show;
+// it asks for an entry. Without New, Delete removes the entry the boxes show.
+TEST_F(FrmBufferTest, AfterNewDeleteRemovesNoEntryTheBoxesNoLongerShow) {
+    struct Case {
+        const char* what;
+        bool pressNew;
+        QStringList after;
+        QString told;
+    };
+    const Case cases[] = {
+        {"new pressed", true, {"1|A-First", "2|A-Second", "3|A-Mine"}, FrmBuffer::kChooseToDelete},
+        {"boxes still showing the entry", false, {"1|A-First", "2|A-Second"}, ""},
+    };
+    FrmBuffer* buffer = openGenres();
+    ASSERT_NE(buffer, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        listThree(buffer);
+        clickEntry(buffer, "A-Mine");
+        ASSERT_EQ(buffer->dataText(), "A-Mine");
+        QTreeWidgetItem* item = buffer->list()->currentItem();
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(buffer->list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          buffer->list()->visualItemRect(item).center());
+        ASSERT_TRUE(buffer->list()->selectedItems().isEmpty());
+        EXPECT_EQ(buffer->dataText(), "A-Mine");
+        if (c.pressNew) {
+            click(buffer, "Command1");
+            EXPECT_EQ(buffer->idText(), "4");
+            EXPECT_EQ(buffer->dataText(), "");
+        }
+        recorder.calls.clear();
+        click(buffer, "Command2");
+        EXPECT_EQ(stored(), line(c.after));
+        EXPECT_EQ(line(recorder.messages()), c.told.toStdString());
     }
 }
 

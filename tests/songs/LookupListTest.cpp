@@ -73,7 +73,7 @@ TEST_F(LookupListTest, AddChangeAndRemoveStoreValuesExactly) {
     EXPECT_FALSE(mood.find(5));
     EXPECT_EQ(mood.find(9)->data, "Odder");
     EXPECT_EQ(mood.find(9)->key, oddKey);
-    EXPECT_FALSE(mood.change(LookupList::Entry{78, "none", 7777}, "78", "none"));
+    EXPECT_FALSE(mood.change(LookupList::Entry{78, "none", 7777, "Mood"}, "78", "none"));
     try {
         mood.change(*mood.entry(oddKey), "nine", "x");
         ADD_FAILURE() << "a text that is no number was stored as an ID";
@@ -128,6 +128,50 @@ TEST_F(LookupListTest, AnIdAnotherEntryHasIsRefusedAndEntriesAreAddressedByTheir
     EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic", "7=Twin"}));
     EXPECT_TRUE(mood.remove(*mood.entry(twin.key)));
     EXPECT_EQ(texts(mood.entries()), (QStringList{"0=Joyful", "1=Melancholic"}));
+}
+
+// A list changes and deletes only entries read from its own table: an entry of another list is
+// refused, also where this table holds a row with the same key, ID and text (deleted and filled
+// the same way, the two tables number their rows alike).
+TEST_F(LookupListTest, AListChangesAndDeletesOnlyItsOwnEntries) {
+    exec("DELETE FROM Genre; INSERT INTO Genre VALUES (1, 'A-First'), (3, 'A-Mine');"
+         "DELETE FROM Mood; INSERT INTO Mood VALUES (2, 'Calm'), (3, 'A-Mine')");
+    const LookupList::Entry genre = *list("Genre").find(3);
+    ASSERT_EQ(genre.table, "Genre");
+    LookupList mood = list("Mood");
+    ASSERT_EQ(mood.find(3)->key, genre.key);  // the twin: same key, ID and text
+    // The entries as one line, so a failure reads plainly.
+    const auto line = [](const std::vector<LookupList::Entry>& entries) { return texts(entries).join(", ").toStdString(); };
+    LookupList::Entry unlisted = genre;
+    unlisted.table.clear();
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"change a genre in the moods", [&] { return mood.change(genre, "3", "A-Ours"); }},
+        {"delete a genre from the moods", [&] { return mood.remove(genre); }},
+        {"change an entry of no list", [&] { return mood.change(unlisted, "3", "A-Ours"); }},
+        {"delete an entry of no list", [&] { return mood.remove(unlisted); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "done on another list's entry";
+        } catch (const sv::Error& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_NE(QString::fromStdString(e.description()).indexOf("\"A-Mine\" is an entry of "), -1)
+                << e.description();
+        }
+        EXPECT_EQ(line(mood.entries()), "3=A-Mine, 2=Calm");
+        EXPECT_EQ(line(list("Genre").entries()), "1=A-First, 3=A-Mine");
+        EXPECT_FALSE(sv::libraryDatabase().connBuffer->inTransaction());
+    }
+    // Its own entry, the twin, is changed as always.
+    EXPECT_TRUE(mood.change(*mood.find(3), "3", "A-Ours"));
+    EXPECT_EQ(line(mood.entries()), "3=A-Ours, 2=Calm");
+    EXPECT_EQ(line(list("Genre").entries()), "1=A-First, 3=A-Mine");
 }
 
 TEST_F(LookupListTest, AnAdditionThatFailsLeavesNoTransactionOpen) {
