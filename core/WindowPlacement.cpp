@@ -61,8 +61,12 @@ void WindowPlacement::showCentred(QWidget* window, const QWidget* owner) {
 
 QWidget* WindowPlacement::keepAbove(QWidget* window) {
     if (!window) return nullptr;
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner || ownedBy(owner, window)) owner = mainWindow();
+    // Owned windows go with their owner. The program's windows are opened from the main window
+    // (the library window lies inside it), which lives as long as the program; the active
+    // window may be a passing one (a fetch's progress window), which would take the window
+    // and what was typed into it along when it goes.
+    QWidget* owner = mainWindow();
+    if (!owner || ownedBy(owner, window)) owner = QApplication::activeWindow();
     return keepAbove(window, owner);
 }
 

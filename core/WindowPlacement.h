@@ -28,7 +28,7 @@ public:
 
     // Gives a modeless window the window it is being opened from as its owner, so that the
     // window manager keeps it above that window (it stays modeless: both take input). The
-    // owner is the active window, else the program's main window; a window that has neither
+    // owner is the program's main window, else the active window; a window that has neither
     // (or that would come to own itself) is left as it is. The window keeps its place.
     // Gives the owner (nullptr when there is none).
     static QWidget* keepAbove(QWidget* window);

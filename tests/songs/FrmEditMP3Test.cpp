@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -342,6 +343,29 @@ TEST_F(FrmEditMP3Test, TheEditWindowStaysAboveTheWindowItWasOpenedFromAndIsModel
     EXPECT_EQ(edit->parentWidget(), library.get());
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->loadedSongId(), 13);
+}
+
+// A window that passes (the lyrics fetch's progress window) may be the active one when a song
+// is opened: the edit window must not become its window, or it would go when that window goes.
+TEST_F(FrmEditMP3Test, TheEditWindowOutlivesAPassingWindowThatWasActiveWhenASongWasOpened) {
+    QMainWindow main;
+    main.resize(400, 300);
+    main.show();
+    QPointer<FrmEditMP3> edit = openById(7);
+    ASSERT_FALSE(edit.isNull());
+    sv::installLyricsFetcher([&](const QString&, const QString&, bool) {
+        QWidget passing;
+        passing.show();
+        QApplication::setActiveWindow(&passing);
+        EXPECT_EQ(openById(13), edit.data());
+        return QStringLiteral("Words for seven");
+    });
+    edit->LyricsClick();  // as its button does; the window may be gone when it returns
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->loadedSongId(), 13);
+    EXPECT_EQ(edit->parentWidget(), &main);
+    sv::installLyricsFetcher({});
 }
 
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
