@@ -10,6 +10,7 @@
 #include "core/StaleFiles.h"
 #include "core/database/Connection.h"
 #include "tests/ChildProcess.h"
+#include "tests/core/ProgramProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstddef>
 #include <linux/audit.h>
@@ -963,51 +965,56 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheN
     }
 }
 
+// The handle of a program that holds a library in a process of its own.
+sqlite3* g_held = nullptr;
+
+// A program other than this one, holding the library at target once sql ran on it.
+svtest::SteppedProcess::Step engineHolder(const QString& target, const char* sql) {
+    return [target, sql] {
+        return sqlite3_open_v2(target.toUtf8().constData(), &g_held, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_exec(g_held, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+}
+
+// Its end: a write in hand is committed, and the library closed.
+bool engineHolderEnds() {
+    if (!sqlite3_get_autocommit(g_held) && sqlite3_exec(g_held, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    return sqlite3_close(g_held) == SQLITE_OK;
+}
+
 // A library another program has open is not replaced: as this program keeps it (in
-// write-ahead mode, a row just written), or in the middle of a write in rollback-journal mode.
-// New and Save-as say so and leave it, its log or journal and the other program's write as
-// they were.
+// write-ahead mode, a row just written, as another running copy of this program holds it), or
+// in the middle of a write in rollback-journal mode; also after a third program opened it, read
+// it and closed it. New and Save-as say so and leave it, its log or journal and the other
+// program's write as they were.
 TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
+    const QString target = dir->path() + "/inuse.mdb";
     const struct {
         const char* name;
-        const char* sql;        // what the other program did and holds
-        int rowWhileHeld;       // the row it wrote, as others see it meanwhile
+        svtest::SteppedProcess::Step hold;  // what the other program did and holds
+        svtest::SteppedProcess::Step end;
+        int rowWhileHeld;                   // the row it wrote, as others see it meanwhile
     } holders[] = {
-        {"open in write-ahead mode", "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 1},
+        {"open in write-ahead mode",
+         engineHolder(target, "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')"),
+         engineHolderEnds, 1},
         {"writing in rollback-journal mode",
-         "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 0},
+         engineHolder(target, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; "
+                              "INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')"),
+         engineHolderEnds, 0},
+        {"another running copy of this program",
+         [&] { return svtest::programStart(target)() && svtest::programAdds(4000, "other program")(); },
+         svtest::programEnds, 1},
     };
-    const QString target = dir->path() + "/inuse.mdb";
     for (const auto& h : holders) {
         SCOPED_TRACE(h.name);
         QFile::remove(target);
         svtest::copyLibrary("database/example.mdb", dir->path(), "inuse.mdb");
         const int songs = songCount(target);
-        int toChild[2], fromChild[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(fromChild), 0);
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            ::close(toChild[1]);
-            ::close(fromChild[0]);
-            sqlite3* db = nullptr;
-            char byte = sqlite3_open_v2(target.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                                sqlite3_exec(db, h.sql, nullptr, nullptr, nullptr) == SQLITE_OK
-                            ? 'y'
-                            : 'n';
-            if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
-            // Held until the test lets go; then a write in hand is committed.
-            while (::read(toChild[0], &byte, 1) > 0) {
-            }
-            if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
-            ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 3);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
-        ::close(fromChild[0]);
-        EXPECT_EQ(ready, 'y');
+        svtest::SteppedProcess holder(h.hold, {h.end});
+        ASSERT_TRUE(holder.started());
+        EXPECT_EQ(svtest::otherProgram(target, "select count(*) from MP3"), std::to_string(songs + h.rowWhileHeld));
         for (const CommandCase& c : kReplacingCommands) {
             SCOPED_TRACE(c.name);
             recorder.calls.clear();
@@ -1020,15 +1027,73 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
             EXPECT_EQ(copyLeftovers(dir->path()).join(' ').toStdString(), "");
             EXPECT_EQ(titled(target, "other program"), h.rowWhileHeld);
         }
-        ::close(toChild[1]);
-        int status = 0;
-        ::waitpid(holder, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(holder.run(0));
+        EXPECT_EQ(holder.letGo(), 0);
         EXPECT_EQ(integrity(target), "ok");
         EXPECT_EQ(songCount(target), songs + 1);
         EXPECT_EQ(titled(target, "other program"), 1);
     }
     EXPECT_EQ(reloads, 0);
+}
+
+// New, Open and Save-as of this program, while it has its library open as its start opens it,
+// leave the engine's locks on that library held: whatever they read of it or of a file that is
+// the same file by another name, another program that then opens the library, reads it and
+// closes it leaves the program's log, and reads what the program saves next at once. (A reload
+// would open the library chosen; here the program goes on with the one it had.)
+TEST_F(DatabaseCommandsTest, NewOpenAndSaveAsLeaveTheLocksOnTheOpenLibraryHeld) {
+    const QString empty = app + "/configuration/empty.mdb";
+    const QString link = dir->path() + "/same.mdb";
+    ASSERT_TRUE(QFile::link(example, dir->path() + "/symlink.mdb"));
+    const struct {
+        const char* name;
+        QString library;  // the library open
+        Command command;
+        QString chosen;
+        bool switched;
+        const char* message;  // how the message said begins; none when null
+    } cases[] = {
+        {"Open of the open library", example, &DatabaseCommands::openDatabase, example, true, nullptr},
+        {"Open of the open library by a link", example, &DatabaseCommands::openDatabase, dir->path() + "/symlink.mdb", true,
+         nullptr},
+        {"New onto another name of the open library", example, &DatabaseCommands::newDatabase, link, false, "75 "},
+        {"Save-as onto another name of the open library", example, &DatabaseCommands::saveDatabaseAs, link, false, "75 "},
+        {"New while the template is the open library", empty, &DatabaseCommands::newDatabase, dir->path() + "/new.mdb",
+         true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : companionsOf(c.library)) QFile::remove(QFileInfo(c.library).dir().filePath(name));
+        svtest::copyLibrary(c.library == empty ? "configuration/empty.mdb" : "database/example.mdb",
+                            QFileInfo(c.library).absolutePath());
+        QFile::remove(link);
+        ASSERT_TRUE(::link(QFile::encodeName(example).constData(), QFile::encodeName(link).constData()) == 0);
+        const auto command = [&] {
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(c.chosen);
+            const bool switched = (commands.*c.command)();
+            const QString said = recorder.messages().join('\n');
+            const bool asExpected = switched == c.switched && (c.message ? said.startsWith(c.message) : said.isEmpty());
+            if (!asExpected) std::fprintf(stderr, "%s: switched %d, said \"%s\"\n", c.name, switched, qPrintable(said));
+            return asExpected;
+        };
+        svtest::SteppedProcess program(svtest::programStart(c.library),
+                                       {svtest::programAdds(4000, "saved before"), command,
+                                        svtest::programAdds(5000, "saved after"), svtest::programEnds});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.run(0));
+        ASSERT_TRUE(QFileInfo::exists(c.library + "-wal"));
+        EXPECT_TRUE(program.run(1));
+        EXPECT_EQ(svtest::otherProgram(c.library, "select count(*) from MP3 where Title = 'saved before'"), "1");
+        EXPECT_EQ(companionsOf(c.library).join(' ').toStdString(),
+                  (QFileInfo(c.library).fileName() + "-wal " + QFileInfo(c.library).fileName() + "-shm").toStdString())
+            << "the program's log was taken away";
+        ASSERT_TRUE(program.run(2));
+        EXPECT_EQ(svtest::otherProgram(c.library, "select count(*) from MP3 where Title = 'saved after'"), "1");
+        EXPECT_TRUE(program.run(3));
+        EXPECT_EQ(program.letGo(), 0);
+        EXPECT_EQ(integrity(c.library), "ok");
+    }
 }
 
 // ---- Names and modes New, Open and Save-as give a library ----
