@@ -102,7 +102,7 @@ HeldLibrary foldIntoMainFile(const std::string& target) {
 bool isCompanionName(const std::string& path) {
     for (const char* ending : kCompanionEndings) {
         const std::size_t n = std::strlen(ending);
-        if (path.size() >= n && path.compare(path.size() - n, n, ending) == 0) return true;
+        if (path.size() >= n && sqlite3_strnicmp(path.c_str() + path.size() - n, ending, int(n)) == 0) return true;
     }
     return false;
 }

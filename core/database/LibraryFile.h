@@ -14,10 +14,11 @@ namespace sv::db {
 // The endings of a library file's companions.
 inline constexpr const char* kCompanionEndings[] = {"-journal", "-wal", "-shm"};
 
-// Whether path ends in a companion's ending: the engine takes a file of that name for the
-// companion of the library named without the ending, whether that library is there now or
-// comes later, and plays it into that library or deletes it at its next open. No library may
-// have such a name.
+// Whether path ends in a companion's ending, in any case of its letters: the engine takes a
+// file of that name for the companion of the library named without the ending, whether that
+// library is there now or comes later, and plays it into that library or deletes it at its
+// next open; on a volume that ignores case (FAT, exFAT, a shared folder) "-JOURNAL" names the
+// same file as "-journal". No library may have such a name.
 bool isCompanionName(const std::string& path);
 
 // Whether the file the engine handle db has open as "main" does not begin with the engine's

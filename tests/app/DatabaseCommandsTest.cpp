@@ -1111,7 +1111,9 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
     // A library someone made under such a name with another program.
     svtest::copyLibrary("database/example.mdb", folder, "made.mdb-journal");
     ASSERT_TRUE(QFile::link(folder + "/closed.mdb-wal", folder + "/to-log.mdb"));
+    svtest::copyLibrary("database/example.mdb", folder, "upper.mdb-JOURNAL");
     ASSERT_TRUE(QFile::link(folder + "/made.mdb-journal", folder + "/to-made.mdb"));
+    ASSERT_TRUE(QFile::link(folder + "/closed.mdb-Wal", folder + "/to-upper-log.mdb"));
     sv::libraryDatabase().open();
     auto rs = sv::libraryDatabase().rsSongs;
     rs->open("Select * from MP3 where [ID] = 1");
@@ -1133,6 +1135,12 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
         {&DatabaseCommands::saveDatabaseAs, "to-log.mdb"},        {&DatabaseCommands::saveDatabaseAs, "made.mdb-journal"},
         {&DatabaseCommands::openDatabase, "made.mdb-journal"},    {&DatabaseCommands::openDatabase, "to-made.mdb"},
         {&DatabaseCommands::openDatabase, "example.mdb-wal"},
+        // The endings in any case: on a volume that ignores case they name the same files.
+        {&DatabaseCommands::newDatabase, "example.mdb-WAL"},      {&DatabaseCommands::newDatabase, "closed.mdb-Journal"},
+        {&DatabaseCommands::newDatabase, "absent.mdb-SHM"},       {&DatabaseCommands::newDatabase, "to-upper-log.mdb"},
+        {&DatabaseCommands::saveDatabaseAs, "example.mdb-Shm"},   {&DatabaseCommands::saveDatabaseAs, "closed.mdb-JOURNAL"},
+        {&DatabaseCommands::saveDatabaseAs, "upper.mdb-JOURNAL"}, {&DatabaseCommands::saveDatabaseAs, "to-upper-log.mdb"},
+        {&DatabaseCommands::openDatabase, "upper.mdb-JOURNAL"},   {&DatabaseCommands::openDatabase, "example.mdb-wAL"},
     };
     const auto snapshot = [&] {
         QStringList files;
@@ -1154,6 +1162,7 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
     }
     EXPECT_EQ(reloads, 0);
     EXPECT_TRUE(svtest::readFile(folder + "/made.mdb-journal") == made) << "the library named as a journal changed";
+    EXPECT_TRUE(svtest::readFile(folder + "/upper.mdb-JOURNAL") == made) << "the library named as a journal changed";
     EXPECT_EQ(songCount(folder + "/closed.mdb"), closedSongs);
     // The open library goes on with what its log holds.
     rs->open("Select * from MP3 where [ID] = 1");
