@@ -904,6 +904,46 @@ bool trapNameChanges() {
 #endif
 }
 
+// Run in the signal handler after each descriptor this process closes, once it is closed.
+void (*g_afterClose)() = nullptr;
+
+void onClose(int, siginfo_t* info, void* context) {
+#if defined(__x86_64__)
+    greg_t* regs = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    const int saved = errno;
+    const long rc = ::syscall(info->si_syscall, regs[REG_RDI], 0L, 0L, 0L, 0L, long(kPassMark));
+    regs[REG_RAX] = rc == -1 ? -errno : rc;
+    if (g_afterClose) g_afterClose();
+    errno = saved;
+#else
+    (void)info;
+    (void)context;
+#endif
+}
+
+// Sends every close of a descriptor through onClose. False where that cannot be set up.
+bool trapCloses() {
+#if defined(__x86_64__)
+    struct sigaction action {};
+    action.sa_sigaction = onClose;
+    action.sa_flags = SA_SIGINFO;
+    if (::sigaction(SIGSYS, &action, nullptr) != 0) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kPassMark, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    return installFilter(filter);
+#else
+    return false;
+#endif
+}
+
 // New and Save-as over a library with a hot journal or a log with rows, or over a file that is
 // no library with another's hot journal beside it, killed before each removal or rename of a
 // file (of the command, of the database engine) in turn: the name holds the old library whole
@@ -1036,11 +1076,16 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
     EXPECT_EQ(reloads, 0);
 }
 
+// The process that reads the library whenever it is asked (another program).
+svtest::SteppedProcess* g_reader = nullptr;
+void anotherProgramReads() { (void)g_reader->run(0); }
+
 // New, Open and Save-as of this program, while it has its library open as its start opens it,
 // leave the engine's locks on that library held: whatever they read of it or of a file that is
-// the same file by another name, another program that then opens the library, reads it and
-// closes it leaves the program's log, and reads what the program saves next at once. (A reload
-// would open the library chosen; here the program goes on with the one it had.)
+// the same file by another name, another program that opens the library, reads it and closes
+// it (after each descriptor the command closes, and after the command) leaves the program's
+// log, and reads what the program saves next at once. (A reload would open the library chosen;
+// here the program goes on with the one it had.)
 TEST_F(DatabaseCommandsTest, NewOpenAndSaveAsLeaveTheLocksOnTheOpenLibraryHeld) {
     const QString empty = app + "/configuration/empty.mdb";
     const QString link = dir->path() + "/same.mdb";
@@ -1068,10 +1113,20 @@ TEST_F(DatabaseCommandsTest, NewOpenAndSaveAsLeaveTheLocksOnTheOpenLibraryHeld) 
                             QFileInfo(c.library).absolutePath());
         QFile::remove(link);
         ASSERT_TRUE(::link(QFile::encodeName(example).constData(), QFile::encodeName(link).constData()) == 0);
+        svtest::SteppedProcess reader([] { return true; }, {[&] {
+                                          // Refused at once while the command holds the library
+                                          // for a moment: it was opened and closed all the same.
+                                          svtest::otherProgram(c.library, "select count(*) from MP3", 0);
+                                          return true;
+                                      }});
+        ASSERT_TRUE(reader.started());
+        g_reader = &reader;
         const auto command = [&] {
             recorder.calls.clear();
             recorder.fileReplies.push_back(c.chosen);
+            if (trapCloses()) g_afterClose = anotherProgramReads;
             const bool switched = (commands.*c.command)();
+            g_afterClose = nullptr;
             const QString said = recorder.messages().join('\n');
             const bool asExpected = switched == c.switched && (c.message ? said.startsWith(c.message) : said.isEmpty());
             if (!asExpected) std::fprintf(stderr, "%s: switched %d, said \"%s\"\n", c.name, switched, qPrintable(said));

@@ -148,15 +148,15 @@ inline bool programEnds() {
 }
 
 // Another program (the caller's process, which has the library nowhere else open) opens the
-// library at path, runs sql and closes it: the first column of the first row, "" when there is
-// none, "error: " and the engine's message when it fails.
-inline std::string otherProgram(const QString& path, const char* sql) {
+// library at path, runs sql (waiting for a lock at most busyMs) and closes it: the first column
+// of the first row, "" when there is none, "error: " and the engine's message when it fails.
+inline std::string otherProgram(const QString& path, const char* sql, int busyMs = 5000) {
     sqlite3* db = nullptr;
     std::string result;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         result = std::string("error: ") + (db ? sqlite3_errmsg(db) : "cannot open");
     } else {
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, busyMs);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(st);
