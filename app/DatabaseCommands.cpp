@@ -207,6 +207,11 @@ bool DatabaseCommands::newDatabase() {
         const QString empty = g.appFolder + QStringLiteral("/configuration/empty.mdb");
         if (!QFileInfo(empty).isFile())
             throw Error(53, ("File not found: " + empty).toStdString(), errorSource("mMDIMain"));
+        // The template is copied as it lies, unless it is the library open (a user may open
+        // it): a plain read of a file the engine has open would drop the engine's locks on it
+        // when it ends, and would miss what the library's log holds; it is copied as Save-as
+        // copies the library open.
+        if (isSameFile(empty, g.databasePath)) return copyLibrary(empty, chosen);
         removeStaleCopies(QFileInfo(chosen).absolutePath());
         copyFile(empty, chosen, kCopyChunkSize, services(), placeLibrary);
     });

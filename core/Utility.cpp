@@ -35,14 +35,14 @@ bool fileExists(const QString& path) {
     return info.exists() && !info.isDir();
 }
 
-namespace {
-
-bool sameFile(const QString& a, const QString& b) {
+bool isSameFile(const QString& a, const QString& b) {
     struct stat sa {}, sb {};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
     if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
+
+namespace {
 
 // One whole attempt. The target is written beside itself and put in place at the end, so a
 // failure leaves the old target as it was and never a half-written one, and a kill a locked
@@ -104,7 +104,7 @@ std::size_t copyFile(const QString& source, const QString& target, const int& ch
     if (chunkSize <= 0) throw Error(5, "Invalid procedure call or argument", where);
     if (!QFileInfo(source).isFile())
         throw Error(53, QStringLiteral("File not found: '%1'").arg(source).toStdString(), where);
-    if (sameFile(source, target)) return 0;
+    if (isSameFile(source, target)) return 0;
 
     QString why;
     for (int attempt = 1; attempt <= kCopyAttempts; ++attempt) {

@@ -28,6 +28,9 @@ class Services;
 QString getFileName(const QString& path);
 QString getFolder(const QString& path);
 bool fileExists(const QString& path);
+// Whether both names lead to one file (its device and inode): also a link and the file it leads
+// to, and two hard links of a file. False when either is not there.
+bool isSameFile(const QString& a, const QString& b);
 
 inline constexpr int kCopyChunkSize = 32765;
 // A copy in the making is ".sv-copy-" and a random part (see core/StaleFiles.h) beside its

@@ -60,21 +60,27 @@ void Connection::open(const QString& path) {
     if (path.isEmpty() || !info.exists() || info.isDir()) {
         throw dbError(kErrProvider, kClass, QStringLiteral("Could not find file '%1'.").arg(path));
     }
-    // A file that is no database is refused before the engine opens it: the engine would first
-    // play a journal that lies beside it (another library's, renamed or left) into it.
-    if (isNoDatabase(path.toUtf8().toStdString())) {
-        throw dbError(kErrProvider, kClass,
-                      QStringLiteral("The file '%1' is not a Sonavelle library (%2).")
-                          .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))));
-    }
     sqlite3* db = nullptr;
-    // No SQLITE_OPEN_CREATE: opening must never make a file.
+    // No SQLITE_OPEN_CREATE: opening must never make a file. The handle opens the file and
+    // reads nothing through its pages yet: no journal beside it is played before the check
+    // below.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? engineMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw dbError(kErrProvider, kClass,
                       QStringLiteral("Could not open file '%1': %2").arg(path, msg));
+    }
+    // A file that is no database is refused before any statement runs on it: the engine would
+    // first play a journal that lies beside it (another library's, renamed or left) into it.
+    // Its bytes are read through the engine's own file, never through a descriptor of the
+    // program's: closing one would drop the locks the other connections of the process hold
+    // on the library, and another program would take itself for the library's last user.
+    if (isNoDatabase(db)) {
+        sqlite3_close_v2(db);
+        throw dbError(kErrProvider, kClass,
+                      QStringLiteral("The file '%1' is not a Sonavelle library (%2).")
+                          .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &waitWhileBusy, nullptr);

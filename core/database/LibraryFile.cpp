@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,9 +61,9 @@ Error engineRefusal(const std::string& target, sqlite3* db, int rc) {
 // a damaged one, which the user chose to replace (its companions, whatever they hold, are only
 // removed).
 HeldLibrary foldIntoMainFile(const std::string& target) {
-    // The engine plays a journal beside a file into it before it reads the file's first page;
-    // a journal beside a file that is no library is another's, and would overwrite the file.
-    if (!exists(target) || isNoDatabase(target)) return {};
+    if (!exists(target)) return {};
+    // The file may be the library this program has open (by another name): only the engine
+    // opens it, and nothing runs on it before its first bytes are looked at.
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK) {
@@ -73,6 +72,12 @@ HeldLibrary foldIntoMainFile(const std::string& target) {
         // Nothing beside it could meet the new file.
         if (!anyCompanion(target)) return {};
         throw placeError(target, why);
+    }
+    // The engine plays a journal beside a file into it before it reads the file's first page;
+    // a journal beside a file that is no library is another's, and would overwrite the file.
+    if (isNoDatabase(raw)) {
+        sqlite3_close_v2(raw);
+        return {};
     }
     HeldLibrary db(raw);
     sqlite3_extended_result_codes(raw, 1);
@@ -97,29 +102,23 @@ HeldLibrary foldIntoMainFile(const std::string& target) {
 bool isCompanionName(const std::string& path) {
     for (const char* ending : kCompanionEndings) {
         const std::size_t n = std::strlen(ending);
-        if (path.size() >= n && path.compare(path.size() - n, n, ending) == 0) return true;
+        if (path.size() >= n && sqlite3_strnicmp(path.c_str() + path.size() - n, ending, int(n)) == 0) return true;
     }
     return false;
 }
 
-bool isNoDatabase(const std::string& path) {
+bool isNoDatabase(sqlite3* db) {
     static constexpr char kHeader[] = "SQLite format 3";  // sixteen bytes with its final zero
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0) return false;
     char head[sizeof kHeader] = {};
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t n = ::read(fd, head + got, sizeof head - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    return got > 0 && std::memcmp(head, kHeader, sizeof head) != 0;
+    // A file shorter than the header reads with the rest zeroed.
+    const int rc = file->pMethods->xRead(file, head, int(sizeof head), 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;
+    return std::memcmp(head, kHeader, sizeof head) != 0;
 }
 
 int toRollbackJournal(sqlite3* db) {

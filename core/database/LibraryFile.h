@@ -14,17 +14,21 @@ namespace sv::db {
 // The endings of a library file's companions.
 inline constexpr const char* kCompanionEndings[] = {"-journal", "-wal", "-shm"};
 
-// Whether path ends in a companion's ending: the engine takes a file of that name for the
-// companion of the library named without the ending, whether that library is there now or
-// comes later, and plays it into that library or deletes it at its next open. No library may
-// have such a name.
+// Whether path ends in a companion's ending, in any case of its letters: the engine takes a
+// file of that name for the companion of the library named without the ending, whether that
+// library is there now or comes later, and plays it into that library or deletes it at its
+// next open; on a volume that ignores case (FAT, exFAT, a shared folder) "-JOURNAL" names the
+// same file as "-journal". No library may have such a name.
 bool isCompanionName(const std::string& path);
 
-// Whether the file's first bytes say that it is no database: every database file begins with
-// the engine's header. The engine plays a journal beside a file into it before it reads the
-// file's first page, so a file that is no library is looked at before the engine opens it.
-// An empty file, or one that cannot be read, is left to the engine (false).
-bool isNoDatabase(const std::string& path);
+// Whether the file the engine handle db has open as "main" does not begin with the engine's
+// header, as every database file does. Asked before any statement runs on db: the engine plays
+// a journal beside a file into it before it reads the file's first page, so a file that is no
+// library is looked at first. The bytes are read through the engine's own file: closing any
+// descriptor of a file drops every lock the process holds on it, the engine's included, so no
+// descriptor of the program's own is ever opened on a file the engine may have open. An empty
+// file, or one that cannot be read, is left to the engine (false).
+bool isNoDatabase(sqlite3* db);
 
 // Puts the file finished (a whole library in itself, without companions) at target, in place
 // of whatever is there. A kill at any moment leaves at target either the library that was

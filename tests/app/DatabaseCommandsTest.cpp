@@ -10,6 +10,7 @@
 #include "core/StaleFiles.h"
 #include "core/database/Connection.h"
 #include "tests/ChildProcess.h"
+#include "tests/core/ProgramProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstddef>
 #include <linux/audit.h>
@@ -902,6 +904,46 @@ bool trapNameChanges() {
 #endif
 }
 
+// Run in the signal handler after each descriptor this process closes, once it is closed.
+void (*g_afterClose)() = nullptr;
+
+void onClose(int, siginfo_t* info, void* context) {
+#if defined(__x86_64__)
+    greg_t* regs = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    const int saved = errno;
+    const long rc = ::syscall(info->si_syscall, regs[REG_RDI], 0L, 0L, 0L, 0L, long(kPassMark));
+    regs[REG_RAX] = rc == -1 ? -errno : rc;
+    if (g_afterClose) g_afterClose();
+    errno = saved;
+#else
+    (void)info;
+    (void)context;
+#endif
+}
+
+// Sends every close of a descriptor through onClose. False where that cannot be set up.
+bool trapCloses() {
+#if defined(__x86_64__)
+    struct sigaction action {};
+    action.sa_sigaction = onClose;
+    action.sa_flags = SA_SIGINFO;
+    if (::sigaction(SIGSYS, &action, nullptr) != 0) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kPassMark, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    return installFilter(filter);
+#else
+    return false;
+#endif
+}
+
 // New and Save-as over a library with a hot journal or a log with rows, or over a file that is
 // no library with another's hot journal beside it, killed before each removal or rename of a
 // file (of the command, of the database engine) in turn: the name holds the old library whole
@@ -963,51 +1005,56 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsKilledAtAnyStepLeavesTheOldLibraryOrTheN
     }
 }
 
+// The handle of a program that holds a library in a process of its own.
+sqlite3* g_held = nullptr;
+
+// A program other than this one, holding the library at target once sql ran on it.
+svtest::SteppedProcess::Step engineHolder(const QString& target, const char* sql) {
+    return [target, sql] {
+        return sqlite3_open_v2(target.toUtf8().constData(), &g_held, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_exec(g_held, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+}
+
+// Its end: a write in hand is committed, and the library closed.
+bool engineHolderEnds() {
+    if (!sqlite3_get_autocommit(g_held) && sqlite3_exec(g_held, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    return sqlite3_close(g_held) == SQLITE_OK;
+}
+
 // A library another program has open is not replaced: as this program keeps it (in
-// write-ahead mode, a row just written), or in the middle of a write in rollback-journal mode.
-// New and Save-as say so and leave it, its log or journal and the other program's write as
-// they were.
+// write-ahead mode, a row just written, as another running copy of this program holds it), or
+// in the middle of a write in rollback-journal mode; also after a third program opened it, read
+// it and closed it. New and Save-as say so and leave it, its log or journal and the other
+// program's write as they were.
 TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
+    const QString target = dir->path() + "/inuse.mdb";
     const struct {
         const char* name;
-        const char* sql;        // what the other program did and holds
-        int rowWhileHeld;       // the row it wrote, as others see it meanwhile
+        svtest::SteppedProcess::Step hold;  // what the other program did and holds
+        svtest::SteppedProcess::Step end;
+        int rowWhileHeld;                   // the row it wrote, as others see it meanwhile
     } holders[] = {
-        {"open in write-ahead mode", "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 1},
+        {"open in write-ahead mode",
+         engineHolder(target, "PRAGMA journal_mode=WAL; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')"),
+         engineHolderEnds, 1},
         {"writing in rollback-journal mode",
-         "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')", 0},
+         engineHolder(target, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; "
+                              "INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')"),
+         engineHolderEnds, 0},
+        {"another running copy of this program",
+         [&] { return svtest::programStart(target)() && svtest::programAdds(4000, "other program")(); },
+         svtest::programEnds, 1},
     };
-    const QString target = dir->path() + "/inuse.mdb";
     for (const auto& h : holders) {
         SCOPED_TRACE(h.name);
         QFile::remove(target);
         svtest::copyLibrary("database/example.mdb", dir->path(), "inuse.mdb");
         const int songs = songCount(target);
-        int toChild[2], fromChild[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(fromChild), 0);
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            ::close(toChild[1]);
-            ::close(fromChild[0]);
-            sqlite3* db = nullptr;
-            char byte = sqlite3_open_v2(target.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                                sqlite3_exec(db, h.sql, nullptr, nullptr, nullptr) == SQLITE_OK
-                            ? 'y'
-                            : 'n';
-            if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
-            // Held until the test lets go; then a write in hand is committed.
-            while (::read(toChild[0], &byte, 1) > 0) {
-            }
-            if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
-            ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 3);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
-        ::close(fromChild[0]);
-        EXPECT_EQ(ready, 'y');
+        svtest::SteppedProcess holder(h.hold, {h.end});
+        ASSERT_TRUE(holder.started());
+        EXPECT_EQ(svtest::otherProgram(target, "select count(*) from MP3"), std::to_string(songs + h.rowWhileHeld));
         for (const CommandCase& c : kReplacingCommands) {
             SCOPED_TRACE(c.name);
             recorder.calls.clear();
@@ -1020,15 +1067,88 @@ TEST_F(DatabaseCommandsTest, NewOrSaveAsOverALibraryInUseElsewhereLeavesIt) {
             EXPECT_EQ(copyLeftovers(dir->path()).join(' ').toStdString(), "");
             EXPECT_EQ(titled(target, "other program"), h.rowWhileHeld);
         }
-        ::close(toChild[1]);
-        int status = 0;
-        ::waitpid(holder, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(holder.run(0));
+        EXPECT_EQ(holder.letGo(), 0);
         EXPECT_EQ(integrity(target), "ok");
         EXPECT_EQ(songCount(target), songs + 1);
         EXPECT_EQ(titled(target, "other program"), 1);
     }
     EXPECT_EQ(reloads, 0);
+}
+
+// The process that reads the library whenever it is asked (another program).
+svtest::SteppedProcess* g_reader = nullptr;
+void anotherProgramReads() { (void)g_reader->run(0); }
+
+// New, Open and Save-as of this program, while it has its library open as its start opens it,
+// leave the engine's locks on that library held: whatever they read of it or of a file that is
+// the same file by another name, another program that opens the library, reads it and closes
+// it (after each descriptor the command closes, and after the command) leaves the program's
+// log, and reads what the program saves next at once. (A reload would open the library chosen;
+// here the program goes on with the one it had.)
+TEST_F(DatabaseCommandsTest, NewOpenAndSaveAsLeaveTheLocksOnTheOpenLibraryHeld) {
+    const QString empty = app + "/configuration/empty.mdb";
+    const QString link = dir->path() + "/same.mdb";
+    ASSERT_TRUE(QFile::link(example, dir->path() + "/symlink.mdb"));
+    const struct {
+        const char* name;
+        QString library;  // the library open
+        Command command;
+        QString chosen;
+        bool switched;
+        const char* message;  // how the message said begins; none when null
+    } cases[] = {
+        {"Open of the open library", example, &DatabaseCommands::openDatabase, example, true, nullptr},
+        {"Open of the open library by a link", example, &DatabaseCommands::openDatabase, dir->path() + "/symlink.mdb", true,
+         nullptr},
+        {"New onto another name of the open library", example, &DatabaseCommands::newDatabase, link, false, "75 "},
+        {"Save-as onto another name of the open library", example, &DatabaseCommands::saveDatabaseAs, link, false, "75 "},
+        {"New while the template is the open library", empty, &DatabaseCommands::newDatabase, dir->path() + "/new.mdb",
+         true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : companionsOf(c.library)) QFile::remove(QFileInfo(c.library).dir().filePath(name));
+        svtest::copyLibrary(c.library == empty ? "configuration/empty.mdb" : "database/example.mdb",
+                            QFileInfo(c.library).absolutePath());
+        QFile::remove(link);
+        ASSERT_TRUE(::link(QFile::encodeName(example).constData(), QFile::encodeName(link).constData()) == 0);
+        svtest::SteppedProcess reader([] { return true; }, {[&] {
+                                          // Refused at once while the command holds the library
+                                          // for a moment: it was opened and closed all the same.
+                                          svtest::otherProgram(c.library, "select count(*) from MP3", 0);
+                                          return true;
+                                      }});
+        ASSERT_TRUE(reader.started());
+        g_reader = &reader;
+        const auto command = [&] {
+            recorder.calls.clear();
+            recorder.fileReplies.push_back(c.chosen);
+            if (trapCloses()) g_afterClose = anotherProgramReads;
+            const bool switched = (commands.*c.command)();
+            g_afterClose = nullptr;
+            const QString said = recorder.messages().join('\n');
+            const bool asExpected = switched == c.switched && (c.message ? said.startsWith(c.message) : said.isEmpty());
+            if (!asExpected) std::fprintf(stderr, "%s: switched %d, said \"%s\"\n", c.name, switched, qPrintable(said));
+            return asExpected;
+        };
+        svtest::SteppedProcess program(svtest::programStart(c.library),
+                                       {svtest::programAdds(4000, "saved before"), command,
+                                        svtest::programAdds(5000, "saved after"), svtest::programEnds});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.run(0));
+        ASSERT_TRUE(QFileInfo::exists(c.library + "-wal"));
+        EXPECT_TRUE(program.run(1));
+        EXPECT_EQ(svtest::otherProgram(c.library, "select count(*) from MP3 where Title = 'saved before'"), "1");
+        EXPECT_EQ(companionsOf(c.library).join(' ').toStdString(),
+                  (QFileInfo(c.library).fileName() + "-wal " + QFileInfo(c.library).fileName() + "-shm").toStdString())
+            << "the program's log was taken away";
+        ASSERT_TRUE(program.run(2));
+        EXPECT_EQ(svtest::otherProgram(c.library, "select count(*) from MP3 where Title = 'saved after'"), "1");
+        EXPECT_TRUE(program.run(3));
+        EXPECT_EQ(program.letGo(), 0);
+        EXPECT_EQ(integrity(c.library), "ok");
+    }
 }
 
 // ---- Names and modes New, Open and Save-as give a library ----
@@ -1046,7 +1166,9 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
     // A library someone made under such a name with another program.
     svtest::copyLibrary("database/example.mdb", folder, "made.mdb-journal");
     ASSERT_TRUE(QFile::link(folder + "/closed.mdb-wal", folder + "/to-log.mdb"));
+    svtest::copyLibrary("database/example.mdb", folder, "upper.mdb-JOURNAL");
     ASSERT_TRUE(QFile::link(folder + "/made.mdb-journal", folder + "/to-made.mdb"));
+    ASSERT_TRUE(QFile::link(folder + "/closed.mdb-Wal", folder + "/to-upper-log.mdb"));
     sv::libraryDatabase().open();
     auto rs = sv::libraryDatabase().rsSongs;
     rs->open("Select * from MP3 where [ID] = 1");
@@ -1068,6 +1190,12 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
         {&DatabaseCommands::saveDatabaseAs, "to-log.mdb"},        {&DatabaseCommands::saveDatabaseAs, "made.mdb-journal"},
         {&DatabaseCommands::openDatabase, "made.mdb-journal"},    {&DatabaseCommands::openDatabase, "to-made.mdb"},
         {&DatabaseCommands::openDatabase, "example.mdb-wal"},
+        // The endings in any case: on a volume that ignores case they name the same files.
+        {&DatabaseCommands::newDatabase, "example.mdb-WAL"},      {&DatabaseCommands::newDatabase, "closed.mdb-Journal"},
+        {&DatabaseCommands::newDatabase, "absent.mdb-SHM"},       {&DatabaseCommands::newDatabase, "to-upper-log.mdb"},
+        {&DatabaseCommands::saveDatabaseAs, "example.mdb-Shm"},   {&DatabaseCommands::saveDatabaseAs, "closed.mdb-JOURNAL"},
+        {&DatabaseCommands::saveDatabaseAs, "upper.mdb-JOURNAL"}, {&DatabaseCommands::saveDatabaseAs, "to-upper-log.mdb"},
+        {&DatabaseCommands::openDatabase, "upper.mdb-JOURNAL"},   {&DatabaseCommands::openDatabase, "example.mdb-wAL"},
     };
     const auto snapshot = [&] {
         QStringList files;
@@ -1089,6 +1217,7 @@ TEST_F(DatabaseCommandsTest, ANameOfALibrarysJournalOrLogIsNeverALibrary) {
     }
     EXPECT_EQ(reloads, 0);
     EXPECT_TRUE(svtest::readFile(folder + "/made.mdb-journal") == made) << "the library named as a journal changed";
+    EXPECT_TRUE(svtest::readFile(folder + "/upper.mdb-JOURNAL") == made) << "the library named as a journal changed";
     EXPECT_EQ(songCount(folder + "/closed.mdb"), closedSongs);
     // The open library goes on with what its log holds.
     rs->open("Select * from MP3 where [ID] = 1");

@@ -1,5 +1,6 @@
 // Opening the library: six connection/recordset pairs, and one clear message for a file that
 // cannot serve as a library.
+#include "ProgramProcess.h"
 #include "TestSupport.h"
 
 #include "core/Globale.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -148,4 +150,52 @@ TEST_F(LibraryDatabaseTest, AFileThatIsNoLibraryIsReportedOnce) {
     EXPECT_EQ(svtest::readFile(notes), "plain text, no library\n");
 }
 
+// While the program has its library open as its start opens it, another program opens it,
+// reads it and closes it (a database browser, a backup tool, the engine's own shell). It takes
+// nothing away: the program's log stays, what the program saves next the other program reads
+// at once, and that save survives a kill of the program; another program's committed write
+// survives the program's clean end, and the library stays whole.
+TEST_F(LibraryDatabaseTest, AnotherProgramThatReadsTheOpenLibraryTakesNothingFromTheProgram) {
+    const QString path = dir->path() + "/shared.mdb";
+    using svtest::otherProgram;
+    const struct {
+        const char* name;
+        std::function<void(svtest::SteppedProcess&)> end;
+        const char* otherRows;  // rows of the other program's after the end
+    } endings[] = {
+        {"the program killed", [](svtest::SteppedProcess& program) { EXPECT_EQ(program.kill(), 1000 + SIGKILL); }, "0"},
+        {"another program's write, then the program's clean end",
+         [&](svtest::SteppedProcess& program) {
+             EXPECT_EQ(otherProgram(path, "INSERT INTO MP3 (ID, Title) VALUES (4000, 'other program')"), "");
+             EXPECT_TRUE(program.run(2));
+             EXPECT_EQ(program.letGo(), 0);
+         },
+         "1"},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        for (const char* ending : {"", "-wal", "-shm"}) QFile::remove(path + ending);
+        svtest::copyLibrary("database/example.mdb", dir->path(), "shared.mdb");
+        svtest::SteppedProcess program(svtest::programStart(path),
+                                       {svtest::programSaves(1, "saved before"), svtest::programSaves(2, "saved after"),
+                                        svtest::programEnds});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.run(0));
+        ASSERT_TRUE(QFileInfo::exists(path + "-wal"));
+        EXPECT_EQ(otherProgram(path, "select Title from MP3 where ID = 1"), "saved before");
+        EXPECT_TRUE(QFileInfo::exists(path + "-wal")) << "the program's log was taken away";
+        EXPECT_TRUE(QFileInfo::exists(path + "-shm")) << "the program's log index was taken away";
+
+        ASSERT_TRUE(program.run(1));
+        EXPECT_EQ(otherProgram(path, "select Title from MP3 where ID = 2"), "saved after");
+        e.end(program);
+        EXPECT_EQ(otherProgram(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(otherProgram(path, "select Title from MP3 where ID = 1"), "saved before");
+        EXPECT_EQ(otherProgram(path, "select Title from MP3 where ID = 2"), "saved after");
+        EXPECT_EQ(otherProgram(path, "select count(*) from MP3 where Title = 'other program'"), e.otherRows);
+    }
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
 }  // namespace
+
