@@ -19,10 +19,6 @@ std::vector<SongLock*>& heldHere() {
     return locks;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether path still leads to the open file fd and, where the file loaded is known, fd is that
 // file as it was then. A file whose status cannot be read is left to the writers' own checks.
 bool stillTheSong(const std::string& path, int fd, const std::optional<FileIdentity>& loaded) {
@@ -52,8 +48,11 @@ SongLock::SongLock(const std::string& path, const std::optional<FileIdentity>& l
     // taken (that write let go of the old file, whose lock is then no lock of the song's).
     replaced_ = !stillTheSong(path, fd, loaded);
     if (!replaced_) {
-        error_ = ReplacementFile::lockTarget(
-            fd, whileWaiting, [&] { return !(replaced_ = !stillTheSong(path, fd, loaded)); }, &waited_);
+        const auto stillWanted = [&] {
+            replaced_ = !stillTheSong(path, fd, loaded);
+            return !replaced_;
+        };
+        error_ = ReplacementFile::lockTarget(fd, whileWaiting, stillWanted, &waited_);
         if (!replaced_ && (error_ == 0 || error_ == EWOULDBLOCK))
             replaced_ = !stillTheSong(path, fd, loaded);
     }
