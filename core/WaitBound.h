@@ -37,6 +37,8 @@ public:
     bool pause();
     // Whether the waits have taken the whole bound.
     bool spent() const;
+    // How long the waits have taken so far, by the bound's clock.
+    Clock::duration waited() const { return waited_; }
 
     // For tests: the clock the bounds read (an empty function for the system's monotonic one).
     static void setClock(std::function<Clock::time_point()> clock);

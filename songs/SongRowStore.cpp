@@ -304,14 +304,15 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
     const std::string path = QFile::encodeName(file).toStdString();
     // Both tags under one lock of the song, taken before either is looked at: one wait at
     // most, and no other write of the song between the two tags or between a check and a write.
-    const SongLock lock(path);
+    // A song file that is not the one loaded any more is a changed song, whatever holds it.
+    const SongLock lock(path, out.fileAfter);
     if (lock.replaced()) {
         out.problems << tagProblem(songChanged(), path, out);
         return;
     }
     if (const int err = lock.error()) {
         out.problems << tagProblem(BinaryFile::failure(err, path, errorSource("FrmEditMP3"),
-                                                       ReplacementFile::lockFailure(err)),
+                                                       ReplacementFile::lockFailure(err, lock.waited())),
                                    path, out);
         return;
     }

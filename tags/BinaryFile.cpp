@@ -116,6 +116,10 @@ FileIdentity BinaryFile::currentIdentity() const {
     return FileIdentity::of(st);
 }
 
+bool BinaryFile::isStill(const FileIdentity& read) const {
+    return identity_ == read && FileIdentity::atPath(path_) == identity_;
+}
+
 namespace {
 constexpr std::uint64_t kSumFactor = 0x9e3779b97f4a7c15ull;
 std::uint64_t mixed(std::uint64_t h, std::uint64_t word) {

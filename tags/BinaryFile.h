@@ -76,6 +76,10 @@ public:
     const FileIdentity& identity() const { return identity_; }
     // The file as it is now (after writes through this object).
     FileIdentity currentIdentity() const;
+    // Whether the file is the one a read took the identity of, as it was then, with its name
+    // still leading to it: a write that would wait for the lock of another file (another
+    // write put in place, or changed, and may hold to its end) is refused at once instead.
+    bool isStill(const FileIdentity& read) const;
 
     // The failure for an errno value on a file, in the numbers and texts the rest of the
     // program knows ("Permission denied: <path>", ...); a reason, when given, follows the

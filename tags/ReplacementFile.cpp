@@ -510,7 +510,10 @@ namespace {
 std::atomic<int> lockWaitMs{ReplacementFile::kLockWaitMs};
 }  // namespace
 
-int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaiting) {
+int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaiting,
+                                const std::function<bool()>& stillWanted, std::chrono::milliseconds* waited) {
+    if (waited)
+        *waited = std::chrono::milliseconds::zero();
     // A save that holds the song's lock for all its tag writes (SongLock) has taken it: its
     // writers neither wait nor lock again. Another file than the one it holds is tried once.
     if (SongLock::holds(fd))
@@ -533,21 +536,36 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
     if (!bound)
         bound = &own.emplace(lockWaitMs.load(), whileWaiting);
     while (bound->pause()) {
+        if (stillWanted && !stillWanted())
+            break;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return stale::noLocks(errno) ? 0 : errno;
     }
+    if (waited)
+        *waited = std::chrono::duration_cast<std::chrono::milliseconds>(bound->waited());
     return EWOULDBLOCK;
+}
+
+void ReplacementFile::lockSong(const BinaryFile& song, const std::string& errorSource) {
+    std::chrono::milliseconds waited{};
+    if (const int err = lockTarget(song.descriptor(), {}, {}, &waited))
+        throw BinaryFile::failure(err, song.path(), errorSource, lockFailure(err, waited));
 }
 
 void ReplacementFile::setLockWait(int milliseconds) { lockWaitMs = milliseconds; }
 int ReplacementFile::lockWait() { return lockWaitMs; }
 
-std::string ReplacementFile::lockFailure(int err) {
+std::string ReplacementFile::lockFailure(int err, std::chrono::milliseconds waited) {
     if (err == EWOULDBLOCK) {
-        const int ms = lockWaitMs;
-        const std::string wait = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+        if (waited <= std::chrono::milliseconds::zero())
+            return "another write of it holds it; nothing was written";
+        // Whole seconds rounded down, so that the time named was waited at least.
+        const auto ms = waited.count();
+        const std::string wait = ms < 1000   ? std::to_string(ms) + " ms"
+                                 : ms < 2000 ? std::string("1 second")
+                                             : std::to_string(ms / 1000) + " seconds";
         return "another write of it holds it and has not let go of it in " + wait + "; nothing was written";
     }
     return std::string("cannot lock it against another write (") + std::strerror(err) + "); nothing was written";

@@ -6,6 +6,7 @@
 // A crash at any moment leaves either the old file or the new one under the name, and at most
 // a temporary file that the next write in the same folder removes (removeStale).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,8 +65,16 @@ public:
     // save opens one) the wait is part of that bound, and the bound's own whileWaiting runs. A
     // file system that keeps no locks gives 0: the write goes on unlocked, its checks of the
     // song still made. A file that a SongLock of this thread holds gives 0 at once; beside a
-    // SongLock, another file is tried once, without a wait.
-    static int lockTarget(int fd, const std::function<void()>& whileWaiting = {});
+    // SongLock, another file is tried once, without a wait. stillWanted, when given, is asked
+    // before each try of a wait: once it says false (the file is no longer the song asked
+    // for) the wait ends at once with EWOULDBLOCK. waited, when given, gets how long the
+    // waits of the bound it waited in took, by the bound's clock (0 when it did not wait).
+    static int lockTarget(int fd, const std::function<void()>& whileWaiting = {},
+                          const std::function<bool()>& stillWanted = {},
+                          std::chrono::milliseconds* waited = nullptr);
+    // lockTarget on a song opened for a write; a failure raises it as the song's (error 57
+    // with lockFailure's reason, or the lock's own failure).
+    static void lockSong(const BinaryFile& song, const std::string& errorSource);
     // How long a write waits for another write of the song to let go of it: long enough for
     // another write's rebuild of a large song to end, short enough that the window that asked
     // for the write says why it could not within a few seconds.
@@ -73,8 +82,9 @@ public:
     // For tests: the lock wait in milliseconds.
     static void setLockWait(int milliseconds);
     static int lockWait();
-    // The reason a write gives when lockTarget failed with err.
-    static std::string lockFailure(int err);
+    // The reason a write gives when lockTarget failed with err after waiting as long as
+    // waited: the time it names is the time waited, and none where there was no wait.
+    static std::string lockFailure(int err, std::chrono::milliseconds waited);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
     // before those calls, with "stale" once a temporary file found is locked, before its

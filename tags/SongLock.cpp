@@ -19,9 +19,21 @@ std::vector<SongLock*>& heldHere() {
     return locks;
 }
 
+// Whether path still leads to the open file fd and, where the file loaded is known, fd is that
+// file as it was then. A file whose status cannot be read is left to the writers' own checks.
+bool stillTheSong(const std::string& path, int fd, const std::optional<FileIdentity>& loaded) {
+    struct stat held {}, now {};
+    if (::fstat(fd, &held) != 0)
+        return true;
+    if (::stat(path.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino)
+        return false;
+    return !loaded || FileIdentity::of(held) == *loaded;
+}
+
 }  // namespace
 
-SongLock::SongLock(const std::string& path, const std::function<void()>& whileWaiting) {
+SongLock::SongLock(const std::string& path, const std::optional<FileIdentity>& loaded,
+                   const std::function<void()>& whileWaiting) {
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a pipe never holds it up
@@ -30,13 +42,21 @@ SongLock::SongLock(const std::string& path, const std::function<void()>& whileWa
         error_ = errno;
         return;
     }
-    error_ = ReplacementFile::lockTarget(fd, whileWaiting);
-    if (error_ != 0) {
-        // A write that replaced the song meanwhile keeps the old file's lock (it may hold it to
-        // its end): the song the save was asked for is not there any more.
-        struct stat held {}, now {};
-        replaced_ = error_ == EWOULDBLOCK && ::fstat(fd, &held) == 0 &&
-                    (::stat(path.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino);
+    // A song replaced since its load is told as such at once: the write that holds the file
+    // there now may hold it to its end. The same while the lock is waited for (a write that
+    // replaced the song keeps the old file's lock, and may hold it to its end), and once it is
+    // taken (that write let go of the old file, whose lock is then no lock of the song's).
+    replaced_ = !stillTheSong(path, fd, loaded);
+    if (!replaced_) {
+        const auto stillWanted = [&] {
+            replaced_ = !stillTheSong(path, fd, loaded);
+            return !replaced_;
+        };
+        error_ = ReplacementFile::lockTarget(fd, whileWaiting, stillWanted, &waited_);
+        if (!replaced_ && (error_ == 0 || error_ == EWOULDBLOCK))
+            replaced_ = !stillTheSong(path, fd, loaded);
+    }
+    if (replaced_ || error_ != 0) {
         ::close(fd);
         return;
     }

@@ -98,9 +98,11 @@ void cMP3ID3v1::WriteV1Tag() {
                                       " bytes are too few for a song and its ID3v1 tag; nothing was written.",
                     source());
     // Under the lock every write of the song takes (see ReplacementFile::lockTarget): the song is
-    // still the file read, under its name, as it was read.
-    if (const int err = ReplacementFile::lockTarget(file.descriptor()))
-        throw BinaryFile::failure(err, mp3File_, source(), ReplacementFile::lockFailure(err));
+    // still the file read, under its name, as it was read. A file that is not that one any more
+    // is told so at once: the lock of whatever write holds it now is not waited for.
+    if (!file.isStill(readIdentity_))
+        throw changed();
+    ReplacementFile::lockSong(file, source());
     std::uint8_t rec[kRecordSize] = {'T', 'A', 'G'};
     std::uint8_t old[kRecordSize] = {};
     if (file.readAt(length - kRecordSize, old, kRecordSize) != kRecordSize)
@@ -108,8 +110,7 @@ void cMP3ID3v1::WriteV1Tag() {
     const FileIdentity now = file.currentIdentity();
     if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now ||
         (record_ && std::memcmp(old, record_->data(), kRecordSize) != 0))
-        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
-                                      " changed after its tag was read; nothing was written", source());
+        throw changed();
     const bool inPlace = std::memcmp(old, "TAG", 3) == 0;
 
     putText(rec + 3, title_, 30);
@@ -139,6 +140,11 @@ void cMP3ID3v1::WriteV1Tag() {
     readIdentity_ = file.currentIdentity();
     record_.emplace();
     std::memcpy(record_->data(), rec, kRecordSize);
+}
+
+Error cMP3ID3v1::changed() const {
+    return Error(kFileChanged, "Path/File access error: " + mp3File_ + " changed after its tag was read; nothing was written",
+                 source());
 }
 
 const std::string& cMP3ID3v1::GenreName(std::uint8_t genre) { return GenreTable::name(genre); }

@@ -202,9 +202,11 @@ void cMP3ID3v2::WriteV2Tag() {
     if (file.length() == 0)
         throw Error(kNotValidMp3, mp3File_ + " is not a valid MP3 file.", source());
     // Another write of the song waits until this one is in place, and this one until the
-    // other's is: the later one then finds the song changed since its read.
-    if (const int err = ReplacementFile::lockTarget(file.descriptor()))
-        throw BinaryFile::failure(err, mp3File_, source(), ReplacementFile::lockFailure(err));
+    // other's is: the later one then finds the song changed since its read. A song that is no
+    // longer the file read is told so at once, whichever write holds the file there now.
+    if (!file.isStill(readIdentity_))
+        throw changed();
+    ReplacementFile::lockSong(file, source());
     (void)ReplacementFile::hookStep("locked");
     requireUnchanged(file);
     const std::int64_t region = tagRegion(file);
@@ -274,8 +276,12 @@ void cMP3ID3v2::requireUnchanged(BinaryFile& file) const {
     // and the tag bytes it had when it was read.
     const FileIdentity now = file.currentIdentity();
     if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now || file.sumOf(readRegion_) != readSum_)
-        throw Error(kFileChanged, "Path/File access error: " + mp3File_ +
-                                      " changed after its tag was read; nothing was written", source());
+        throw changed();
+}
+
+Error cMP3ID3v2::changed() const {
+    return Error(kFileChanged, "Path/File access error: " + mp3File_ + " changed after its tag was read; nothing was written",
+                 source());
 }
 
 void cMP3ID3v2::keepSumOf(const TagImage& image, std::int64_t region) {

@@ -6,8 +6,11 @@
 #include "../library/LibraryWindowFixture.h"
 #include "LibrarySql.h"
 #include "SongFiles.h"
+#include "SongHolder.h"
 #include "TagReadBack.h"
+#include "core/WaitBound.h"
 #include "core/database/LibraryDatabase.h"
+#include "tags/ReplacementFile.h"
 #include "tags/cMP3ID3v2.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +280,81 @@ TEST_F(SongRowStoreTest, AFileChangedSinceTheLoadIsToldWithWhatTheSaveWrote) {
         EXPECT_TRUE(f.readAll() == there) << "the file was written";
         f.close();
     }
+}
+
+// The song file was replaced after the row was loaded by another write (a copy of the program,
+// a tagger), and a third write holds the new file: told as a changed song (75), as without the
+// third write, the moment the save sees it, before the song's lock is waited for or at the first
+// try after. No message tells of a wait for a file that is no song of the save's. The save's
+// waits run on a clock the test drives: each pause moves it on by a second and a half.
+TEST_F(SongRowStoreTest, ASongReplacedSinceTheLoadIsToldChangedAtOnceWhateverWriteHoldsTheNewFile) {
+    const QStringList missing = SongFiles::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
+    const struct {
+        const char* name;
+        bool duringTheWait;  // replaced while the save waits for the old file's lock
+        bool oldLetGo;       // the write that replaced it then lets go of the old file
+        int pauses;          // of the save's waits
+    } cases[] = {
+        {"replaced before the save", false, false, 0},
+        {"replaced during the wait, the old file let go", true, true, 1},
+        {"replaced during the wait, the old file held", true, false, 1},
+    };
+    sv::WaitBound::Clock::duration moved{};
+    const sv::WaitBound::Clock::time_point start = sv::WaitBound::Clock::now();
+    sv::WaitBound::setClock([&] { return start + moved; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE MP3 SET Title = 'Before' WHERE ID = 7");
+        const QString file = songFile(SongFiles::Kind::Both);
+        ASSERT_FALSE(file.isEmpty());
+        SongValues v = store().load(7).values;
+        v.text["Title"] = "After";
+        // The other write's new file: the song's bytes, under the song's name as a new file.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        std::unique_ptr<sv::test::SongHolder> oldFile, newFile;
+        const auto replace = [&] {
+            const QString beside = file + ".new";
+            QFile n(beside);
+            ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+            n.write(bytes);
+            n.close();
+            ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()), 0);
+            newFile = std::make_unique<sv::test::SongHolder>(file);
+            ASSERT_TRUE(newFile->held());
+            if (c.oldLetGo) oldFile->letGo();
+        };
+        if (c.duringTheWait) {
+            oldFile = std::make_unique<sv::test::SongHolder>(file);
+            ASSERT_TRUE(oldFile->held());
+        } else {
+            replace();
+        }
+        int pauses = 0;
+        store().setWhileWaiting([&] {
+            if (pauses++ == 0 && c.duringTheWait) replace();
+            moved += std::chrono::milliseconds(1500);
+        });
+
+        const SongRowStore::Saved saved = store().save(7, v, true);
+        store().setWhileWaiting({});
+        EXPECT_EQ(saved.problems.join("\n").toStdString(),
+                  ("75Path/File access error: " + file +
+                   " changed after the song was loaded (the MP3 tag was not written; the song's row was saved)")
+                      .toStdString());
+        EXPECT_EQ(pauses, c.pauses) << "waited for a file that is not the song loaded";
+        EXPECT_TRUE(saved.rowSaved);
+        EXPECT_FALSE(saved.tagV2Written);
+        EXPECT_FALSE(saved.tagWritten);
+        EXPECT_EQ(stored(7, "Title").toString(), "After");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bytes) << "the new file was written";
+        f.close();
+    }
+    sv::WaitBound::setClock({});
 }
 
 // "Update MP3 TAG" on a song with an ID3v2 tag writes the fields into that tag too (every

@@ -9,6 +9,7 @@
 #include "tags/cMP3ID3v2.h"
 
 #include "core/Error.h"
+#include "core/WaitBound.h"
 #include "TagTestSupport.h"
 #include "WriterTestSupport.h"
 
@@ -24,6 +25,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -559,6 +561,189 @@ TEST(ID3v2ConcurrentWriteTest, ASongLockKeepsTheSongHeldThroughBothTagWritesAndA
         EXPECT_EQ(v1.Title(), "New");
         expectNoTemporaryFiles(dir.path());
     }
+}
+
+// The waits of one action of the user (a save), on a clock the test drives: each pause of a
+// wait moves it on by a second and a half, and the first pause runs what another program does
+// meanwhile. Counts the waits begun for a song's lock ("wait").
+struct DrivenWaits {
+    static constexpr std::chrono::milliseconds kPause{1500};
+    explicit DrivenWaits(std::function<void()> meanwhile = {}) {
+        WaitBound::setClock([this] { return start + moved; });
+        ReplacementFile::setStepHook([this](const char* step) {
+            if (std::strcmp(step, "wait") == 0)
+                ++waits;
+            return 0;
+        });
+        bound.emplace(ReplacementFile::lockWait(), [this, meanwhile = std::move(meanwhile)] {
+            if (pauses++ == 0 && meanwhile)
+                meanwhile();
+            moved += kPause;
+        });
+    }
+    ~DrivenWaits() {
+        bound.reset();
+        ReplacementFile::setStepHook({});
+        WaitBound::setClock({});
+    }
+    const WaitBound::Clock::time_point start = WaitBound::Clock::now();
+    WaitBound::Clock::duration moved{};
+    int pauses = 0;
+    int waits = 0;
+    std::optional<WaitBound> bound;
+};
+
+// Puts a new file with the bytes under the song's name, as another write's rebuild does.
+void replaceSong(const std::string& path, const Bytes& bytes) {
+    const std::string beside = path + ".new";
+    writeFile(beside, bytes);
+    ASSERT_EQ(::rename(beside.c_str(), path.c_str()), 0);
+}
+
+// A save takes the song's lock on the file it loaded. A song that another write replaced since
+// (or changed in place) is told as replaced the moment that is seen, before the lock is waited
+// for or at the first try after, whatever holds the file under the name now: no wait runs to
+// the end of its bound for a file that is no song of the save's. A song held to the end by
+// another write is told with the time really waited.
+TEST(ID3v2ConcurrentWriteTest, ASongReplacedSinceItsLoadIsToldReplacedAtOnceWhateverWriteHoldsTheNewFile) {
+    enum class Other { HeldToTheEnd, ReplacedBefore, ReplacedDuringLetGo, ReplacedDuringHeld, ChangedDuringHeld };
+    const struct {
+        const char* name;
+        Other other;
+        bool replaced;
+        int pauses;  // of the save's waits
+    } cases[] = {
+        {"held to the end, not replaced", Other::HeldToTheEnd, false, 4},
+        {"replaced before the save, the new file held", Other::ReplacedBefore, true, 0},
+        {"replaced during the wait, the old file let go, the new one held", Other::ReplacedDuringLetGo, true, 1},
+        {"replaced during the wait, both files held", Other::ReplacedDuringHeld, true, 1},
+        {"changed in place during the wait, held", Other::ChangedDuringHeld, true, 1},
+    };
+    const Bytes loadedBytes = tag(3, frame("TIT2", latin1Text("Loaded")), 200) + audio();
+    const Bytes newBytes = tag(3, frame("TIT2", latin1Text("Another write's")), 200) + audio();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("song.mp3");
+        writeFile(path, loadedBytes);
+        const FileIdentity loaded = FileIdentity::atPath(path);
+        std::unique_ptr<LockHolder> oldFile, newFile;
+        const auto replaceHeld = [&] {
+            replaceSong(path, newBytes);
+            newFile = std::make_unique<LockHolder>(path);
+            ASSERT_TRUE(newFile->held());
+        };
+        if (c.other == Other::ReplacedBefore) {
+            replaceHeld();
+        } else {
+            oldFile = std::make_unique<LockHolder>(path);
+            ASSERT_TRUE(oldFile->held());
+        }
+        DrivenWaits waits([&] {
+            switch (c.other) {
+            case Other::ReplacedDuringLetGo:
+                replaceHeld();
+                oldFile->letGo();
+                break;
+            case Other::ReplacedDuringHeld:
+                replaceHeld();
+                break;
+            case Other::ChangedDuringHeld:
+                writeFile(path, newBytes);
+                break;
+            case Other::HeldToTheEnd:
+            case Other::ReplacedBefore:
+                break;
+            }
+        });
+        {
+            SongLock lock(path, loaded);
+            EXPECT_EQ(lock.replaced(), c.replaced);
+            EXPECT_EQ(waits.pauses, c.pauses) << "waited for a song that was no longer the one loaded";
+            EXPECT_EQ(waits.waits, c.other == Other::ReplacedBefore ? 0 : 1);
+            if (!c.replaced) {
+                EXPECT_EQ(lock.error(), EWOULDBLOCK);
+                // Four pauses of a second and a half: six seconds waited by the bound's clock.
+                EXPECT_EQ(ReplacementFile::lockFailure(lock.error(), lock.waited()),
+                          "another write of it holds it and has not let go of it in 6 seconds; nothing was written");
+            }
+            EXPECT_FALSE(SongLock::anyHeld());
+        }
+        EXPECT_TRUE(readFile(path) == (c.other == Other::HeldToTheEnd ? loadedBytes : newBytes));
+    }
+}
+
+// A write of a tag read from a song that another write replaced since (or changed) is refused
+// as a write of a changed song (75) at once: the lock of the file under the name now is not
+// waited for, whatever write holds it, alone or beside a save's lock of the song it read. A
+// writer that read the new file beside a save's lock of the old one tries the new file's lock
+// once, and its message names no wait.
+TEST(ID3v2ConcurrentWriteTest, AWriteOfASongReplacedSinceItsReadIsRefusedAtOnceWhateverWriteHoldsTheNewFile) {
+    const Bytes before = tag(3, frame("TIT2", latin1Text("Old title")), 200) + audio() +
+                         id3v1Record("Old", "", "", "", "", 1, 0);
+    const Bytes replacement = tag(3, frame("TIT2", latin1Text("Another write's")), 200) + audio() +
+                              id3v1Record("Other", "", "", "", "", 1, 0);
+    for (const bool besideASongLock : {false, true})
+        for (const bool readAfter : {false, true}) {
+            if (readAfter && !besideASongLock)
+                continue;  // a write of the file it read: waits for its lock as any write does
+            for (const auto& [name, write] : kSongWrites) {
+                SCOPED_TRACE(std::string(name) + (besideASongLock ? ", beside a song lock" : ", alone") +
+                             (readAfter ? ", read after the replacement" : ""));
+                TempDir dir;
+                const std::string path = dir.file("song.mp3");
+                writeFile(path, before);
+                std::unique_ptr<SongLock> lock;
+                if (besideASongLock) {
+                    lock = std::make_unique<SongLock>(path);
+                    ASSERT_EQ(lock->error(), 0);
+                }
+                // The write reads the song, then another write that ignores locks puts a new file
+                // in its place, and a third holds that one.
+                cMP3ID3v2 v2;
+                cMP3ID3v1 v1;
+                const bool isV1 = std::string(name) == "ID3v1";
+                const auto read = [&] {
+                    if (isV1)
+                        v1.setMP3File(path);
+                    else
+                        v2.setMP3File(path);
+                };
+                if (!readAfter)
+                    read();
+                replaceSong(path, replacement);
+                LockHolder third(path);
+                ASSERT_TRUE(third.held());
+                if (readAfter)
+                    read();
+                DrivenWaits waits;
+                try {
+                    if (isV1) {
+                        v1.setTitle("New");
+                        v1.Update();
+                    } else {
+                        v2.setTitle(std::string(name) == "ID3v2 in place" ? kInPlace.title : kGrown.title);
+                        v2.Update();
+                    }
+                    ADD_FAILURE() << "written";
+                } catch (const Error& e) {
+                    if (readAfter) {
+                        EXPECT_EQ(e.number(), 57);
+                        EXPECT_EQ(e.description(),
+                                  "Device I/O error: " + path + ": another write of it holds it; nothing was written");
+                    } else {
+                        EXPECT_EQ(e.number(), cMP3ID3v2::kFileChanged);
+                        EXPECT_EQ(e.description(),
+                                  "Path/File access error: " + path + " changed after its tag was read; nothing was written");
+                    }
+                }
+                EXPECT_EQ(waits.pauses, 0) << "waited for the lock of a file that is not the one read";
+                EXPECT_EQ(waits.waits, 0);
+                EXPECT_TRUE(readFile(path) == replacement);
+                lock.reset();
+                expectNoTemporaryFiles(dir.path());
+            }
+        }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // by the services recorder.
 
 #include "ClippedTexts.h"
+#include "LibrarySql.h"
 #include "WebImportFixture.h"
 
 #include "controls/host/ControlRegistry.h"
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -332,6 +334,37 @@ TEST_F(WebImportWindowsTest, EachSongIsSearchedAndSavedForTheTitleItsRowHasWhenI
         EXPECT_EQ(texts(w.notImportedList()), c.notImported);
         EXPECT_EQ(services.messages(), c.told);
     }
+}
+
+// A batch that saves by itself (two songs ticked): another program renames the first song
+// while the runner fills in what its page gave, after the search for it began and before its
+// store. What was found belongs to the old title: the renamed row keeps what it had, the song
+// is listed as not imported and the user is told why; the other song is imported.
+TEST_F(WebImportWindowsTest, ASongRenamedByAnotherProgramWhileTheBatchReadsItsPageKeepsItsRow) {
+    FrmWebImport& w = open();
+    chooseScript("bytitle.txt");
+    tick({0, 1});  // songs 3, "Evening Tide", and 7, "Morning Tide"
+    bool renamed = false;
+    // Once the batch's runner window is up: the first value its page gives song 3 is the moment.
+    QTimer::singleShot(0, &w, [&] {
+        auto* genre = qobject_cast<QLineEdit*>(w.runnerWindow().control("TxtGenre"));
+        ASSERT_NE(genre, nullptr);
+        QObject::connect(genre, &QLineEdit::textChanged, genre, [&](const QString& text) {
+            if (renamed || text.isEmpty() || w.runnerWindow().fieldText("TxtSongTitle") != "Evening Tide / The Lanterns")
+                return;
+            renamed = true;
+            svtest::execSql(lib.libraryPath(), QStringLiteral("UPDATE MP3 SET Title = 'Renamed Tide' WHERE ID = 3"));
+        });
+    });
+    w.IMPORT_NORMAL_SCRIPT();
+    ASSERT_TRUE(renamed) << "the page of song 3 gave no genre";
+    EXPECT_FALSE(w.runnerWindow().isVisible());
+    EXPECT_EQ(column(3, "Title").toString().toStdString(), "Renamed Tide");
+    EXPECT_TRUE(column(3, "Genre").isNull()) << column(3, "Genre").toString().toStdString();
+    EXPECT_TRUE(column(3, "Album").isNull()) << column(3, "Album").toString().toStdString();
+    EXPECT_EQ(texts(w.importedList()).join("\n").toStdString(), "Morning Tide / The Lanterns");
+    EXPECT_EQ(texts(w.notImportedList()).join("\n").toStdString(), "Evening Tide / The Lanterns");
+    EXPECT_EQ(services.messages().join("\n").toStdString(), ArtistTitle::kChangedText);
 }
 
 // A batch of one song (the window stays at its end) skipped: the runner says only that the
