@@ -544,13 +544,21 @@ int ReplacementFile::lockTarget(int fd, const std::function<void()>& whileWaitin
 void ReplacementFile::setLockWait(int milliseconds) { lockWaitMs = milliseconds; }
 int ReplacementFile::lockWait() { return lockWaitMs; }
 
-std::string ReplacementFile::lockFailure(int err) {
-    if (err == EWOULDBLOCK) {
-        const int ms = lockWaitMs;
-        const std::string wait = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+namespace {
+std::string lockFailureAfter(int err, const std::string& wait) {
+    if (err == EWOULDBLOCK)
         return "another write of it holds it and has not let go of it in " + wait + "; nothing was written";
-    }
     return std::string("cannot lock it against another write (") + std::strerror(err) + "); nothing was written";
+}
+}  // namespace
+
+std::string ReplacementFile::lockFailure(int err) {
+    const int ms = lockWaitMs;
+    return lockFailureAfter(err, ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms");
+}
+
+std::string ReplacementFile::lockFailure(int err, std::chrono::steady_clock::duration waited) {
+    return lockFailureAfter(err, WaitBound::told(waited));
 }
 
 void ReplacementFile::write(const void* data, std::size_t n) {

@@ -6,6 +6,7 @@
 // A crash at any moment leaves either the old file or the new one under the name, and at most
 // a temporary file that the next write in the same folder removes (removeStale).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,10 @@ public:
     static int lockWait();
     // The reason a write gives when lockTarget failed with err.
     static std::string lockFailure(int err);
+    // The same, told with how long the action that asked for the write waited in all, as its
+    // WaitBound measured it (a save that waited for the library first, or whose window's events
+    // took long, waited another time than the lock wait).
+    static std::string lockFailure(int err, std::chrono::steady_clock::duration waited);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
     // before those calls, with "stale" once a temporary file found is locked, before its

@@ -5,6 +5,7 @@
 #include "songs/FrmEditMP3.h"
 
 #include "../library/LibraryWindowFixture.h"
+#include "tests/core/EventLoopDrive.h"
 #include "LibrarySql.h"
 #include "SongFiles.h"
 #include "SongHolder.h"
@@ -1283,53 +1284,54 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
     }
 }
 
-// An event loop as busy as the user may meet it: every round of the window's events takes
-// `round` longer, by the clock that the waits of a save read. What the user waits is that
-// clock's time.
-struct BusyEventLoop {
-    explicit BusyEventLoop(std::chrono::milliseconds round) {
-        sv::WaitBound::setClock([this] { return now(); });
-        awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                                 [this, round] { busy += round; });
-    }
-    ~BusyEventLoop() {
-        QObject::disconnect(awake);
-        sv::WaitBound::setClock({});
-    }
-    sv::WaitBound::Clock::time_point now() const { return sv::WaitBound::Clock::now() + busy; }
-    sv::WaitBound::Clock::duration busy{};
-    QMetaObject::Connection awake;
-};
+using svtest::BusyEventLoop;
 
 // Everything a save with "Update MP3 TAG" waits for: another program's write of the library
 // (the row), of the song, of the song's folder's list of temporary files (a grown tag beside
 // another song's rebuild). The window paints from the first moment of any wait (a timer fires
 // then, with the window disabled), and all waits together last at most the one bound, however
 // long each round of the window's events takes. A song replaced during the wait by a write that
-// keeps the old file's lock is told as a changed song (75).
+// keeps the old file's lock is told as a changed song (75). What the save could not write is
+// told with what it did write (the row, the tag) and with how long it waited, by the clock the
+// bound reads: a round of events that took longer than the bound is told as it was.
 TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPainting) {
     const QStringList missing = SongFiles::missingTools();
     if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
     enum class Held { Library, LibraryAndSong, Song, List, SongReplaced };
     const QString file = folder.app() + "/music/waited.mp3";
     const QString notWritten = " (the MP3 tag was not written; the song's row was saved)";
+    const QString libraryHeld =
+        "-2147467259Update: database is locked: another program holds the library and has not let go of it in 5 "
+        "seconds (the song's row was not saved; ";
+    using std::chrono::milliseconds;
     const struct {
         const char* name;
         Held held;
         bool letGo;    // the other write ends at the first round of events
-        QString told;  // the messages; empty: none, and the tag written
+        QString told;  // the messages; empty: none
+        bool rowSaved;
+        bool tagWritten;
+        milliseconds round = milliseconds(500);  // how long each round of events takes
+        milliseconds first = milliseconds(0);    // and the first one besides
     } cases[] = {
-        {"the library, let go during the wait", Held::Library, true, {}},
+        {"the library, let go during the wait", Held::Library, true, {}, true, true},
+        {"the library to the end", Held::Library, false, libraryHeld + "the MP3 tag was written)", false, true},
         {"the library and the song to the end", Held::LibraryAndSong, false,
-         "-2147467259Update: database is locked\n57Device I/O error: " + file +
+         libraryHeld + "the MP3 tag was not written)\n57Device I/O error: " + file +
              ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not written; the "
-             "song's row was not saved either)"},
+             "song's row was not saved either)",
+         false, false},
         {"the song to the end", Held::Song, false,
          "57Device I/O error: " + file + ": another write of it holds it and has not let go of it in 5 seconds" +
-             notWritten},
-        {"the folder's list, let go during the wait", Held::List, true, {}},
+             notWritten,
+         true, false},
+        {"the song to the end, the first round of events longer than the bound", Held::Song, false,
+         "57Device I/O error: " + file + ": another write of it holds it and has not let go of it in 6 seconds" +
+             notWritten,
+         true, false, milliseconds(0), milliseconds(6500)},
+        {"the folder's list, let go during the wait", Held::List, true, {}, true, true},
         {"the song, replaced during the wait", Held::SongReplaced, false,
-         "75Path/File access error: " + file + " changed after the song was loaded" + notWritten},
+         "75Path/File access error: " + file + " changed after the song was loaded" + notWritten, true, false},
     };
     const std::string music = QFile::encodeName(folder.app() + "/music").toStdString();
     exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
@@ -1381,10 +1383,11 @@ TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPa
             list = -1;
         };
 
-        BusyEventLoop events(std::chrono::milliseconds(500));
+        BusyEventLoop events(c.round);
         bool painted = false;
         QTimer::singleShot(0, edit, [&] {
             painted = edit->isSaving() && !edit->isEnabled();
+            events.busy += c.first;
             if (c.letGo) letGo();
             if (c.held == Held::SongReplaced) {
                 const QString replacement = folder.app() + "/music/replacement.mp3";
@@ -1405,9 +1408,8 @@ TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPa
         EXPECT_LE(waited, std::chrono::milliseconds(sv::ReplacementFile::kLockWaitMs * 3 / 2))
             << "the save waited longer than its bound";
         EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), c.told.toStdString());
-        EXPECT_EQ(stored(7, "Title").toString().toStdString(),
-                  (c.held == Held::LibraryAndSong ? oldTitle : title).toStdString());
-        if (c.told.isEmpty())
+        EXPECT_EQ(stored(7, "Title").toString().toStdString(), (c.rowSaved ? title : oldTitle).toStdString());
+        if (c.tagWritten)
             EXPECT_EQ(tagTitles(file), std::make_pair(title.toStdString(), title.left(30).toStdString()));
         else if (c.held != Held::SongReplaced)
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
