@@ -18,6 +18,7 @@
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/FrmGriglia.h"
+#include "library/LibraryKey.h"
 #include "library/SongGridModel.h"
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
@@ -41,6 +42,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -1413,6 +1415,107 @@ TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPa
             EXPECT_EQ(tagTitles(file), std::make_pair(title.toStdString(), title.left(30).toStdString()));
         else if (c.held != Held::SongReplaced)
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        delete edit;
+        settle();
+    }
+}
+
+// What the user does in the library window while a save waits for another program's write of
+// the library: a click on a grid row, on a tree node, on the playlist node. A click the window
+// system queues waits there until the save has ended (the windows paint meanwhile), so that
+// what it starts does not run inside the wait; one that reaches the window at once (as an
+// accessibility tool's press does) runs its query beside the save, without touching the row
+// the save waits to write. Either way the row is saved once the other program lets go, nothing
+// is said, and the click is acted on.
+TEST_F(FrmEditMP3Test, AClickInTheLibraryWindowDuringASavesWaitNeitherBreaksItNorRunsInsideIt) {
+    enum class Target { GridRow, TreeNode, PlaylistNode };
+    const struct {
+        const char* name;
+        Target target;
+        bool queued;  // through the window system's queue; otherwise delivered at once
+    } cases[] = {
+        {"a grid row, queued", Target::GridRow, true},
+        {"a tree node, queued", Target::TreeNode, true},
+        {"the playlist node, queued", Target::PlaylistNode, true},
+        {"a grid row, at once", Target::GridRow, false},
+        {"a tree node, at once", Target::TreeNode, false},
+        {"the playlist node, at once", Target::PlaylistNode, false},
+    };
+    exec("DELETE FROM PlayLists; INSERT INTO PlayLists (ID, IDMP3) VALUES (1, 3), (2, 4)");
+    library->LOADING_THE_WHOLE_DB();
+    QTreeView* tree = library->treeView();
+    const QModelIndex albums = library->treeModel().indexOfKey(QString::fromUtf8("\u00a7B\u00a7"));
+    ASSERT_TRUE(albums.isValid());
+    tree->expand(albums);
+    const QString album = library->treeModel().keyOf(library->treeModel().index(0, 0, albums));
+    ASSERT_TRUE(album.startsWith("#B#")) << album.toStdString();
+    // What a click on each target chooses, as the program remembers it.
+    const auto chosen = [](Target t) {
+        return t == Target::GridRow ? QString::number(sv::globale().selectedSongID) : sv::globale().libraryNodeKey;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library->nodeClick("#H#/");
+        settle();
+        const int shown = recorder.messages().size();
+        QPointer<FrmEditMP3> edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        const QString title = QString("Saved beside a click: ") + c.name;
+        edit->setFieldText("TxtTitle", title);
+        const QString before = chosen(c.target);
+
+        // Where the click goes, and what it chooses.
+        QWidget* viewport = nullptr;
+        QPoint point;
+        QString choice;
+        if (c.target == Target::GridRow) {
+            // The row the grid shows first, or the one after when that is the song saved.
+            QTableView* grid = library->gridView();
+            int row = grid->rowAt(2) + 1;
+            if (library->gridModel().cellValue(row, 1).toInt() == 7) ++row;
+            ASSERT_GT(row, 0);
+            viewport = grid->viewport();
+            point = rowPoint(row);
+            choice = library->gridModel().cellValue(row, 1).toString();
+        } else {
+            choice = c.target == Target::TreeNode ? album : QString(sv::LibraryKey::kPlaylist);
+            const QModelIndex node = library->treeModel().indexOfKey(choice);
+            ASSERT_TRUE(node.isValid());
+            tree->scrollTo(node);
+            settle();
+            viewport = tree->viewport();
+            point = tree->visualRect(node).center();
+        }
+        ASSERT_TRUE(viewport->rect().contains(point));
+        ASSERT_NE(before, choice);
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.database()).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // The click in one round of the wait's events, the other program's end two rounds later:
+        // a click let through would have run by then.
+        QTimer::singleShot(0, edit, [&] {
+            if (c.queued)
+                svtest::queueClick(viewport, point);
+            else
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+            QTimer::singleShot(0, edit, [&] {
+                QTimer::singleShot(0, edit, [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); });
+            });
+        });
+        QString atSaveEnd;
+        FrmEditMP3::setWhenSaveEnded([&] { atSaveEnd = chosen(c.target); });
+        click(edit, "CmdApply");
+        FrmEditMP3::setWhenSaveEnded({});
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
+        EXPECT_EQ(stored(7, "Title").toString().toStdString(), title.toStdString());
+        EXPECT_EQ(atSaveEnd.toStdString(), (c.queued ? before : choice).toStdString())
+            << (c.queued ? "the click ran inside the save's wait" : "the click was not acted on");
+        settle();
+        EXPECT_EQ(chosen(c.target).toStdString(), choice.toStdString()) << "the click was lost";
         delete edit;
         settle();
     }
