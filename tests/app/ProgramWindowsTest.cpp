@@ -453,6 +453,103 @@ TEST_F(FolderImportWiringTest, ASaveThatWaitsForAHeldSongEndsWithItsMessageWhich
     }
 }
 
+// Every way of ending the program while a save waits for a song another program holds: the
+// library window's close, File Exit, the toolbar's Exit, and the shutdown window's second
+// passing during a save begun after the main window closed. The save ends and its message is
+// seen before the program's end goes on (nor has it begun, unless it had before the save);
+// then the end goes on through the shutdown window.
+TEST_F(FolderImportWiringTest, EveryWayOfEndingTheProgramWaitsForASaveUnderWayAndItsMessage) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    bool ended = false;
+    sv::FrmExit::setEndAction([&] { ended = true; });
+    // How far the program's end had gone when each message came.
+    struct Watching : sv::ServiceRecorder {
+        explicit Watching(const bool& ended) : ended(ended) {}
+        sv::MsgAnswer message(const QString& text, sv::MsgButtons buttons, sv::MsgIcon icon,
+                              const QString& title) override {
+            const sv::FrmExit* exit = sv::FrmExit::existing();
+            shutdownShown.push_back(exit && exit->isVisible());
+            endedAtMessage.push_back(ended);
+            return ServiceRecorder::message(text, buttons, icon, title);
+        }
+        const bool& ended;
+        std::vector<bool> shutdownShown, endedAtMessage;
+    } watching(ended);
+    sv::ScopedServices scopedWatching(watching);
+
+    const QString file = songSevensFile();
+    enum class Way { LibraryWindow, FileExit, ToolbarExit, ShutdownWindow };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"the library window closed", Way::LibraryWindow},
+        {"File Exit", Way::FileExit},
+        {"the toolbar's Exit", Way::ToolbarExit},
+        {"the shutdown window's second passed", Way::ShutdownWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each way ends the program: the next one starts with a main window of its own.
+        if (main->isClosing()) {
+            delete main;
+            sv::FrmExit::discard();
+            main = new sv::mMDIMain(sv::ProgramStart::links());
+            sv::ProgramStart::attachLibraryWindow(*main);
+            griglia = qobject_cast<sv::FrmGriglia*>(main->libraryWindow());
+            ASSERT_NE(griglia, nullptr);
+        }
+        main->show();
+        ended = false;
+        watching.calls.clear();
+        watching.shutdownShown.clear();
+        watching.endedAtMessage.clear();
+        const QString title = QString("Saved before the end: ") + c.name;
+        QPointer<sv::FrmEditMP3> edit = editWithTag(7, title);
+        ASSERT_NE(edit, nullptr);
+        const bool endBegunBefore = c.way == Way::ShutdownWindow;
+        if (endBegunBefore) {
+            ASSERT_TRUE(main->close());
+            ASSERT_TRUE(sv::FrmExit::existing() && sv::FrmExit::existing()->isVisible());
+            ASSERT_FALSE(ended);
+        }
+        sv::test::SongHolder holder(file);
+        ASSERT_TRUE(holder.held());
+        svtest::BusyEventLoop events(std::chrono::milliseconds(500));
+        QTimer::singleShot(0, edit, [&] {
+            switch (c.way) {
+            case Way::LibraryWindow:
+                ASSERT_NE(qobject_cast<QMdiSubWindow*>(griglia->parentWidget()), nullptr);
+                griglia->parentWidget()->close();
+                break;
+            case Way::FileExit: main->menuItem("mnuFileExit")->trigger(); break;
+            case Way::ToolbarExit: main->toolbarClick(21); break;
+            case Way::ShutdownWindow: sv::FrmExit::existing()->timer1()->start(0); break;
+            }
+        });
+        edit->ApplyClick();
+        EXPECT_EQ(watching.messages().join("\n").toStdString(),
+                  ("57Device I/O error: " + file +
+                   ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not "
+                   "written; the song's row was saved)")
+                      .toStdString());
+        EXPECT_EQ(watching.endedAtMessage, std::vector<bool>{false}) << "the program ended before the message";
+        EXPECT_EQ(watching.shutdownShown, std::vector<bool>{endBegunBefore})
+            << "the program's end began before the message";
+        EXPECT_EQ(svtest::storedField(example, 7, "Title").toString(), title);
+
+        // Then the end goes on, through the shutdown window.
+        EXPECT_TRUE(main->isClosing());
+        ASSERT_NE(sv::FrmExit::existing(), nullptr);
+        EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+        sv::FrmExit::existing()->timer1()->start(0);
+        for (int i = 0; i < 5 && !ended; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(ended);
+        delete edit;
+    }
+}
+
 // New, Open and Save as make another file the library: a song ID of the library before names
 // another song, or none, there. The song chosen before is chosen no more, no grid row is the
 // selected one and the card is blank; Edit and Play do what they do at start: nothing.
