@@ -19,6 +19,7 @@
 #include "webimport/ImportRunner.h"
 #include "webimport/FrmMassLyricsImport.h"
 #include "webimport/FrmWebImport.h"
+#include "windows/FrmExit.h"
 
 #include <QApplication>
 
@@ -71,6 +72,26 @@ QWidget* folderImportWindow() {
     return open ? open() : nullptr;
 }
 
+// A save of the song edit window is under way (it may wait for another program's write of the
+// library or the song): the program's end, however it is asked for, waits until the save has
+// ended and its messages have been seen.
+bool saveUnderWay() {
+    const FrmEditMP3* edit = FrmEditMP3::existing();
+    return edit && edit->isSaving();
+}
+
+// Every way of ending the program goes through the main window's close, the one place that
+// puts the end off while a save is under way; false when it was put off.
+bool endProgram() {
+    mMDIMain* main = mMDIMain::instance();
+    if (!main) {
+        FrmExit::showShutdown();
+        return true;
+    }
+    // Asked again from inside the main window's own close, which closes the library window.
+    return main->isClosing() || main->close();
+}
+
 }  // namespace
 
 MainWindowLinks ProgramStart::links() {
@@ -96,10 +117,11 @@ MainWindowLinks ProgramStart::links() {
     links.stopFolderImport = [] {
         if (FrmImportMP3::hasInstance()) FrmImportMP3::instance().stopScan();
     };
-    links.saveUnderWay = [] {
-        const FrmEditMP3* edit = FrmEditMP3::existing();
-        return edit && edit->isSaving();
-    };
+    links.saveUnderWay = saveUnderWay;
+    // Closing the library window ends the program as the main window's close does.
+    FrmGriglia::hooks().shutdown = endProgram;
+    // A save begun while the shutdown window shows is let end, and be told, before the program.
+    FrmExit::setEndPutOff(saveUnderWay);
     // The grid's right button pops up the main window's song menu.
     FrmGriglia::hooks().songMenu = [](const QPoint& globalPos) {
         if (auto* main = mMDIMain::instance()) main->songPopup()->popup(globalPos);

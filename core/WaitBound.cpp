@@ -50,6 +50,14 @@ bool WaitBound::pause() {
     return true;
 }
 
+std::string WaitBound::told(Clock::duration waited) {
+    using std::chrono::duration_cast;
+    const auto ms = duration_cast<std::chrono::milliseconds>(std::max(waited, Clock::duration::zero())).count();
+    if (ms < 1000) return std::to_string(ms) + " ms";
+    const auto seconds = ms / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 void WaitBound::setClock(std::function<Clock::time_point()> clock) { testClock() = std::move(clock); }
 
 }  // namespace sv

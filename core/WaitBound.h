@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace sv {
 
@@ -37,8 +38,11 @@ public:
     bool pause();
     // Whether the waits have taken the whole bound.
     bool spent() const;
-    // How long the waits have taken so far, by the bound's clock.
+    // How long the waits have taken so far, by the bound's clock (events of a pause included).
     Clock::duration waited() const { return waited_; }
+    // A wait as a message tells it: whole seconds, never more than was waited ("5 seconds"),
+    // or milliseconds below one second.
+    static std::string told(Clock::duration waited);
 
     // For tests: the clock the bounds read (an empty function for the system's monotonic one).
     static void setClock(std::function<Clock::time_point()> clock);

@@ -562,11 +562,14 @@ void FrmGriglia::changeEvent(QEvent* event) {
 }
 
 void FrmGriglia::closeEvent(QCloseEvent* event) {
-    // Closing the library window ends the program through the shutdown window.
-    if (hooks().shutdown)
-        hooks().shutdown();
-    else
+    // Closing the library window ends the program through the shutdown window, unless the end
+    // is put off for now.
+    if (!hooks().shutdown)
         FrmExit::showShutdown();
+    else if (!hooks().shutdown()) {
+        event->ignore();
+        return;
+    }
     letMessagesRun();
     event->accept();
     letMessagesRun();

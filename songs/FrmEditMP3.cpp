@@ -573,11 +573,17 @@ void FrmEditMP3::CARICA_COMBOBOX() {
 
 bool FrmEditMP3::SAVE_MP3_EDIT() {
     if (saving_) return false;
-    SongRowStore store(libraryDatabase().rsSongs);
+    // A recordset of the save's own on the songs connection: the library window's queries
+    // close and reopen the program-wide one, which would close the row under a save that
+    // waits to write it.
+    const auto& connection = libraryDatabase().connSongs;
+    SongRowStore store(connection ? std::make_shared<db::Recordset>(connection) : nullptr);
     const SongValues values = collect();
     // While the save waits for another program's write of the library or the song (a few
-    // seconds at most, all waits together), the window keeps painting and shows that it is
-    // busy; its controls take no click meanwhile.
+    // seconds at most, all waits together), the windows keep painting and this one shows that
+    // it is busy. Clicks and keys wait in the queue until the save has ended: what they start
+    // (a grid or tree query, a lyrics run, a library switch) would run inside the wait, and
+    // stretch or break it.
     QPointer<FrmEditMP3> self(this);
     bool busy = false;
     store.setWhileWaiting([this, self, &busy] {
@@ -586,7 +592,7 @@ bool FrmEditMP3::SAVE_MP3_EDIT() {
             setEnabled(false);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     });
     saving_ = true;
     closeAsked_ = false;

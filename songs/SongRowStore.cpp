@@ -65,6 +65,22 @@ QString whatWasSaved(const SongRowStore::Saved& out) {
     return QStringLiteral("(%1; %2)").arg(tag, row);
 }
 
+// A row that could not be written, as the report says it: what the save did with the tag
+// besides (the tag is written after the row), and, where another program held the library past
+// the save's bound, how long the save waited for it by the bound's clock.
+QString rowNotSaved(const QString& failure, std::optional<WaitBound::Clock::duration> held, bool tagAsked,
+                    const SongRowStore::Saved& out) {
+    QString text = failure;
+    if (held)
+        text += QStringLiteral(": another program holds the library and has not let go of it in %1")
+                    .arg(QString::fromStdString(WaitBound::told(*held)));
+    const QString tag = !tagAsked          ? QString()
+                        : out.tagWritten   ? QStringLiteral("; the MP3 tag was written")
+                        : out.tagV2Written ? QStringLiteral("; its ID3v2 tag was written, its ID3v1 tag was not")
+                                           : QStringLiteral("; the MP3 tag was not written");
+    return text + QStringLiteral(" (the song's row was not saved%1)").arg(tag);
+}
+
 // A tag write that failed, as the report says it: what the save wrote besides in brackets.
 // Error 75 says that the song file is no longer the one the song was loaded with; what a tag
 // class says it left alone is not all the save did, so the brackets say it instead.
@@ -276,16 +292,24 @@ SongRowStore::Saved SongRowStore::save(SongId id, const SongValues& v, bool writ
             out.problems << problem(e);
         }
     }
+    std::optional<QString> rowFailure;
+    std::optional<WaitBound::Clock::duration> heldLibrary;
+    qsizetype rowFailureAt = 0;
     try {
         untilLibraryFree(rs, [&] { rs.update(); });
         out.rowSaved = true;
     } catch (const Error& e) {
-        out.problems << problem(e);
+        rowFailure = problem(e);
+        rowFailureAt = out.problems.size();
+        const auto& connection = rs.activeConnection();
+        if (connection && connection->lastFailedBusy()) heldLibrary = bound.waited();
     }
     closeQuietly(rs);
 
     // The row is saved before the tag, so a tag that cannot be written leaves the row saved.
     if (writeTag) this->writeTag(storedFile, capped, out);
+    // A row not saved is told in its place, once it is known what became of the tag.
+    if (rowFailure) out.problems.insert(rowFailureAt, rowNotSaved(*rowFailure, heldLibrary, writeTag, out));
     return out;
 }
 
@@ -311,8 +335,11 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         return;
     }
     if (const int err = lock.error()) {
+        // Told with the time the save waited in all, by its bound's clock.
+        const WaitBound* bound = WaitBound::current();
         out.problems << tagProblem(BinaryFile::failure(err, path, errorSource("FrmEditMP3"),
-                                                       ReplacementFile::lockFailure(err, lock.waited())),
+                                                       ReplacementFile::lockFailure(
+                                                           err, bound ? bound->waited() : lock.waited())),
                                    path, out);
         return;
     }

@@ -557,16 +557,12 @@ void ReplacementFile::lockSong(const BinaryFile& song, const std::string& errorS
 void ReplacementFile::setLockWait(int milliseconds) { lockWaitMs = milliseconds; }
 int ReplacementFile::lockWait() { return lockWaitMs; }
 
-std::string ReplacementFile::lockFailure(int err, std::chrono::milliseconds waited) {
+std::string ReplacementFile::lockFailure(int err, std::chrono::steady_clock::duration waited) {
     if (err == EWOULDBLOCK) {
-        if (waited <= std::chrono::milliseconds::zero())
+        if (waited <= std::chrono::steady_clock::duration::zero())
             return "another write of it holds it; nothing was written";
-        // Whole seconds rounded down, so that the time named was waited at least.
-        const auto ms = waited.count();
-        const std::string wait = ms < 1000   ? std::to_string(ms) + " ms"
-                                 : ms < 2000 ? std::string("1 second")
-                                             : std::to_string(ms / 1000) + " seconds";
-        return "another write of it holds it and has not let go of it in " + wait + "; nothing was written";
+        return "another write of it holds it and has not let go of it in " + WaitBound::told(waited) +
+               "; nothing was written";
     }
     return std::string("cannot lock it against another write (") + std::strerror(err) + "); nothing was written";
 }

@@ -82,9 +82,11 @@ public:
     // For tests: the lock wait in milliseconds.
     static void setLockWait(int milliseconds);
     static int lockWait();
-    // The reason a write gives when lockTarget failed with err after waiting as long as
-    // waited: the time it names is the time waited, and none where there was no wait.
-    static std::string lockFailure(int err, std::chrono::milliseconds waited);
+    // The reason a write gives when lockTarget failed with err, told with how long was waited
+    // for the lock (by the lock itself, or in all by the action that asked for the write, as its
+    // WaitBound measured it): the time it names is the time waited, and none where there was no
+    // wait.
+    static std::string lockFailure(int err, std::chrono::steady_clock::duration waited);
 
     // For tests: called with "copy" once the copy is under way, with "fsync" and "rename" just
     // before those calls, with "stale" once a temporary file found is locked, before its

@@ -9,8 +9,10 @@
 namespace sv {
 
 namespace {
+constexpr int kSecond = 1000;
 FrmExit* g_instance = nullptr;
 std::function<void()> g_endAction;
+std::function<bool()> g_endPutOff;
 }  // namespace
 
 FrmExit::FrmExit() : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
@@ -30,7 +32,7 @@ FrmExit::FrmExit() : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Cus
     // The load: the settings are saved (failures are passed over inside).
     Settings::save();
 
-    timer1_.setInterval(1000);
+    timer1_.setInterval(kSecond);
     connect(&timer1_, &QTimer::timeout, this, &FrmExit::onTimer);
     timer1_.start();
 }
@@ -51,8 +53,14 @@ void FrmExit::discard() {
 
 void FrmExit::setEndAction(std::function<void()> action) { g_endAction = std::move(action); }
 
+void FrmExit::setEndPutOff(std::function<bool()> underWay) { g_endPutOff = std::move(underWay); }
+
 void FrmExit::onTimer() {
     timer1_.stop();
+    if (g_endPutOff && g_endPutOff()) {
+        timer1_.start(kSecond);
+        return;
+    }
     QCoreApplication::processEvents();
     if (g_endAction) {
         g_endAction();

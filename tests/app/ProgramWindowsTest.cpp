@@ -3,6 +3,7 @@
 #include "tests/windows/MainWindowFixture.h"
 #include "tests/songs/LibrarySql.h"
 #include "tests/songs/SongHolder.h"
+#include "tests/core/EventLoopDrive.h"
 
 #include "app/ProgramStart.h"
 #include "app/mMDIMain.h"
@@ -168,6 +169,24 @@ protected:
         return enabled;
     }
     int totalSongs() const { return griglia->labelText("Label5").section(' ', 2).toInt(); }
+    // The file song 7's row names, for another process to hold (the save needs no audio in it).
+    QString songSevensFile() {
+        const QString file = songs + "/held.mp3";
+        svtest::writeFile(file, "not really audio");
+        svtest::execSql(example, "UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+        return file;
+    }
+    // Song id's edit window, opened with the toolbar's Edit, its title typed over and "Update
+    // MP3 TAG" ticked.
+    sv::FrmEditMP3* editWithTag(int id, const QString& title) {
+        sv::globale().selectedSongID = id;
+        main->toolbarClick(4);
+        sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+        if (!edit) return nullptr;
+        edit->setFieldText("TxtTitle", title);
+        edit->setCheckValue("ChkSaveTAG", 1);
+        return edit;
+    }
 
     sv::mMDIMain* main = nullptr;
     sv::FrmGriglia* griglia = nullptr;
@@ -375,9 +394,7 @@ TEST_F(FolderImportWiringTest, ASaveThatWaitsForAHeldSongEndsWithItsMessageWhich
         ~ShortWait() { sv::ReplacementFile::setLockWait(sv::ReplacementFile::kLockWaitMs); }
     } shortWait;
 
-    const QString file = songs + "/held.mp3";
-    svtest::writeFile(file, "not really audio");
-    svtest::execSql(example, "UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
+    const QString file = songSevensFile();
     enum class Closed { EditWindow, MainWindow };
     const struct {
         const char* name;
@@ -398,13 +415,9 @@ TEST_F(FolderImportWiringTest, ASaveThatWaitsForAHeldSongEndsWithItsMessageWhich
             return {};
         };
         ASSERT_FALSE(titleInGrid().isEmpty());
-        sv::globale().selectedSongID = 7;
-        main->toolbarClick(4);
-        QPointer<sv::FrmEditMP3> edit = sv::FrmEditMP3::existing();
-        ASSERT_NE(edit, nullptr);
         const QString title = QString("Saved while held: ") + c.name;
-        edit->setFieldText("TxtTitle", title);
-        edit->setCheckValue("ChkSaveTAG", 1);
+        QPointer<sv::FrmEditMP3> edit = editWithTag(7, title);
+        ASSERT_NE(edit, nullptr);
         sv::test::SongHolder holder(file);
         ASSERT_TRUE(holder.held());
         bool waited = false;
@@ -437,6 +450,103 @@ TEST_F(FolderImportWiringTest, ASaveThatWaitsForAHeldSongEndsWithItsMessageWhich
             EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
             delete edit;
         }
+    }
+}
+
+// Every way of ending the program while a save waits for a song another program holds: the
+// library window's close, File Exit, the toolbar's Exit, and the shutdown window's second
+// passing during a save begun after the main window closed. The save ends and its message is
+// seen before the program's end goes on (nor has it begun, unless it had before the save);
+// then the end goes on through the shutdown window.
+TEST_F(FolderImportWiringTest, EveryWayOfEndingTheProgramWaitsForASaveUnderWayAndItsMessage) {
+    ASSERT_TRUE(sv::ProgramStart::registerControls(QStringLiteral(SV_APP_DIR)));
+    sv::ProgramStart::attachSongEdit();
+    bool ended = false;
+    sv::FrmExit::setEndAction([&] { ended = true; });
+    // How far the program's end had gone when each message came.
+    struct Watching : sv::ServiceRecorder {
+        explicit Watching(const bool& ended) : ended(ended) {}
+        sv::MsgAnswer message(const QString& text, sv::MsgButtons buttons, sv::MsgIcon icon,
+                              const QString& title) override {
+            const sv::FrmExit* exit = sv::FrmExit::existing();
+            shutdownShown.push_back(exit && exit->isVisible());
+            endedAtMessage.push_back(ended);
+            return ServiceRecorder::message(text, buttons, icon, title);
+        }
+        const bool& ended;
+        std::vector<bool> shutdownShown, endedAtMessage;
+    } watching(ended);
+    sv::ScopedServices scopedWatching(watching);
+
+    const QString file = songSevensFile();
+    enum class Way { LibraryWindow, FileExit, ToolbarExit, ShutdownWindow };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"the library window closed", Way::LibraryWindow},
+        {"File Exit", Way::FileExit},
+        {"the toolbar's Exit", Way::ToolbarExit},
+        {"the shutdown window's second passed", Way::ShutdownWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each way ends the program: the next one starts with a main window of its own.
+        if (main->isClosing()) {
+            delete main;
+            sv::FrmExit::discard();
+            main = new sv::mMDIMain(sv::ProgramStart::links());
+            sv::ProgramStart::attachLibraryWindow(*main);
+            griglia = qobject_cast<sv::FrmGriglia*>(main->libraryWindow());
+            ASSERT_NE(griglia, nullptr);
+        }
+        main->show();
+        ended = false;
+        watching.calls.clear();
+        watching.shutdownShown.clear();
+        watching.endedAtMessage.clear();
+        const QString title = QString("Saved before the end: ") + c.name;
+        QPointer<sv::FrmEditMP3> edit = editWithTag(7, title);
+        ASSERT_NE(edit, nullptr);
+        const bool endBegunBefore = c.way == Way::ShutdownWindow;
+        if (endBegunBefore) {
+            ASSERT_TRUE(main->close());
+            ASSERT_TRUE(sv::FrmExit::existing() && sv::FrmExit::existing()->isVisible());
+            ASSERT_FALSE(ended);
+        }
+        sv::test::SongHolder holder(file);
+        ASSERT_TRUE(holder.held());
+        svtest::BusyEventLoop events(std::chrono::milliseconds(500));
+        QTimer::singleShot(0, edit, [&] {
+            switch (c.way) {
+            case Way::LibraryWindow:
+                ASSERT_NE(qobject_cast<QMdiSubWindow*>(griglia->parentWidget()), nullptr);
+                griglia->parentWidget()->close();
+                break;
+            case Way::FileExit: main->menuItem("mnuFileExit")->trigger(); break;
+            case Way::ToolbarExit: main->toolbarClick(21); break;
+            case Way::ShutdownWindow: sv::FrmExit::existing()->timer1()->start(0); break;
+            }
+        });
+        edit->ApplyClick();
+        EXPECT_EQ(watching.messages().join("\n").toStdString(),
+                  ("57Device I/O error: " + file +
+                   ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not "
+                   "written; the song's row was saved)")
+                      .toStdString());
+        EXPECT_EQ(watching.endedAtMessage, std::vector<bool>{false}) << "the program ended before the message";
+        EXPECT_EQ(watching.shutdownShown, std::vector<bool>{endBegunBefore})
+            << "the program's end began before the message";
+        EXPECT_EQ(svtest::storedField(example, 7, "Title").toString(), title);
+
+        // Then the end goes on, through the shutdown window.
+        EXPECT_TRUE(main->isClosing());
+        ASSERT_NE(sv::FrmExit::existing(), nullptr);
+        EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+        sv::FrmExit::existing()->timer1()->start(0);
+        for (int i = 0; i < 5 && !ended; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(ended);
+        delete edit;
     }
 }
 
@@ -1148,6 +1258,54 @@ TEST_F(LibraryHoldTest, TwoTasksAtOnceHoldTheLibraryCommandsUntilBothHaveEnded) 
     runner->runner().stop();
     expectFree();
     delete runner;
+}
+
+// Mass Lyrics started from the main window while a save waits for a song another program
+// holds: the click on Start waits in the window system's queue until the save has ended, so
+// that the run, however slow its site, does not go on inside the save's wait. The save ends
+// within its bound and says how long it waited; the run starts after it.
+TEST_F(LibraryHoldTest, AMassLyricsRunStartedDuringASavesWaitRunsOnlyAfterTheSave) {
+    sv::ProgramStart::attachSongEdit();
+    main->show();
+    const QString file = songSevensFile();
+    main->toolbarClick(3);  // Lyrics
+    sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+    ASSERT_GT(lyrics.loadedSongCount(), 1);
+    QWidget* start = lyrics.control("xpCommandButton4");
+    ASSERT_NE(start, nullptr);
+
+    svtest::BusyEventLoop events(std::chrono::milliseconds(500));
+    QPointer<sv::FrmEditMP3> edit;
+    int fetched = 0, fetchedInSave = 0;
+    // A site that answers slowly: every song takes four seconds of the user's time.
+    sv::FrmMassLyricsImport::setFetcher([&](const QString&, const QString&) {
+        ++fetched;
+        if (edit && edit->isSaving()) ++fetchedInSave;
+        events.busy += std::chrono::seconds(4);
+        return QString();
+    });
+    edit = editWithTag(7, "Saved beside a lyrics run");
+    ASSERT_NE(edit, nullptr);
+    sv::test::SongHolder holder(file);
+    ASSERT_TRUE(holder.held());
+    QTimer::singleShot(0, edit, [&] { svtest::queueClick(start, start->rect().center()); });
+    const sv::WaitBound::Clock::time_point clicked = events.now();
+    edit->ApplyClick();
+    const auto waited = events.now() - clicked;
+
+    EXPECT_EQ(fetchedInSave, 0) << "the lyrics run went on inside the save's wait";
+    EXPECT_LE(waited, std::chrono::milliseconds(sv::ReplacementFile::kLockWaitMs * 3 / 2))
+        << "the save waited longer than its bound";
+    EXPECT_EQ(recorder.messages().join("\n").toStdString(),
+              ("57Device I/O error: " + file +
+               ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not written; "
+               "the song's row was saved)")
+                  .toStdString());
+    EXPECT_EQ(svtest::storedField(example, 7, "Title").toString(), "Saved beside a lyrics run");
+    // The click is acted on once the save has ended.
+    for (int i = 0; i < 5 && fetched == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(fetched, 0) << "the click on Start was lost";
+    delete edit;
 }
 
 // A failure that escapes the start-up (a library error, anything the standard library throws)

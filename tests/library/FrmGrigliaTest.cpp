@@ -881,7 +881,10 @@ TEST_F(FrmGrigliaTest, ViewSwitchAndClose) {
 
     int ended = 0, shutdowns = 0;
     FrmGriglia::hooks().endProcess = [&] { ++ended; };
-    FrmGriglia::hooks().shutdown = [&] { ++shutdowns; };
+    FrmGriglia::hooks().shutdown = [&] {
+        ++shutdowns;
+        return true;
+    };
     std::int16_t other = 7, end = 21;
     window->SHOW_VIEW(other);
     EXPECT_EQ(ended, 0);

@@ -5,6 +5,7 @@
 #include "songs/FrmEditMP3.h"
 
 #include "../library/LibraryWindowFixture.h"
+#include "tests/core/EventLoopDrive.h"
 #include "LibrarySql.h"
 #include "SongFiles.h"
 #include "SongHolder.h"
@@ -17,6 +18,7 @@
 #include "core/Services.h"
 #include "core/database/LibraryDatabase.h"
 #include "library/FrmGriglia.h"
+#include "library/LibraryKey.h"
 #include "library/SongGridModel.h"
 #include "songs/FrmBuffer.h"
 #include "songs/FrmImportMP3.h"
@@ -41,6 +43,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -1307,53 +1310,54 @@ TEST_F(FrmEditMP3Test, ASaveOfASongAnotherProcessHoldsWaitsOnceAndWritesBothTags
     }
 }
 
-// An event loop as busy as the user may meet it: every round of the window's events takes
-// `round` longer, by the clock that the waits of a save read. What the user waits is that
-// clock's time.
-struct BusyEventLoop {
-    explicit BusyEventLoop(std::chrono::milliseconds round) {
-        sv::WaitBound::setClock([this] { return now(); });
-        awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                                 [this, round] { busy += round; });
-    }
-    ~BusyEventLoop() {
-        QObject::disconnect(awake);
-        sv::WaitBound::setClock({});
-    }
-    sv::WaitBound::Clock::time_point now() const { return sv::WaitBound::Clock::now() + busy; }
-    sv::WaitBound::Clock::duration busy{};
-    QMetaObject::Connection awake;
-};
+using svtest::BusyEventLoop;
 
 // Everything a save with "Update MP3 TAG" waits for: another program's write of the library
 // (the row), of the song, of the song's folder's list of temporary files (a grown tag beside
 // another song's rebuild). The window paints from the first moment of any wait (a timer fires
 // then, with the window disabled), and all waits together last at most the one bound, however
 // long each round of the window's events takes. A song replaced during the wait by a write that
-// keeps the old file's lock is told as a changed song (75).
+// keeps the old file's lock is told as a changed song (75). What the save could not write is
+// told with what it did write (the row, the tag) and with how long it waited, by the clock the
+// bound reads: a round of events that took longer than the bound is told as it was.
 TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPainting) {
     const QStringList missing = SongFiles::missingTools();
     if (!missing.isEmpty()) GTEST_SKIP() << "SKIPPED: song tools missing: " << missing.join(", ").toStdString();
     enum class Held { Library, LibraryAndSong, Song, List, SongReplaced };
     const QString file = folder.app() + "/music/waited.mp3";
     const QString notWritten = " (the MP3 tag was not written; the song's row was saved)";
+    const QString libraryHeld =
+        "-2147467259Update: database is locked: another program holds the library and has not let go of it in 5 "
+        "seconds (the song's row was not saved; ";
+    using std::chrono::milliseconds;
     const struct {
         const char* name;
         Held held;
         bool letGo;    // the other write ends at the first round of events
-        QString told;  // the messages; empty: none, and the tag written
+        QString told;  // the messages; empty: none
+        bool rowSaved;
+        bool tagWritten;
+        milliseconds round = milliseconds(500);  // how long each round of events takes
+        milliseconds first = milliseconds(0);    // and the first one besides
     } cases[] = {
-        {"the library, let go during the wait", Held::Library, true, {}},
+        {"the library, let go during the wait", Held::Library, true, {}, true, true},
+        {"the library to the end", Held::Library, false, libraryHeld + "the MP3 tag was written)", false, true},
         {"the library and the song to the end", Held::LibraryAndSong, false,
-         "-2147467259Update: database is locked\n57Device I/O error: " + file +
+         libraryHeld + "the MP3 tag was not written)\n57Device I/O error: " + file +
              ": another write of it holds it and has not let go of it in 5 seconds (the MP3 tag was not written; the "
-             "song's row was not saved either)"},
+             "song's row was not saved either)",
+         false, false},
         {"the song to the end", Held::Song, false,
          "57Device I/O error: " + file + ": another write of it holds it and has not let go of it in 5 seconds" +
-             notWritten},
-        {"the folder's list, let go during the wait", Held::List, true, {}},
+             notWritten,
+         true, false},
+        {"the song to the end, the first round of events longer than the bound", Held::Song, false,
+         "57Device I/O error: " + file + ": another write of it holds it and has not let go of it in 6 seconds" +
+             notWritten,
+         true, false, milliseconds(0), milliseconds(6500)},
+        {"the folder's list, let go during the wait", Held::List, true, {}, true, true},
         {"the song, replaced during the wait", Held::SongReplaced, false,
-         "75Path/File access error: " + file + " changed after the song was loaded" + notWritten},
+         "75Path/File access error: " + file + " changed after the song was loaded" + notWritten, true, false},
     };
     const std::string music = QFile::encodeName(folder.app() + "/music").toStdString();
     exec("UPDATE MP3 SET File = '" + file + "' WHERE ID = 7");
@@ -1405,10 +1409,11 @@ TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPa
             list = -1;
         };
 
-        BusyEventLoop events(std::chrono::milliseconds(500));
+        BusyEventLoop events(c.round);
         bool painted = false;
         QTimer::singleShot(0, edit, [&] {
             painted = edit->isSaving() && !edit->isEnabled();
+            events.busy += c.first;
             if (c.letGo) letGo();
             if (c.held == Held::SongReplaced) {
                 const QString replacement = folder.app() + "/music/replacement.mp3";
@@ -1429,12 +1434,112 @@ TEST_F(FrmEditMP3Test, EverythingASaveWaitsForStaysWithinOneBoundWithTheWindowPa
         EXPECT_LE(waited, std::chrono::milliseconds(sv::ReplacementFile::kLockWaitMs * 3 / 2))
             << "the save waited longer than its bound";
         EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), c.told.toStdString());
-        EXPECT_EQ(stored(7, "Title").toString().toStdString(),
-                  (c.held == Held::LibraryAndSong ? oldTitle : title).toStdString());
-        if (c.told.isEmpty())
+        EXPECT_EQ(stored(7, "Title").toString().toStdString(), (c.rowSaved ? title : oldTitle).toStdString());
+        if (c.tagWritten)
             EXPECT_EQ(tagTitles(file), std::make_pair(title.toStdString(), title.left(30).toStdString()));
         else if (c.held != Held::SongReplaced)
             EXPECT_TRUE(fileBytes(file) == before) << "the song was written";
+        delete edit;
+        settle();
+    }
+}
+
+// What the user does in the library window while a save waits for another program's write of
+// the library: a click on a grid row, on a tree node, on the playlist node. A click the window
+// system queues waits there until the save has ended (the windows paint meanwhile), so that
+// what it starts does not run inside the wait; one that reaches the window at once (as an
+// accessibility tool's press does) runs its query beside the save, without touching the row
+// the save waits to write. Either way the row is saved once the other program lets go, nothing
+// is said, and the click is acted on.
+TEST_F(FrmEditMP3Test, AClickInTheLibraryWindowDuringASavesWaitNeitherBreaksItNorRunsInsideIt) {
+    enum class Target { GridRow, TreeNode, PlaylistNode };
+    const struct {
+        const char* name;
+        Target target;
+        bool queued;  // through the window system's queue; otherwise delivered at once
+    } cases[] = {
+        {"a grid row, queued", Target::GridRow, true},
+        {"a tree node, queued", Target::TreeNode, true},
+        {"the playlist node, queued", Target::PlaylistNode, true},
+        {"a grid row, at once", Target::GridRow, false},
+        {"a tree node, at once", Target::TreeNode, false},
+        {"the playlist node, at once", Target::PlaylistNode, false},
+    };
+    exec("DELETE FROM PlayLists; INSERT INTO PlayLists (ID, IDMP3) VALUES (1, 3), (2, 4)");
+    library->LOADING_THE_WHOLE_DB();
+    QTreeView* tree = library->treeView();
+    const QModelIndex albums = library->treeModel().indexOfKey(QString::fromUtf8("\u00a7B\u00a7"));
+    ASSERT_TRUE(albums.isValid());
+    tree->expand(albums);
+    const QString album = library->treeModel().keyOf(library->treeModel().index(0, 0, albums));
+    ASSERT_TRUE(album.startsWith("#B#")) << album.toStdString();
+    // What a click on each target chooses, as the program remembers it.
+    const auto chosen = [](Target t) {
+        return t == Target::GridRow ? QString::number(sv::globale().selectedSongID) : sv::globale().libraryNodeKey;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library->nodeClick("#H#/");
+        settle();
+        const int shown = recorder.messages().size();
+        QPointer<FrmEditMP3> edit = openById(7);
+        ASSERT_NE(edit, nullptr);
+        const QString title = QString("Saved beside a click: ") + c.name;
+        edit->setFieldText("TxtTitle", title);
+        const QString before = chosen(c.target);
+
+        // Where the click goes, and what it chooses.
+        QWidget* viewport = nullptr;
+        QPoint point;
+        QString choice;
+        if (c.target == Target::GridRow) {
+            // The row the grid shows first, or the one after when that is the song saved.
+            QTableView* grid = library->gridView();
+            int row = grid->rowAt(2) + 1;
+            if (library->gridModel().cellValue(row, 1).toInt() == 7) ++row;
+            ASSERT_GT(row, 0);
+            viewport = grid->viewport();
+            point = rowPoint(row);
+            choice = library->gridModel().cellValue(row, 1).toString();
+        } else {
+            choice = c.target == Target::TreeNode ? album : QString(sv::LibraryKey::kPlaylist);
+            const QModelIndex node = library->treeModel().indexOfKey(choice);
+            ASSERT_TRUE(node.isValid());
+            tree->scrollTo(node);
+            settle();
+            viewport = tree->viewport();
+            point = tree->visualRect(node).center();
+        }
+        ASSERT_TRUE(viewport->rect().contains(point));
+        ASSERT_NE(before, choice);
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.database()).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // The click in one round of the wait's events, the other program's end two rounds later:
+        // a click let through would have run by then.
+        QTimer::singleShot(0, edit, [&] {
+            if (c.queued)
+                svtest::queueClick(viewport, point);
+            else
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+            QTimer::singleShot(0, edit, [&] {
+                QTimer::singleShot(0, edit, [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); });
+            });
+        });
+        QString atSaveEnd;
+        FrmEditMP3::setWhenSaveEnded([&] { atSaveEnd = chosen(c.target); });
+        click(edit, "CmdApply");
+        FrmEditMP3::setWhenSaveEnded({});
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_EQ(recorder.messages().mid(shown).join("\n").toStdString(), "");
+        EXPECT_EQ(stored(7, "Title").toString().toStdString(), title.toStdString());
+        EXPECT_EQ(atSaveEnd.toStdString(), (c.queued ? before : choice).toStdString())
+            << (c.queued ? "the click ran inside the save's wait" : "the click was not acted on");
+        settle();
+        EXPECT_EQ(chosen(c.target).toStdString(), choice.toStdString()) << "the click was lost";
         delete edit;
         settle();
     }
