@@ -8,8 +8,8 @@
 // queueClick: a left click as the window system hands it to the program: queued, and delivered
 // by the next event loop that takes user input. QTest delivers its clicks at once, past that
 // queue, so a loop that leaves user input for later cannot be seen through it. The queue is
-// reached through the entry Qt's platform plugins use; its header is not installed with Qt's
-// public ones, so the one function is declared here as Qt exports it.
+// reached through the entry Qt's platform plugins use (Qt's platform interface, whose headers
+// come with Qt's private ones).
 
 #include "core/WaitBound.h"
 
@@ -18,17 +18,9 @@
 #include <QPointF>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
-
-class QWindowSystemInterface {
-public:
-    struct AsynchronousDelivery {};
-    template <typename Delivery>
-    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                 Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
-                                 Qt::MouseEventSource source);
-};
 
 namespace svtest {
 
