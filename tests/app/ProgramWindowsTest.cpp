@@ -935,7 +935,7 @@ TEST_F(LibrarySwitchWindowsTest, ARowWhoseIdNamesNoSongIsToldInEveryWindowAndAct
         main->toolbarClick(1);
         EXPECT_EQ(recorder.count(Kind::OpenWith), c.song ? 1u : 0u);
         if (c.song && recorder.count(Kind::OpenWith) == 1) EXPECT_TRUE(recorder.calls.back().text.endsWith(QString::fromLatin1(c.name) + ".mp3"));
-        EXPECT_EQ(recorder.messages(), c.song ? QStringList() : QStringList{told});
+        EXPECT_EQ(recorder.messages().join('\n').toStdString(), told.toStdString());
 
         // Edit of the main window and the grid's double click.
         const std::function<void()> opens[] = {[&] { main->toolbarClick(4); }, [&] { griglia->vbalGrid1_DblClick(row, 1); }};
@@ -950,8 +950,8 @@ TEST_F(LibrarySwitchWindowsTest, ARowWhoseIdNamesNoSongIsToldInEveryWindowAndAct
                 EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
             } else {
                 EXPECT_EQ(edit, nullptr) << "the edit window opened on song " << edit->loadedSongId();
-                EXPECT_EQ(recorder.messages(),
-                          QStringList{c.song ? QString::fromLatin1(sv::FrmEditMP3::kIdTooLargeText).arg(*c.song) : told});
+                EXPECT_EQ(recorder.messages().join('\n').toStdString(),
+                          (c.song ? QString::fromLatin1(sv::FrmEditMP3::kIdTooLargeText).arg(*c.song) : told).toStdString());
             }
             delete edit;
         }
@@ -964,11 +964,11 @@ TEST_F(LibrarySwitchWindowsTest, ARowWhoseIdNamesNoSongIsToldInEveryWindowAndAct
     QStringList listed;
     for (int r = 0; r < lyrics.grid()->rowCount(); ++r) listed << lyrics.grid()->item(r, 0)->text();
     listed.sort();
-    EXPECT_EQ(listed, QStringList({"-5", QString::number(kBeyondIdBox)}));
+    EXPECT_EQ(listed.join(", ").toStdString(), "-5, " + std::to_string(kBeyondIdBox));
     QTest::mouseClick(lyrics.control("xpCommandButton4"), Qt::LeftButton);
     for (const qint64 id : {qint64(-5), kBeyondIdBox})
         EXPECT_TRUE(svtest::storedField(example, id, "Lyrics").toString().startsWith("Yesterday, all my troubles")) << id;
-    EXPECT_EQ(svtest::storedField(example, 46, "Lyrics").toString(), "Typed by hand");
+    EXPECT_EQ(svtest::storedField(example, 46, "Lyrics").toString().toStdString(), "Typed by hand");
     lyrics.close();
 
     // The batch import window lists the songs alone.
@@ -980,7 +980,7 @@ TEST_F(LibrarySwitchWindowsTest, ARowWhoseIdNamesNoSongIsToldInEveryWindowAndAct
     EXPECT_EQ(batchIds, QList<qint64>({-5, kBeyondIdBox}));
     delete &batch;
 
-    EXPECT_EQ(svtest::storedRows(example, "NOT (" + songs + ")"), othersBefore) << "another row was written";
+    EXPECT_TRUE(svtest::storedRows(example, "NOT (" + songs + ")") == othersBefore) << "another row was written";
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
