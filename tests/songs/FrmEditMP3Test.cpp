@@ -344,21 +344,27 @@ TEST_F(FrmEditMP3Test, TheEditWindowStaysAboveTheWindowItWasOpenedFromAndIsModel
     EXPECT_EQ(edit->loadedSongId(), 13);
 }
 
+// 0 is no song; a negative ID is a song like any other, so one the library lacks is missing
+// as 9999 is.
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
-    for (int id : {0, -3}) FrmEditMP3::editSong(id);
+    FrmEditMP3::editSong(0);
     EXPECT_EQ(FrmEditMP3::existing(), nullptr);
     library->vbalGrid1_DblClick(library->gridModel().rowTotal() + 5, 1);  // no such row
     EXPECT_EQ(FrmEditMP3::existing(), nullptr);
 
-    FrmEditMP3::editSong(9999);
-    FrmEditMP3* edit = FrmEditMP3::existing();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(recorder.messages(), QStringList{"Doesn't exist this MP3 in database!"});
-    EXPECT_EQ(edit->loadedSongId(), 0);
-    edit->setFieldText("TxtTitle", "ghost");
-    click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages().size(), 2);
-    EXPECT_EQ(stored(9999, "Title"), QVariant());
+    for (const qint64 missing : {9999, -3}) {
+        SCOPED_TRACE(missing);
+        recorder.calls.clear();
+        FrmEditMP3::editSong(missing);
+        FrmEditMP3* edit = FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(recorder.messages(), QStringList{"Doesn't exist this MP3 in database!"});
+        EXPECT_EQ(edit->loadedSongId(), 0);
+        edit->setFieldText("TxtTitle", "ghost");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().size(), 2);
+        EXPECT_EQ(stored(missing, "Title"), QVariant());
+    }
 }
 
 // Song IDs are 64 bits; the window's ID box shows a number exactly up to 2^53 either side of
