@@ -258,6 +258,7 @@ bool DatabaseCommands::switchTo(const QString& chosen, const std::function<void(
     // at start.
     g.currentSongID = 0;
     g.selectedSongID = 0;
+    g.selectedRowNoSong.clear();
     g.libraryNodeKey.clear();
     if (reload_) reload_();
     return true;

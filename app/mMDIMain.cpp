@@ -278,12 +278,17 @@ void mMDIMain::setLibraryBusy(const QObject* source, bool busy) {
 void mMDIMain::notReady() { services().message(QString::fromLatin1(kNotReady)); }
 
 void mMDIMain::editSelectedSong() {
-    if (globale().selectedSongID == 0) return;
+    if (globale().selectedSongID == 0) return tellNoSong();
     if (links_.editSelectedSong) links_.editSelectedSong(); else notReady();
 }
 
+void mMDIMain::tellNoSong() {
+    // A chosen row whose ID names no song says why; with no row chosen there is nothing to say.
+    if (!globale().selectedRowNoSong.isEmpty()) services().message(globale().selectedRowNoSong);
+}
+
 void mMDIMain::playSelectedSong() {
-    if (globale().selectedSongID == 0) return;
+    if (globale().selectedSongID == 0) return tellNoSong();
     PLAY_MP3(globale().selectedSongID);
 }
 

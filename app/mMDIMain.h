@@ -108,6 +108,7 @@ public:
     // The commands behind menus and buttons.
     void editSelectedSong();
     void playSelectedSong();
+    void tellNoSong();
     void notReady();
 
 protected:

@@ -35,6 +35,7 @@ struct Globale {
     QString libraryNodeKey;
     SongId currentSongID = 0;
     SongId selectedSongID = 0;  // 0: no song selected
+    QString selectedRowNoSong;  // with no song selected: why the row chosen names none (the message)
     std::int16_t editMode = 0;        // 2: edit the selected row
     QString bufferTable;              // lookup table the lookup-list editor works on
     bool stopLyricsImport = false;    // the mass lyrics import's stop flag

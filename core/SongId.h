@@ -3,10 +3,10 @@
 // programs hold any 64-bit whole number there (an SQLite INTEGER is 64 bits), so every window
 // and store carries it whole in this one type: cut to fewer bits, an ID names another song.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -14,42 +14,41 @@ namespace sv {
 
 using SongId = std::int64_t;
 
-// The ID a stored value or a cell holds: a whole number, or a text of one (blanks around it
-// allowed). nullopt for anything else, a fraction among them: rounded, it would name another
-// song. An empty value is not read here (callers decide what none means).
+// The song a stored value or a cell names: only a whole number as the library holds it (the
+// engine's INTEGER, which arrives as int or long long). Anything else names no song, even
+// where it reads as a number: another program may store the ID as text ("46", or "12"
+// followed by a no-break space) or as bytes (X'3436'), and the query by ID never finds that
+// row, so read as a number it would name another song. A fraction, Null and 0 name none
+// either: 0 is what the windows keep for "no song", so a row holding it cannot be told from
+// none. A negative whole number is a song like any other.
 inline std::optional<SongId> songIdOf(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-        return SongId(v.toLongLong());
-    case QMetaType::ULongLong: {
-        const qulonglong u = v.toULongLong();
-        if (u > qulonglong(INT64_MAX)) return std::nullopt;
-        return SongId(u);
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        // 2^63 is the first double beyond the range; every double below it in size is exact.
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-            return std::nullopt;
-        return SongId(d);
-    }
-    default: break;
-    }
-    bool ok = false;
-    const SongId id = v.toString().trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    if (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::LongLong) return std::nullopt;
+    const SongId id = v.toLongLong();
+    if (id == 0) return std::nullopt;
     return id;
 }
 
-// What a window says when a song's ID is not a whole number: it opens and writes nothing.
-inline QString songIdNotWholeText(const QString& id) {
-    return QStringLiteral("The song ID \"%1\" is not a whole number: the song cannot be told from another, so "
-                          "nothing is opened or written.")
-        .arg(id);
+// What a window says of a row whose ID names no song (songIdOf gave none): `row` names the
+// row for the user, `shown` is the ID as the row shows it, `stored` as the library holds it.
+inline QString songIdRefusedText(const QString& row, const QString& shown, const QVariant& stored) {
+    QString why;
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        why = QStringLiteral("holds the song ID 0, which this program keeps for \"no song\"");
+        break;
+    case QMetaType::QString:
+        why = QStringLiteral("holds the song ID \"%1\" as text, not as a whole number").arg(shown);
+        break;
+    case QMetaType::QByteArray:
+        why = QStringLiteral("holds the song ID \"%1\" as binary data, not as a whole number").arg(shown);
+        break;
+    default:
+        why = stored.isNull() ? QStringLiteral("holds no song ID")
+                              : QStringLiteral("holds the song ID \"%1\", which is not a whole number").arg(shown);
+        break;
+    }
+    return row + QChar(' ') + why + QStringLiteral(": it names no song, so nothing is opened, played or written.");
 }
 
 }  // namespace sv

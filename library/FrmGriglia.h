@@ -136,6 +136,9 @@ private:
     void nodeBecameCurrent(const QModelIndex& index);
     void gridRowBecameCurrent(const QModelIndex& index);
     void takeCurrentGridRow();
+    // The card for the row chosen: its song's, or none and why its ID names no song.
+    void showChosenRowOnCard();
+    QString noSongText(int row, const QVariant& idCell) const;
     void fillCard(SongId songId);
     void runNodeQuery();
     void hideGridForFill();
@@ -198,6 +201,7 @@ private:
 
     std::int32_t selectedGridRow_ = 0;
     SongId cardSongId_ = 0;      // the song the card shows (0 none)
+    QString noSongShown_;         // why the chosen row names no song, as the bottom strip shows it
     bool restoringCurrent_ = false;   // the tree's current node is put back after a reload
     bool filling_ = false;        // a node query or playlist is running
     bool fillAgain_ = false;      // a node was clicked while it ran

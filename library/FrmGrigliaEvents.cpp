@@ -11,6 +11,7 @@
 #include "core/database/LibraryDatabase.h"
 #include "library/CardBrowser.h"
 #include "library/ErrorReport.h"
+#include "library/GridColumns.h"
 #include "library/NodeQuery.h"
 #include "library/SongCard.h"
 #include "library/SongGridFiller.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTreeView>
@@ -38,13 +40,6 @@ QStringList fieldNames(const db::Recordset& rs) {
     QStringList names;
     for (int i = 0; i < rs.fieldCount(); ++i) names << rs.fieldName(i);
     return names;
-}
-
-// A grid cell's song ID: a whole number or a text of one gives its value, whole, an empty cell
-// 0; anything else (a fraction among them) cannot be read as an ID.
-std::optional<SongId> songId(const QVariant& v) {
-    if (v.isNull() || v.toString().trimmed().isEmpty()) return 0;
-    return songIdOf(v);
 }
 
 }  // namespace
@@ -164,7 +159,7 @@ void FrmGriglia::LOAD_PLAYLIST_MP3() {
     try {
         std::optional<SongGridFiller::Fields> fields;
         for (; !playlist->eof(); playlist->moveNext()) {
-            // An entry without a song number, or with one that is not a whole number, adds no row.
+            // An entry whose song number names no song (Null, 0, a text or a fraction) adds no row.
             const std::optional<SongId> id = songIdOf(playlist->value(QStringLiteral("IDMP3")));
             if (!id) continue;
             try {
@@ -213,8 +208,12 @@ void FrmGriglia::takeCurrentGridRow() {
     const QModelIndex current = gridView_->currentIndex();
     if (current.isValid()) selectedGridRow_ = current.row() + 1;
     try {
-        // A row whose ID is no whole number is no song Edit, Play or the card could act on.
-        g.currentSongID = songId(grid_.cellValue(selectedGridRow_, 1)).value_or(0);
+        // A row whose ID names no song is no song Edit, Play or the card could act on: they
+        // say why instead.
+        const QVariant cell = grid_.cellValue(selectedGridRow_, 1);
+        const std::optional<SongId> id = songIdOf(cell);
+        g.currentSongID = id.value_or(0);
+        g.selectedRowNoSong = id ? QString() : noSongText(selectedGridRow_, cell);
     } catch (const Error&) {
     }
     g.selectedSongID = g.currentSongID;
@@ -229,17 +228,42 @@ void FrmGriglia::gridRowBecameCurrent(const QModelIndex& index) {
     if (!index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
     if (!gridView_->selectionModel()->isSelected(index)) return;
     takeCurrentGridRow();
-    if (globale().selectedSongID != 0) FILL_MOVIE_HTML_CARD();
+    showChosenRowOnCard();
+}
+
+void FrmGriglia::showChosenRowOnCard() {
+    const Globale& g = globale();
+    if (g.selectedSongID != 0) {
+        // The bottom strip shows the library again once a row names a song.
+        if (!noSongShown_.isEmpty() && label3_->text() == noSongShown_) setLabel3(g.databasePath);
+        noSongShown_.clear();
+        FILL_MOVIE_HTML_CARD();
+    } else if (!g.selectedRowNoSong.isEmpty()) {
+        // The card of the song chosen before would stand beside a row that is not it.
+        cardSongId_ = 0;
+        browser_->navigate(QStringLiteral("about:blank"));
+        noSongShown_ = g.selectedRowNoSong;
+        reportInLabel3(noSongShown_);
+    }
+}
+
+QString FrmGriglia::noSongText(int row, const QVariant& idCell) const {
+    QString title;
+    try {
+        title = SongGridModel::displayText(grid_.cellValue(row, GridColumns::kTitleColumn));
+    } catch (const Error&) {
+    }
+    return songIdRefusedText(QStringLiteral("Row %1 (\"%2\")").arg(row).arg(title), SongGridModel::displayText(idCell),
+                             idCell);
 }
 
 void FrmGriglia::gridMouseButton(Qt::MouseButton button, const QPoint& globalPos) {
     takeCurrentGridRow();
-    const Globale& g = globale();
     if (button == Qt::RightButton) {
         if (hooks().songMenu) hooks().songMenu(globalPos);
         return;
     }
-    if (g.selectedSongID != 0) FILL_MOVIE_HTML_CARD();
+    showChosenRowOnCard();
 }
 
 void FrmGriglia::vbalGrid1_DblClick(int row, int) {
@@ -250,17 +274,16 @@ void FrmGriglia::vbalGrid1_DblClick(int row, int) {
     } catch (const Error&) {
         return;  // a position without a readable first cell opens nothing
     }
-    id = songId(cell);
+    id = songIdOf(cell);
     if (!id) {
-        services().message(songIdNotWholeText(cell.toString()));
+        services().message(noSongText(row, cell));
         return;
     }
-    // A row without a song number opens nothing.
-    if (*id <= 0) return;
     Globale& g = globale();
     g.currentSongID = *id;
     g.editMode = 2;
     g.selectedSongID = g.currentSongID;
+    g.selectedRowNoSong.clear();
     if (hooks().editSong) hooks().editSong();
 }
 
@@ -323,7 +346,7 @@ void FrmGriglia::LOAD_MP3_AFTER_EDIT() { LOAD_MP3_AFTER_EDIT(globale().selectedS
 int FrmGriglia::gridRowOfSong(SongId id) const {
     const auto shows = [&](int row) {
         try {
-            const auto cell = songId(grid_.cellValue(row, 1));
+            const auto cell = songIdOf(grid_.cellValue(row, 1));
             return cell && *cell == id;
         } catch (const Error&) {
             return false;

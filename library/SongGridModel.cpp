@@ -91,6 +91,7 @@ void SongGridModel::setRawCells(int row, const std::array<RawCell, kColumns>& ce
         case RawType::Integer: r->tags[c] = Tag::Integer; break;
         case RawType::Real: r->tags[c] = Tag::Real; break;
         case RawType::Date: r->tags[c] = Tag::Date; break;
+        case RawType::Blob: r->tags[c] = Tag::Blob; break;
         }
         if (cell.type != RawType::Null && cell.size > 0) {
             std::memcpy(out + at, cell.data, size_t(cell.size));
@@ -116,6 +117,8 @@ QVariant SongGridModel::decode(const Row& r, int c) {
     }
     case Tag::Real:
         return QVariant(QByteArrayView(p, n).toDouble());
+    case Tag::Blob:
+        return QVariant(QByteArray(p, n));
     case Tag::Date: {
         const QDateTime d = storedDate(p, n);
         if (d.isValid()) return d;

@@ -38,9 +38,10 @@ public:
     void setCellValue(int row, int column, const QVariant& value);
     void setCellValue(int row, int column, QVariant&& value);
     QVariant cellValue(int row, int column) const;
-    // A cell as the engine holds it: Null, text, a whole number or a stored date, each
-    // written as text (UTF-8). The bytes are copied.
-    enum class RawType : quint8 { Null, Text, Integer, Real, Date };
+    // A cell as the engine holds it: Null, text, a whole number, a stored date, each written
+    // as text (UTF-8), or bytes. The bytes are copied; a cell of bytes reads as a byte array,
+    // so that bytes that spell a number are not taken for one.
+    enum class RawType : quint8 { Null, Text, Integer, Real, Date, Blob };
     struct RawCell {
         RawType type = RawType::Null;
         const char* data = nullptr;
@@ -78,7 +79,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    enum class Tag : quint8 { Null, Text, Integer, Real, Date, Value };
+    enum class Tag : quint8 { Null, Text, Integer, Real, Date, Blob, Value };
     struct Row {
         QByteArray bytes;                          // the cells' text, back to back
         std::array<quint32, kColumns + 1> starts;  // cell c's text is bytes[starts[c], starts[c + 1])

@@ -72,6 +72,11 @@ SongGridModel::RawCell SongQuery::raw(int index) const {
     case SQLITE_NULL: return cell;
     case SQLITE_INTEGER: cell.type = kinds_[index] == Kind::Boolean ? T::Text : T::Integer; break;
     case SQLITE_FLOAT: cell.type = T::Real; break;
+    case SQLITE_BLOB:
+        cell.type = T::Blob;
+        cell.data = static_cast<const char*>(sqlite3_column_blob(statement_, index));
+        cell.size = sqlite3_column_bytes(statement_, index);
+        return cell;
     default: cell.type = kinds_[index] == Kind::DateTime ? T::Date : T::Text; break;
     }
     if (cell.type == T::Text && kinds_[index] == Kind::Boolean) {

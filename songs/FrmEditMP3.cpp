@@ -384,8 +384,16 @@ void FrmEditMP3::setAfterSave(std::function<void(SongId)> refresh) { afterSave()
 void FrmEditMP3::setPlayer(std::function<void(SongId)> play) { player() = std::move(play); }
 void FrmEditMP3::setWhenSaveEnded(std::function<void()> ended) { whenSaveEnded() = std::move(ended); }
 
+bool FrmEditMP3::refusedForIdBox(SongId id) {
+    if (id <= kLargestShownId && id >= -kLargestShownId) return false;
+    services().message(QString::fromLatin1(kIdTooLargeText).arg(id));
+    return true;
+}
+
 void FrmEditMP3::editSong(SongId id) {
-    if (id <= 0) return;
+    // 0 is no song. A song the ID box cannot show is not opened, and a window that shows
+    // another song keeps it as it is, typing and all.
+    if (id == 0 || refusedForIdBox(id)) return;
     FrmEditMP3* w = nullptr;
     try {
         w = &instance();
@@ -467,14 +475,10 @@ void FrmEditMP3::remember(const QString& field, const QString& control, const QS
 }
 
 void FrmEditMP3::loadSong(SongId id) {
-    if (saving_) return;
+    if (saving_ || refusedForIdBox(id)) return;
     ++loads_;
     loadedId_ = 0;
     filled_.clear();
-    if (id > kLargestShownId || id < -kLargestShownId) {
-        services().message(QString::fromLatin1(kIdTooLargeText).arg(id));
-        return;
-    }
     SongRowStore store(libraryDatabase().rsSongs);
     const SongRowStore::Loaded loaded = store.load(id);
     for (const QString& p : loaded.problems) services().message(p);

@@ -51,8 +51,9 @@ public:
     static FrmEditMP3& instance();
     static FrmEditMP3* existing();
 
-    // Clears the window, loads song id and shows it not modal; an ID of 0 or less opens
-    // nothing. The grid's double click and the main window's Edit commands come here.
+    // Clears the window, loads song id and shows it not modal; ID 0 (no song) opens nothing,
+    // and an ID beyond what the ID box shows is refused with a message, the window left as it
+    // was. The grid's double click and the main window's Edit commands come here.
     static void editSong(SongId id);
     // The same for the program-wide selected song.
     static void editSelectedSong();
@@ -104,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Says so and answers true when the ID box cannot show id exactly.
+    static bool refusedForIdBox(SongId id);
     void buildControls();
     // The save: the row, the tags when asked, then the library grid's row of the song, also
     // where a close was asked while the save waited (the window closes at its end then, and

@@ -57,7 +57,8 @@ std::vector<LyricsSong> MassLyricsImport::LOAD_LYRICS_SONGS(const db::Connection
                 parameters);
     songs.reserve(static_cast<std::size_t>(max));
     while (q.next()) {
-        // A song whose ID is no whole number cannot be told from another: it is not listed.
+        // A row whose ID names no song (a text, bytes, a fraction, 0) cannot be told from
+        // another song: it is not listed.
         const std::optional<SongId> id = songIdOf(q.value(0));
         if (!id) continue;
         LyricsSong s;

@@ -35,7 +35,8 @@ std::vector<SongNode> SongListing::load(const db::Connection& connection, const 
     if (!q.lists) return out;
     SongQuery rows(connection, q.sql, q.parameters);
     while (rows.next()) {
-        // A song whose ID is no whole number cannot be told from another by its key: not listed.
+        // A row whose ID names no song (a text, bytes, a fraction, 0) cannot be told from
+        // another song by its key: not listed.
         const std::optional<SongId> id = songIdOf(rows.value(0));
         if (!id) continue;
         SongNode node;

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -947,6 +948,149 @@ TEST_F(LibrarySwitchWindowsTest, ASongIdBeyond32BitsIsCarriedWholeThroughEveryWi
     delete &batch;
 
     EXPECT_EQ(svtest::storedRows(example, others), othersBefore) << "another song's row was written";
+    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+}
+
+// A library another program made may hold in column ID values the query by ID never finds,
+// though they read as a number: a text ("46", or "12" and a no-break space) or bytes (X'3436'),
+// and values no song can be told by: a fraction, 0 (the windows' "no song"). Such a row names no
+// song in any window, and none acts on the song it reads as: a click shows no card and says
+// why in the strip below it, Play, Edit and the grid's double click open nothing and name the
+// row, Mass Lyrics and the batch import window leave it out, and song 46's typed lyrics stay.
+// A negative ID is a song like any other; an ID beyond what the edit window's ID box shows is
+// carded, played and listed, and refused by the edit window alone, which stays closed.
+TEST_F(LibrarySwitchWindowsTest, ARowWhoseIdNamesNoSongIsToldInEveryWindowAndActsOnNoOtherSong) {
+    sv::ProgramStart::attachSongEdit();
+    constexpr qint64 kBeyondIdBox = 9007199254740993;
+    const struct {
+        const char* name;    // the row's file name
+        const char* stored;  // column ID, as SQL
+        const char* shown;   // as the grid shows it
+        std::optional<qint64> song;
+    } cases[] = {
+        {"text", "'46'", "46", {}},
+        {"bytes", "X'3436'", "46", {}},
+        {"no-break space", "'12' || char(160)", "12\u00a0", {}},
+        {"fraction", "2.5", "2.5", {}},
+        {"zero", "0", "0", {}},
+        {"negative", "-5", "-5", -5},
+        {"beyond the ID box", "9007199254740993", "9007199254740993", kBeyondIdBox},
+    };
+    // Column ID declared without a type, as another program may declare it: the engine keeps
+    // a text or bytes stored there as they are (a column of type INTEGER turns "46" into 46).
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(example.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select sql from sqlite_master where name = 'MP3'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_TRUE(table.contains(QRegularExpression("ID +INTEGER UNIQUE")));
+        table.replace(QRegularExpression("ID +INTEGER UNIQUE"), "ID UNIQUE");
+        svtest::execSql(example, "ALTER TABLE MP3 RENAME TO Before; " + table +
+                                     "; INSERT INTO MP3 SELECT * FROM Before; DROP TABLE Before;");
+    }
+    // Song 46, what the text and the bytes read as, with lyrics typed by hand.
+    const QString file46 = dir->path() + "/song46.mp3";
+    svtest::writeFile(file46, "not really audio");
+    svtest::execSql(example, QStringLiteral("INSERT INTO MP3 (ID, Name, Path, Artist, Title, Album, Lyrics, File) VALUES "
+                                            "(46, 'song46.mp3', '%1/', 'Beatles', 'Yesterday', 'Typed', 'Typed by hand', '%2')")
+                                 .arg(dir->path(), file46));
+    for (const auto& c : cases) {
+        const QString file = dir->path() + "/" + c.name + ".mp3";
+        svtest::writeFile(file, "not really audio");
+        svtest::execSql(example, QStringLiteral("INSERT INTO MP3 (ID, Name, Path, Artist, Title, Album, File) VALUES "
+                                                "(%1, '%2.mp3', '%3/', 'Beatles', 'Yesterday', 'Odd IDs', '%4')")
+                                     .arg(QString::fromLatin1(c.stored), QString::fromLatin1(c.name), dir->path(), file));
+    }
+    QDir().mkpath(app + "/htmlcards");
+    QFile::copy(QStringLiteral(SV_SOURCE_DIR "/runtime/htmlcards/simple.htm"), app + "/htmlcards/simple.htm");
+    sv::globale().cardTemplate = QStringLiteral("simple.htm");
+    const QString card = app + "/temp.htm";
+    const QString songs = QStringLiteral("ID IN (-5, %1)").arg(kBeyondIdBox);
+    const QList<QStringList> othersBefore = svtest::storedRows(example, "NOT (" + songs + ")");
+    ASSERT_EQ(svtest::storedRows(example, songs).size(), 2);
+
+    griglia->nodeClick("#B#Odd IDs");
+    ASSERT_EQ(griglia->gridModel().rowTotal(), int(std::size(cases)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int row = 0;
+        for (int r = 1; r <= griglia->gridModel().rowTotal(); ++r)
+            if (griglia->gridModel().cellValue(r, 2).toString() == QString::fromLatin1(c.name) + ".mp3") row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(griglia->gridModel().data(griglia->gridModel().index(row - 1, 0)).toString(), QString::fromUtf8(c.shown));
+        recorder.calls.clear();
+        QFile::remove(card);
+
+        // A click: the selected song and its card, or none and why.
+        griglia->gridView()->selectRow(row - 1);
+        griglia->gridMouseButton(Qt::LeftButton, {});
+        EXPECT_EQ(sv::globale().selectedSongID, c.song.value_or(0));
+        QString told;
+        if (c.song) {
+            EXPECT_TRUE(svtest::readFile(card).contains(QByteArray(c.name) + ".mp3")) << svtest::readFile(card).toStdString();
+        } else {
+            EXPECT_FALSE(QFile::exists(card)) << svtest::readFile(card).toStdString();
+            told = griglia->labelText("Label3");
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Row %1 (\"Yesterday\") holds ").arg(row))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromUtf8(c.shown))) << told.toStdString();
+            EXPECT_TRUE(told.contains("names no song")) << told.toStdString();
+        }
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+
+        // Play of the main window: its file, or no file and the same words.
+        main->toolbarClick(1);
+        EXPECT_EQ(recorder.count(Kind::OpenWith), c.song ? 1u : 0u);
+        if (c.song && recorder.count(Kind::OpenWith) == 1) EXPECT_TRUE(recorder.calls.back().text.endsWith(QString::fromLatin1(c.name) + ".mp3"));
+        EXPECT_EQ(recorder.messages().join('\n').toStdString(), told.toStdString());
+
+        // Edit of the main window and the grid's double click.
+        const std::function<void()> opens[] = {[&] { main->toolbarClick(4); }, [&] { griglia->vbalGrid1_DblClick(row, 1); }};
+        for (const auto& open : opens) {
+            recorder.calls.clear();
+            open();
+            sv::FrmEditMP3* edit = sv::FrmEditMP3::existing();
+            if (c.song == -5) {
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->loadedSongId(), -5);
+                EXPECT_EQ(edit->fieldText("txtMp3File"), dir->path() + "/negative.mp3");
+                EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+            } else {
+                EXPECT_EQ(edit, nullptr) << "the edit window opened on song " << edit->loadedSongId();
+                EXPECT_EQ(recorder.messages().join('\n').toStdString(),
+                          (c.song ? QString::fromLatin1(sv::FrmEditMP3::kIdTooLargeText).arg(*c.song) : told).toStdString());
+            }
+            delete edit;
+        }
+    }
+
+    // Mass Lyrics lists the songs alone, and stores lyrics into them alone.
+    recorder.calls.clear();
+    main->toolbarClick(3);
+    sv::FrmMassLyricsImport& lyrics = sv::FrmMassLyricsImport::instance();
+    QStringList listed;
+    for (int r = 0; r < lyrics.grid()->rowCount(); ++r) listed << lyrics.grid()->item(r, 0)->text();
+    listed.sort();
+    EXPECT_EQ(listed.join(", ").toStdString(), "-5, " + std::to_string(kBeyondIdBox));
+    QTest::mouseClick(lyrics.control("xpCommandButton4"), Qt::LeftButton);
+    for (const qint64 id : {qint64(-5), kBeyondIdBox})
+        EXPECT_TRUE(svtest::storedField(example, id, "Lyrics").toString().startsWith("Yesterday, all my troubles")) << id;
+    EXPECT_EQ(svtest::storedField(example, 46, "Lyrics").toString().toStdString(), "Typed by hand");
+    lyrics.close();
+
+    // The batch import window lists the songs alone.
+    main->toolbarClick(2);
+    sv::FrmWebImport& batch = sv::FrmWebImport::instance();
+    QList<qint64> batchIds;
+    for (int i = 1; i <= batch.songCount(); ++i) batchIds << sv::SongNode::idOf(batch.song(i).key);
+    std::sort(batchIds.begin(), batchIds.end());
+    EXPECT_EQ(batchIds, QList<qint64>({-5, kBeyondIdBox}));
+    delete &batch;
+
+    EXPECT_TRUE(svtest::storedRows(example, "NOT (" + songs + ")") == othersBefore) << "another row was written";
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 

@@ -651,25 +651,57 @@ TEST_F(FrmGrigliaTest, DoubleClickAsksForTheEditWindowAndTheRefreshRewritesTheRo
     EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
 }
 
-// A library written by another program may hold a fraction as a song's ID; rounded, it would
-// name another song (2.5 would be song 3). Its row is no song: a click chooses none, so Edit,
-// Play and the card act on nothing, and a double click opens nothing and says why, naming it.
+// A library written by another program may hold in column ID what names no song: a fraction
+// (rounded, 2.5 would be song 3), bytes that spell another song's number, nothing at all. Such
+// a row is no song: a click chooses none and shows no card (not the card chosen before), and
+// the strip below the card says why until a song's row is chosen; a double click opens nothing
+// and says why, naming the row.
 TEST_F(FrmGrigliaTest, ARowWhoseIdIsNoWholeNumberNamesNoSong) {
-    exec("UPDATE MP3 SET ID = 2.5 WHERE ID = 2");
-    window->nodeClick("#H#/");
-    int row = 0;
-    for (int r = 1; r <= window->gridModel().rowTotal(); ++r)
-        if (window->gridModel().cellValue(r, 1) == QVariant(2.5)) row = r;
-    ASSERT_GT(row, 0);
+    const struct {
+        const char* stored;
+        const char* why;
+    } cases[] = {
+        {"2.5", "holds the song ID \"2.5\", which is not a whole number"},
+        {"X'33'", "holds the song ID \"3\" as binary data, not as a whole number"},
+        {"NULL", "holds no song ID"},
+    };
     int edits = 0;
     FrmGriglia::hooks().editSong = [&] { ++edits; };
-    clickRow(row);
-    EXPECT_EQ(sv::globale().selectedSongID, 0);
-    EXPECT_FALSE(QFile::exists(cardFile()));
-    window->vbalGrid1_DblClick(row, 2);
-    EXPECT_EQ(edits, 0);
-    EXPECT_EQ(sv::globale().selectedSongID, 0);
-    EXPECT_EQ(recorder.messages(), QStringList{sv::songIdNotWholeText("2.5")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(QStringLiteral("UPDATE MP3 SET ID = %1 WHERE Title = 'Salt on the Window'").arg(c.stored));
+        window->nodeClick("#H#/");
+        int row = 0;
+        for (int r = 1; r <= window->gridModel().rowTotal(); ++r)
+            if (window->gridModel().cellValue(r, 5).toString() == "Salt on the Window") row = r;
+        ASSERT_GT(row, 0);
+        const int song = row == 1 ? 2 : 1;
+        clickRow(song);  // the card shows that song
+        ASSERT_TRUE(QFile::exists(cardFile()));
+        QFile::remove(cardFile());
+        recorder.calls.clear();
+        edits = 0;
+
+        clickRow(row);
+        EXPECT_EQ(sv::globale().selectedSongID, 0);
+        EXPECT_FALSE(QFile::exists(cardFile()));
+        EXPECT_EQ(window->browser()->address(), "about:blank");
+        const QString told = QStringLiteral("Row %1 (\"Salt on the Window\") %2: it names no song, so nothing is opened, "
+                                            "played or written.")
+                                 .arg(row)
+                                 .arg(QString::fromLatin1(c.why));
+        EXPECT_EQ(window->labelText("Label3"), told);
+        EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+        window->vbalGrid1_DblClick(row, 2);
+        EXPECT_EQ(edits, 0);
+        EXPECT_EQ(sv::globale().selectedSongID, 0);
+        EXPECT_EQ(recorder.messages(), QStringList{told});
+
+        clickRow(song);
+        EXPECT_EQ(window->labelText("Label3"), sv::globale().databasePath);
+        EXPECT_TRUE(QFile::exists(cardFile()));
+        exec("UPDATE MP3 SET ID = 2 WHERE Title = 'Salt on the Window'");
+    }
 }
 
 TEST_F(FrmGrigliaTest, TheRefreshRewritesTheEditedSongsRowWhereverTheSelectionMovedSince) {

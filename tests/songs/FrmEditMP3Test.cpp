@@ -371,54 +371,80 @@ TEST_F(FrmEditMP3Test, TheEditWindowOutlivesAPassingWindowThatWasActiveWhenASong
     sv::installLyricsFetcher({});
 }
 
+// 0 is no song; a negative ID is a song like any other, so one the library lacks is missing
+// as 9999 is.
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
-    for (int id : {0, -3}) FrmEditMP3::editSong(id);
+    FrmEditMP3::editSong(0);
     EXPECT_EQ(FrmEditMP3::existing(), nullptr);
     library->vbalGrid1_DblClick(library->gridModel().rowTotal() + 5, 1);  // no such row
     EXPECT_EQ(FrmEditMP3::existing(), nullptr);
 
-    FrmEditMP3::editSong(9999);
-    FrmEditMP3* edit = FrmEditMP3::existing();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(recorder.messages(), QStringList{"Doesn't exist this MP3 in database!"});
-    EXPECT_EQ(edit->loadedSongId(), 0);
-    edit->setFieldText("TxtTitle", "ghost");
-    click(edit, "CmdApply");
-    EXPECT_EQ(recorder.messages().size(), 2);
-    EXPECT_EQ(stored(9999, "Title"), QVariant());
+    for (const qint64 missing : {9999, -3}) {
+        SCOPED_TRACE(missing);
+        recorder.calls.clear();
+        FrmEditMP3::editSong(missing);
+        FrmEditMP3* edit = FrmEditMP3::existing();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(recorder.messages(), QStringList{"Doesn't exist this MP3 in database!"});
+        EXPECT_EQ(edit->loadedSongId(), 0);
+        edit->setFieldText("TxtTitle", "ghost");
+        click(edit, "CmdApply");
+        EXPECT_EQ(recorder.messages().size(), 2);
+        EXPECT_EQ(stored(missing, "Title"), QVariant());
+    }
 }
 
-// Song IDs are 64 bits; the window's ID box shows a number exactly up to 2^53. A song with a
-// larger ID is not opened (the box would show another number than its own), and the user is
-// told which; up to there the box shows the ID and OK saves that song's row.
+// Song IDs are 64 bits; the window's ID box shows a number exactly up to 2^53 either side of
+// 0. A song with a larger ID is not opened (the box would show another number than its own),
+// and the user is told which: no window opens, and a window that shows another song keeps it
+// with what was typed there, and saves that song. Up to there the box shows the ID and OK
+// saves that song's row.
 TEST_F(FrmEditMP3Test, ASongIsOpenedOnlyWhenTheIdBoxCanShowItsIdExactly) {
     const struct {
         qint64 id;
         bool opened;
-    } cases[] = {{9007199254740992, true}, {9007199254740993, false}, {4611686018427387904, false}};
+    } cases[] = {{9007199254740992, true},
+                 {-9007199254740992, true},
+                 {9007199254740993, false},
+                 {-9007199254740993, false},
+                 {4611686018427387904, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        recorder.calls.clear();
-        exec(QStringLiteral("UPDATE MP3 SET ID = %1, Title = 'Big' WHERE ID = 7").arg(c.id));
-        FrmEditMP3::editSong(c.id);
-        FrmEditMP3* edit = FrmEditMP3::existing();
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->loadedSongId(), c.opened ? c.id : 0);
-        if (c.opened) {
-            EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
-            EXPECT_EQ(edit->fieldText("TxtID").remove(QRegularExpression("[^0-9]")), QString::number(c.id));
-            EXPECT_EQ(edit->fieldText("TxtTitle"), "Big");
-            edit->setFieldText("TxtTitle", "Saved big");
-            click(edit, "CmdApply");
-            EXPECT_EQ(stored(c.id, "Title").toString(), "Saved big");
-        } else {
-            EXPECT_EQ(recorder.messages(), QStringList{QString::fromLatin1(FrmEditMP3::kIdTooLargeText).arg(c.id)});
-            EXPECT_EQ(edit->fieldText("TxtTitle"), "");
-            edit->setFieldText("TxtTitle", "Not saved");
-            click(edit, "CmdApply");
-            EXPECT_EQ(stored(c.id, "Title").toString(), "Big");
+        for (const bool showingAnother : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.id).arg(showingAnother ? "over song 4" : "no window").toStdString());
+            delete FrmEditMP3::existing();
+            FrmEditMP3* before = showingAnother ? openById(4) : nullptr;
+            if (showingAnother) {
+                ASSERT_NE(before, nullptr);
+                before->setFieldText("TxtComments", "Typed over song 4");
+            }
+            const QString title4 = before ? before->fieldText("TxtTitle") : QString();
+            exec(QStringLiteral("UPDATE MP3 SET ID = %1, Title = 'Big' WHERE ID = 7").arg(c.id));
+            recorder.calls.clear();
+            FrmEditMP3::editSong(c.id);
+            FrmEditMP3* edit = FrmEditMP3::existing();
+            if (c.opened) {
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->loadedSongId(), c.id);
+                EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join("\n").toStdString();
+                EXPECT_EQ(edit->fieldText("TxtID").remove(QRegularExpression("[^0-9]")), QString::number(c.id).remove('-'));
+                EXPECT_EQ(edit->fieldText("TxtTitle"), "Big");
+                edit->setFieldText("TxtTitle", "Saved big");
+                click(edit, "CmdApply");
+                EXPECT_EQ(stored(c.id, "Title").toString(), "Saved big");
+            } else {
+                EXPECT_EQ(recorder.messages(), QStringList{QString::fromLatin1(FrmEditMP3::kIdTooLargeText).arg(c.id)});
+                EXPECT_EQ(edit, before);
+                if (edit && showingAnother) {
+                    EXPECT_EQ(edit->loadedSongId(), 4);
+                    EXPECT_EQ(edit->fieldText("TxtTitle"), title4);
+                    EXPECT_EQ(edit->fieldText("TxtComments"), "Typed over song 4");
+                    click(edit, "CmdApply");
+                    EXPECT_EQ(stored(4, "Comment").toString(), "Typed over song 4");
+                }
+                EXPECT_EQ(stored(c.id, "Title").toString(), "Big");
+            }
+            exec(QStringLiteral("UPDATE MP3 SET ID = 7 WHERE ID = %1").arg(c.id));
         }
-        exec(QStringLiteral("UPDATE MP3 SET ID = 7 WHERE ID = %1").arg(c.id));
     }
 }
 
