@@ -22,6 +22,7 @@
 #include "windows/FrmExit.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace sv {
 
@@ -81,15 +82,22 @@ bool saveUnderWay() {
 }
 
 // Every way of ending the program goes through the main window's close, the one place that
-// puts the end off while a save is under way; false when it was put off.
+// puts the end off while a save is under way. Asked by the library window's close: true when
+// that close may go on (the main window's own close is closing it), false when it waits for
+// the main window's close, which comes next and closes it.
 bool endProgram() {
     mMDIMain* main = mMDIMain::instance();
     if (!main) {
         FrmExit::showShutdown();
         return true;
     }
-    // Asked again from inside the main window's own close, which closes the library window.
-    return main->isClosing() || main->close();
+    if (main->isClosing()) return true;
+    // Not from inside the library window's close: the main window would close (and, closed,
+    // delete) the window whose close is still under way.
+    QMetaObject::invokeMethod(main, [main = QPointer<mMDIMain>(main)] {
+        if (main) main->close();
+    }, Qt::QueuedConnection);
+    return false;
 }
 
 }  // namespace

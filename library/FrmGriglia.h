@@ -45,8 +45,9 @@ public:
         std::function<void()> editSong;                         // clears, loads and shows the edit window
         std::function<QWidget*()> folderImportWindow;           // the single folder import window
         std::function<QWidget*()> webImportWindow;              // the single batch web-import window
-        // Ends the program through the shutdown window; false when the end is put off (a save
-        // under way): the window then stays, and the end closes it later.
+        // Ends the program through the shutdown window; false when this window's close is to
+        // wait: the window then stays, and the program's end closes it later (next, or once a
+        // save under way has ended).
         std::function<bool()> shutdown;
         std::function<void()> endProcess;                       // ends the process at once
     };

@@ -551,6 +551,33 @@ TEST_F(FolderImportWiringTest, EveryWayOfEndingTheProgramWaitsForASaveUnderWayAn
     }
 }
 
+// Closing the library window (its own close button, inside the main window) with no save under
+// way ends the program as the main window's close does: through the shutdown window, the main
+// window closing the library window itself.
+TEST_F(FolderImportWiringTest, ClosingTheLibraryWindowEndsTheProgramThroughTheShutdownWindow) {
+    bool ended = false;
+    sv::FrmExit::setEndAction([&] { ended = true; });
+    // As the program makes it: the closed main window goes, and the library window with it.
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<sv::mMDIMain> alive(main);
+    main->show();
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(griglia->parentWidget());
+    ASSERT_FALSE(sub.isNull());
+    sub->close();
+    for (int i = 0; i < 5 && alive && alive->isVisible(); ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!alive) main = nullptr;  // nothing left for the fixture to delete
+    EXPECT_TRUE(alive.isNull() || (alive->isClosing() && !alive->isVisible()));
+    ASSERT_NE(sv::FrmExit::existing(), nullptr);
+    EXPECT_TRUE(sv::FrmExit::existing()->isVisible());
+    EXPECT_FALSE(ended);
+    sv::FrmExit::existing()->timer1()->start(0);
+    for (int i = 0; i < 5 && !ended; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(ended);
+    sv::FrmExit::discard();
+    sv::FrmExit::setEndAction({});
+}
+
 // New, Open and Save as make another file the library: a song ID of the library before names
 // another song, or none, there. The song chosen before is chosen no more, no grid row is the
 // selected one and the card is blank; Edit and Play do what they do at start: nothing.
