@@ -179,10 +179,10 @@ constexpr const char* kGenreCombos[] = {"CmbGenre", "CmbAlbumGenre", "CmbSubGenr
 QString errorText(const Error& e) { return QString::number(e.number()) + QString::fromStdString(e.description()); }
 
 // What the lyrics button says of lyrics found for song `forSong` (0: none was loaded) after
-// the window loaded `now` (0: none) meanwhile.
+// the window loaded `now` (0: none) meanwhile. A negative ID is a song like any other.
 QString lyricsNotShown(const QString& artist, const QString& title, SongId forSong, SongId now) {
-    const QString song = forSong > 0 ? QStringLiteral(" (song %1)").arg(forSong) : QString();
-    const QString shows = now <= 0          ? QStringLiteral("shows no song now")
+    const QString song = forSong != 0 ? QStringLiteral(" (song %1)").arg(forSong) : QString();
+    const QString shows = now == 0          ? QStringLiteral("shows no song now")
                           : now == forSong ? QStringLiteral("has loaded song %1 again since").arg(now)
                                            : QStringLiteral("shows song %1 now").arg(now);
     return QStringLiteral("Lyrics were found for \"%1\" - \"%2\"%3, but the edit window %4: they were not put "
@@ -678,7 +678,7 @@ void FrmEditMP3::ApplyClick() {
 void FrmEditMP3::CancelClick() { close(); }
 
 void FrmEditMP3::PlayClick() {
-    if (loadedId_ <= 0) return;
+    if (loadedId_ == 0) return;
     if (const auto& play = player()) play(loadedId_);
 }
 

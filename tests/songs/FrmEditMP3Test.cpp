@@ -371,6 +371,32 @@ TEST_F(FrmEditMP3Test, TheEditWindowOutlivesAPassingWindowThatWasActiveWhenASong
     sv::installLyricsFetcher({});
 }
 
+// A negative ID is a song like any other in the edit window too: Play plays it, and lyrics
+// fetched for it and come after another song was loaded name it.
+TEST_F(FrmEditMP3Test, ASongWithANegativeIdIsPlayedAndNamedByTheEditWindow) {
+    exec("update MP3 set ID = -7 where ID = 7");
+    library->nodeClick("#H#/");
+    QCoreApplication::processEvents();
+    FrmEditMP3* edit = openById(-7);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->loadedSongId(), -7);
+    std::vector<sv::SongId> played;
+    FrmEditMP3::setPlayer([&](sv::SongId id) { played.push_back(id); });
+    click(edit, "CmdPlay");
+    EXPECT_EQ(played, std::vector<sv::SongId>{-7});
+
+    sv::installLyricsFetcher([&](const QString&, const QString&, bool) {
+        EXPECT_EQ(openById(13), edit);
+        return QStringLiteral("Words for minus seven");
+    });
+    edit->LyricsClick();
+    ASSERT_FALSE(recorder.messages().isEmpty());
+    const QString told = recorder.messages().last();
+    EXPECT_TRUE(told.contains("(song -7)")) << told.toStdString();
+    EXPECT_TRUE(told.contains("shows song 13 now")) << told.toStdString();
+    sv::installLyricsFetcher({});
+}
+
 // 0 is no song; a negative ID is a song like any other, so one the library lacks is missing
 // as 9999 is.
 TEST_F(FrmEditMP3Test, NoSongNumberOpensNothingAndAMissingSongIsNeverWritten) {
