@@ -335,11 +335,9 @@ void SongRowStore::writeTag(const QString& file, const SongValues& v, Saved& out
         return;
     }
     if (const int err = lock.error()) {
-        // Told with the time the save waited in all, by its bound's clock.
-        const WaitBound* bound = WaitBound::current();
+        // Told with the time the save waited in all (the lock's wait is the save's bound's).
         out.problems << tagProblem(BinaryFile::failure(err, path, errorSource("FrmEditMP3"),
-                                                       ReplacementFile::lockFailure(
-                                                           err, bound ? bound->waited() : lock.waited())),
+                                                       ReplacementFile::lockFailure(err, lock.waited())),
                                    path, out);
         return;
     }

@@ -106,8 +106,9 @@ public:
     // The tags are written under the song's write lock (SongLock), taken once before either tag
     // is looked at: another write of the song is waited for once, and while the song stays
     // held neither tag is written. A song file that is not the one loaded any more (replaced
-    // or changed by another write, before or during that wait) is told as changed at once. Everything the save waits for (another program's write of
-    // the library, of the song, of its folder's list of temporary files) it waits for together
+    // or changed by another write, before or during that wait) is told as changed at once.
+    // Everything the save waits for (another program's write of the library, of the song, of
+    // its folder's list of temporary files) it waits for together
     // at most the lock wait, whileWaiting called throughout. Every failure of the tags comes back
     // as one report line that says what the save wrote (the row, the ID3v2 tag, the ID3v1
     // record): a failed ID3v2 write leaves the ID3v1 record alone too, so the two never
