@@ -13,6 +13,11 @@
 
 namespace sv {
 
+Error BinaryFile::changedSinceRead(const std::string& path, const std::string& source) {
+    constexpr std::int64_t kFileChanged = 75;  // the tag classes' number for it
+    return Error(kFileChanged, "Path/File access error: " + path + " changed after its tag was read; nothing was written", source);
+}
+
 Error BinaryFile::failure(int err, const std::string& path, const std::string& source, const std::string& reason) {
     std::int64_t number = 57;
     std::string text;

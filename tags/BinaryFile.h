@@ -86,6 +86,9 @@ public:
     // path and says what blocked the operation.
     static Error failure(int err, const std::string& path, const std::string& source,
                          const std::string& reason = {});
+    // The failure of a tag write into a file that is not the one its tag was read from, as it
+    // was read (error 75).
+    static Error changedSinceRead(const std::string& path, const std::string& source);
 
     // Reads up to n bytes at offset into dst and returns how many were there (fewer at the end
     // of the file, 0 past it). A read failure raises sv::Error.

@@ -101,7 +101,7 @@ void cMP3ID3v1::WriteV1Tag() {
     // still the file read, under its name, as it was read. A file that is not that one any more
     // is told so at once: the lock of whatever write holds it now is not waited for.
     if (!file.isStill(readIdentity_))
-        throw changed();
+        throw BinaryFile::changedSinceRead(mp3File_, source());
     ReplacementFile::lockSong(file, source());
     std::uint8_t rec[kRecordSize] = {'T', 'A', 'G'};
     std::uint8_t old[kRecordSize] = {};
@@ -110,7 +110,7 @@ void cMP3ID3v1::WriteV1Tag() {
     const FileIdentity now = file.currentIdentity();
     if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now ||
         (record_ && std::memcmp(old, record_->data(), kRecordSize) != 0))
-        throw changed();
+        throw BinaryFile::changedSinceRead(mp3File_, source());
     const bool inPlace = std::memcmp(old, "TAG", 3) == 0;
 
     putText(rec + 3, title_, 30);
@@ -140,11 +140,6 @@ void cMP3ID3v1::WriteV1Tag() {
     readIdentity_ = file.currentIdentity();
     record_.emplace();
     std::memcpy(record_->data(), rec, kRecordSize);
-}
-
-Error cMP3ID3v1::changed() const {
-    return Error(kFileChanged, "Path/File access error: " + mp3File_ + " changed after its tag was read; nothing was written",
-                 source());
 }
 
 const std::string& cMP3ID3v1::GenreName(std::uint8_t genre) { return GenreTable::name(genre); }

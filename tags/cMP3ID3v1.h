@@ -76,8 +76,6 @@ private:
     void reset();
     void ReadV1Tag(BinaryFile& file);
     void WriteV1Tag();
-    // The failure of a write into a file that is not the one read, as it was read.
-    Error changed() const;
 
     std::string mp3File_;
     bool hasTag_ = false;

@@ -217,8 +217,6 @@ private:
     static std::int64_t tagRegion(BinaryFile& file);
     // Raises kFileChanged unless file, locked, is still the one read, as it was read.
     void requireUnchanged(BinaryFile& file) const;
-    // The failure of a write into a file that is not the one read, as it was read.
-    Error changed() const;
     // Keeps the checksum of the first region bytes of image, as written.
     void keepSumOf(const TagImage& image, std::int64_t region);
     FrameValues* find(const std::string& frameId);

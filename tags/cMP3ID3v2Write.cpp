@@ -205,7 +205,7 @@ void cMP3ID3v2::WriteV2Tag() {
     // other's is: the later one then finds the song changed since its read. A song that is no
     // longer the file read is told so at once, whichever write holds the file there now.
     if (!file.isStill(readIdentity_))
-        throw changed();
+        throw BinaryFile::changedSinceRead(mp3File_, source());
     ReplacementFile::lockSong(file, source());
     (void)ReplacementFile::hookStep("locked");
     requireUnchanged(file);
@@ -276,12 +276,7 @@ void cMP3ID3v2::requireUnchanged(BinaryFile& file) const {
     // and the tag bytes it had when it was read.
     const FileIdentity now = file.currentIdentity();
     if (now != readIdentity_ || FileIdentity::atPath(mp3File_) != now || file.sumOf(readRegion_) != readSum_)
-        throw changed();
-}
-
-Error cMP3ID3v2::changed() const {
-    return Error(kFileChanged, "Path/File access error: " + mp3File_ + " changed after its tag was read; nothing was written",
-                 source());
+        throw BinaryFile::changedSinceRead(mp3File_, source());
 }
 
 void cMP3ID3v2::keepSumOf(const TagImage& image, std::int64_t region) {
